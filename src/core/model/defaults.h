@@ -11,7 +11,6 @@ namespace qrvn::core {
 
 inline constexpr std::string_view kDefaultAuthor = "Anonymous Shareware User";
 inline constexpr std::string_view kDefaultTemplateName = "Default";
-inline constexpr int kFileVersion = 9;
 
 namespace defaults {
 

@@ -22,6 +22,9 @@ inline constexpr std::uint8_t kRequiresCounterstrike = 0x01;
 inline constexpr std::uint8_t kRequiresAftermath = 0x02;
 inline constexpr std::uint8_t kHasCustomNames = 0x04;
 
+/// The only file version this program creates or loads.
+inline constexpr int kFileVersion = 9;
+
 /// A field's value in a form that suits every type: integers (bool8 as 0/1), float32 and date64
 /// as double, strings as their code-page bytes.
 using FieldValue = std::variant<std::int64_t, double, std::string>;

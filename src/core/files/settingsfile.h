@@ -1,0 +1,85 @@
+#pragma once
+// Settings files (.qvs) and templates (.qvt): the byte image of a settings block.
+//
+//   offset 0       14 896 bytes  the main block (its first two bytes: the file version, 9)
+//   offset 14 896  1 byte        gap byte, written as 0, ignored by readers
+//   offset 14 897  1 109 bytes   the custom names block, present when AddOnFlags bit 2 is set
+//
+// Reading and writing never touch process-wide state; every failure comes back as a value.
+
+#include "model/settingsblock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qrvn::core {
+
+inline constexpr std::size_t kGapOffset = kMainBlockSize;
+inline constexpr std::size_t kCustomOffset = kMainBlockSize + 1;
+inline constexpr std::size_t kSettingsFileSize = kCustomOffset + kCustomBlockSize;  // 16 006
+inline constexpr std::size_t kHeaderSize = 532;
+static_assert(kSettingsFileSize == 16006);
+
+struct FileError
+{
+    enum class Kind { NotFound, Unreadable, WrongVersion, Truncated, WriteFailed } kind;
+    std::filesystem::path path;
+    std::size_t offset = 0;  ///< where a truncated file ended
+    std::string field;       ///< the part that could not be read ("main block", "custom names block")
+    std::string systemText;  ///< the operating system's wording, for write failures
+};
+
+/// The outcome of reading a settings image: nothing on success, else what went wrong.
+using ReadOutcome = std::optional<FileError>;
+
+/// Reads a settings or template file into `main` and `custom` (steps 3 to 6 of a load).
+/// A wrong version or an unreadable file leaves the targets unchanged; a truncated file too.
+/// Without AddOnFlags bit 2 the custom names block is cleared and the bit set in `target`.
+ReadOutcome readSettingsFile(const std::filesystem::path& path, SettingsBlock& target);
+/// The same from bytes already in memory (fuzzing, tests).
+ReadOutcome readSettingsImage(const std::vector<std::uint8_t>& bytes, SettingsBlock& target,
+                              const std::filesystem::path& path = {});
+
+/// The 16 006 bytes of a block as a file holds them.
+std::vector<std::uint8_t> settingsImage(const SettingsBlock& block);
+/// Writes the image through a temporary file in the same folder and a rename, so a failure
+/// leaves any previous file intact.
+std::optional<FileError> writeSettingsFile(const std::filesystem::path& path, const SettingsBlock& block);
+/// Writes `bytes` to `path` atomically (temporary file, flush, rename).
+std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+/// Sets every Prerequisite1/Prerequisite2 of -1 to 0; returns how many were changed.
+int correctPrerequisites(SettingsBlock& block);
+
+/// The header information the template manager shows, read without loading the file.
+struct HeaderInfo
+{
+    int fileVersion = 0;
+    std::string description;
+    std::string author;
+    double dateCreated = 0;
+    std::string templateName;
+};
+/// Reads the header of `path`; false (and `info` unchanged) when the file is missing or shorter
+/// than 788 bytes. Version 5 reads as "Default (is a version 5 file)", below 5 as "INVALID FILE",
+/// 9 (and anything else) with the template name at offset 14 640.
+bool readHeaderInfo(const std::filesystem::path& path, HeaderInfo& info);
+
+// The program's texts about files.
+std::string notFoundMessage(std::string_view nameAsGiven);
+inline constexpr std::string_view kOldVersionMessage =
+    "Sorry, you cannot import old files into Quorvane.\n"
+    "You should save your old files as rules.ini files then import them into the new version.";
+std::string loadErrorMessage(std::string_view fileName);
+std::string saveErrorMessage(std::string_view fileName, std::string_view systemText);
+inline constexpr std::string_view kPrerequisiteMessage =
+    "Some of the Prerequisite settings in this file were invalid, they have been corrected. You should save the file.";
+/// The message a failed read shows, by kind.
+std::string readErrorMessage(const FileError& error, std::string_view nameAsGiven);
+
+}  // namespace qrvn::core
