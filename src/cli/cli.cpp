@@ -14,6 +14,7 @@ constexpr std::array kCommands{
     Command{"new", "new -o FILE.qvs", runNew},
     Command{"dump", "dump FILE.qvs", runDump},
     Command{"set", "set FILE.qvs PATH=VALUE ...", runSet},
+    Command{"diff", "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--text]", runDiff},
 };
 
 void printUsage(std::ostream& os)

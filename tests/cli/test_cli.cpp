@@ -49,6 +49,7 @@ private slots:
     void refusedSetLeavesFileUnchanged();
     void errorsAndUsage_data();
     void errorsAndUsage();
+    void diffExitCodes();
     void builtProgram();
 
 private:
@@ -183,6 +184,26 @@ void TestCli::errorsAndUsage()
     const Result r = runCli(argv);
     QCOMPARE(r.code, code);
     QVERIFY2(QString::fromStdString(r.err).startsWith(errStart), r.err.c_str());
+}
+
+void TestCli::diffExitCodes()
+{
+    QCOMPARE(runCli({"new", "-o", path("d.qvs")}).code, 0);
+    Result same = runCli({"diff", path("d.qvs")});
+    QCOMPARE(same.code, 0);
+    QCOMPARE(same.out, std::string());
+    QCOMPARE(runCli({"set", path("d.qvs"), "vehicles.3TNK.Cost=1000"}).code, 0);
+    const Result verbose = runCli({"diff", path("d.qvs")});
+    QCOMPARE(verbose.code, 1);
+    QCOMPARE(verbose.out, std::string("!Vehicle Settings\t\t\t\n!- Heavy Tank\t\t\t\n    Cost\t1000\t up from \t950\n"));
+    const Result arrows = runCli({"diff", path("d.qvs"), "--arrows"});
+    QVERIFY(arrows.out.find("\t^\t") != std::string::npos);
+    QCOMPARE(runCli({"new", "-o", path("e.qvs")}).code, 0);
+    const Result text = runCli({"diff", path("d.qvs"), path("e.qvs"), "--text"});
+    QCOMPARE(text.code, 1);
+    QVERIFY(text.out.starts_with("Changes Since Last Save for d.qvs are :\r\n"));
+    QCOMPARE(runCli({"diff", path("none.qvs")}).code, 2);
+    QCOMPARE(runCli({"diff"}).code, 2);
 }
 
 void TestCli::builtProgram()
