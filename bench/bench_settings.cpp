@@ -3,7 +3,6 @@
 #include "model/defaults.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 
 namespace {

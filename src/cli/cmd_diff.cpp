@@ -70,8 +70,11 @@ int runDiff(const Args& args, std::ostream& out, std::ostream& err)
 
     const std::vector<ReportRow> rows = buildDiffReport(reference, current, style);
     if (text) {
-        const auto lines = textReport(rows, files.size() == 2 ? ReportSource::LastSaved : ReportSource::Defaults,
-                                      files[0], current.getString(fields::header::Description), "Quorvane 98");
+        const auto lines = textReport(rows,
+                                      files.size() == 2 ? ReportSource::LastSaved : ReportSource::Defaults,
+                                      files[0],
+                                      current.getString(fields::header::Description),
+                                      "Quorvane 98");
         out << joinCrLf(lines);
     } else {
         for (const ReportRow& r : rows)

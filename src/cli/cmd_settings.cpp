@@ -56,7 +56,8 @@ int runNew(const Args& args, std::ostream&, std::ostream& err)
     if (args.size() != 2 || args[0] != "-o")
         return usageError(command("new"), err, "expected -o FILE.qvs");
     if (isCompileTargetName(args[1]))
-        return usageError(command("new"), err, "a settings file name is expected (use qrvn-cli compile for rules files)");
+        return usageError(
+            command("new"), err, "a settings file name is expected (use qrvn-cli compile for rules files)");
     SettingsSession session(now());
     const SaveReport report = session.save(args[1], true);
     if (report.status != SaveReport::Status::Saved) {

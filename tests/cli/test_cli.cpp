@@ -81,9 +81,12 @@ void TestCli::newThenDump()
     QCOMPARE(v2[QStringLiteral("Cost")].toInt(), 700);
     QCOMPARE(v2[QStringLiteral("Owner")].toObject()[QStringLiteral("soviet")].toInt(), 1);
     QCOMPARE(json[QStringLiteral("general")].toObject()[QStringLiteral("RepairRate")].toDouble(), 0.016);
-    QCOMPARE(json[QStringLiteral("lands")].toObject()[QStringLiteral("Road")].toObject()[QStringLiteral("Foot")].toInt(),
-             100);
-    QCOMPARE(json[QStringLiteral("custom")].toObject()[QStringLiteral("weapons")].toObject()[QStringLiteral("Colt45")]
+    QCOMPARE(
+        json[QStringLiteral("lands")].toObject()[QStringLiteral("Road")].toObject()[QStringLiteral("Foot")].toInt(),
+        100);
+    QCOMPARE(json[QStringLiteral("custom")]
+                 .toObject()[QStringLiteral("weapons")]
+                 .toObject()[QStringLiteral("Colt45")]
                  .toString(),
              QString());
     // The file is reproducible under SOURCE_DATE_EPOCH.
@@ -95,21 +98,32 @@ void TestCli::newThenDump()
 void TestCli::setChangesFields()
 {
     QCOMPARE(runCli({"new", "-o", path("s.qvs")}).code, 0);
-    const Result r = runCli({"set", path("s.qvs"), "vehicles.V2RL.Cost=900", "general.CrateRegen=2.5",
-                             "countries.England.Armor=1.2", "header.Author=Mé", "vehicles.1TNK.Owner.england=1",
-                             "custom.structures.IRON=FACT", "warheads.HE.Verses=1,2,3,4,5"});
+    const Result r = runCli({"set",
+                             path("s.qvs"),
+                             "vehicles.V2RL.Cost=900",
+                             "general.CrateRegen=2.5",
+                             "countries.England.Armor=1.2",
+                             "header.Author=Mé",
+                             "vehicles.1TNK.Owner.england=1",
+                             "custom.structures.IRON=FACT",
+                             "warheads.HE.Verses=1,2,3,4,5"});
     QCOMPARE(QString::fromStdString(r.err), QString());
     QCOMPARE(r.code, 0);
     const QJsonObject json = dump(path("s.qvs"));
-    QCOMPARE(json[QStringLiteral("vehicles")].toObject()[QStringLiteral("V2RL")].toObject()[QStringLiteral("Cost")].toInt(),
-             900);
+    QCOMPARE(
+        json[QStringLiteral("vehicles")].toObject()[QStringLiteral("V2RL")].toObject()[QStringLiteral("Cost")].toInt(),
+        900);
     QCOMPARE(json[QStringLiteral("general")].toObject()[QStringLiteral("CrateRegen")].toDouble(), 2.5);
     // 1.2 is stored as the float nearest to it, and dumped as the shortest text of that float.
-    QCOMPARE(json[QStringLiteral("countries")].toObject()[QStringLiteral("England")].toObject()[QStringLiteral("Armor")]
+    QCOMPARE(json[QStringLiteral("countries")]
+                 .toObject()[QStringLiteral("England")]
+                 .toObject()[QStringLiteral("Armor")]
                  .toDouble(),
              1.2);
     QCOMPARE(json[QStringLiteral("header")].toObject()[QStringLiteral("Author")].toString(), QStringLiteral("Mé"));
-    QCOMPARE(json[QStringLiteral("custom")].toObject()[QStringLiteral("structures")].toObject()[QStringLiteral("IRON")]
+    QCOMPARE(json[QStringLiteral("custom")]
+                 .toObject()[QStringLiteral("structures")]
+                 .toObject()[QStringLiteral("IRON")]
                  .toString(),
              QStringLiteral("FACT"));
     // The author is stored as one byte in the Windows code page.
@@ -153,7 +167,9 @@ void TestCli::errorsAndUsage_data()
     QTest::newRow("no command") << QStringList() << 2 << "usage: qrvn-cli";
     QTest::newRow("unknown command") << QStringList{QStringLiteral("frob")} << 2 << "qrvn-cli: unknown command";
     QTest::newRow("new without -o") << QStringList{QStringLiteral("new")} << 2 << "qrvn-cli new: expected -o";
-    QTest::newRow("set without value") << QStringList{QStringLiteral("set"), QStringLiteral("a.qvs"), QStringLiteral("x")}
+    QTest::newRow("set without value") << QStringList{QStringLiteral("set"),
+                                                      QStringLiteral("a.qvs"),
+                                                      QStringLiteral("x")}
                                        << 2 << "qrvn-cli set: \"x\" is not PATH=VALUE";
     QTest::newRow("missing file") << QStringList{QStringLiteral("dump"), QStringLiteral("@missing.qvs")} << 1
                                   << "The file \"@missing.qvs\" was not found.";
@@ -195,7 +211,8 @@ void TestCli::diffExitCodes()
     QCOMPARE(runCli({"set", path("d.qvs"), "vehicles.3TNK.Cost=1000"}).code, 0);
     const Result verbose = runCli({"diff", path("d.qvs")});
     QCOMPARE(verbose.code, 1);
-    QCOMPARE(verbose.out, std::string("!Vehicle Settings\t\t\t\n!- Heavy Tank\t\t\t\n    Cost\t1000\t up from \t950\n"));
+    QCOMPARE(verbose.out,
+             std::string("!Vehicle Settings\t\t\t\n!- Heavy Tank\t\t\t\n    Cost\t1000\t up from \t950\n"));
     const Result arrows = runCli({"diff", path("d.qvs"), "--arrows"});
     QVERIFY(arrows.out.find("\t^\t") != std::string::npos);
     QCOMPARE(runCli({"new", "-o", path("e.qvs")}).code, 0);
@@ -209,7 +226,8 @@ void TestCli::diffExitCodes()
 void TestCli::builtProgram()
 {
     QProcess p;
-    p.start(QStringLiteral(QRVN_CLI_BINARY), {QStringLiteral("new"), QStringLiteral("-o"), QString::fromStdString(path("p.qvs"))});
+    p.start(QStringLiteral(QRVN_CLI_BINARY),
+            {QStringLiteral("new"), QStringLiteral("-o"), QString::fromStdString(path("p.qvs"))});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);
     qrvn::core::HeaderInfo info;

@@ -121,8 +121,10 @@ void TestDiffReport::headingsStayOnlyOverRows()
     b.setInt(vehicles::Cost, 800, 36);
     const QStringList rows = rowTexts(buildDiffReport(reference, b));
     QCOMPARE(rows,
-             QStringList({QStringLiteral("!Vehicle Settings|||"), QStringLiteral("!- V2 Rocket Launcher|||"),
-                          QStringLiteral("    Cost|800| up from |700"), QStringLiteral("!- Missle Sub|||"),
+             QStringList({QStringLiteral("!Vehicle Settings|||"),
+                          QStringLiteral("!- V2 Rocket Launcher|||"),
+                          QStringLiteral("    Cost|800| up from |700"),
+                          QStringLiteral("!- Missle Sub|||"),
                           QStringLiteral("    Cost|800| down from |1650")}));
 }
 
@@ -157,11 +159,13 @@ void TestDiffReport::infantryDataErrorStopsThatType()
     b.setInt(infantry::Cost, 1, 3);
     const QStringList rows = rowTexts(buildDiffReport(reference, b));
     QCOMPARE(rows,
-             QStringList({QStringLiteral("!Infantry Settings|||"), QStringLiteral("!- Rifle Soldier|||"),
+             QStringList({QStringLiteral("!Infantry Settings|||"),
+                          QStringLiteral("!- Rifle Soldier|||"),
                           QStringLiteral("    Tech Level|9| up from |1"),
                           QStringLiteral("    Prerequisite A|**DATA ERROR**| changed from |None"),
                           QStringLiteral("    Error in|Rifle Soldier| changed from |**DATA ERROR**"),
-                          QStringLiteral("!- Grenadier|||"), QStringLiteral("    Cost|1| down from |160")}));
+                          QStringLiteral("!- Grenadier|||"),
+                          QStringLiteral("    Cost|1| down from |160")}));
 }
 
 void TestDiffReport::realText_data()
@@ -192,23 +196,36 @@ void TestDiffReport::textReportByteForByte()
     b.setInt(vehicles::Cost, 1000, 3);
     b.setInt(multiplayer::Bases, 0);
     const auto rows = buildDiffReport(reference, b, RelationStyle::Arrows);
-    const std::string text = joinCrLf(textReport(rows, ReportSource::Defaults, "/games/MINE.QVS", "Tanks", "Quorvane 98"));
+    const std::string text =
+        joinCrLf(textReport(rows, ReportSource::Defaults, "/games/MINE.QVS", "Tanks", "Quorvane 98"));
     const std::string expected =
         "Changes made from defaults for MINE.QVS are :\r\n"
         "File description : Tanks\r\n"
         " \r\n"
-        "/-------------------------------,-------------------------------,----------------,-------------------------------\\\r\n"
-        "|            Setting            |            New Value          |    Relation    |            Old Value          |\r\n"
-        "|-------------------------------|-------------------------------|----------------|-------------------------------|\r\n"
-        "|                               |                               |                |                               |\r\n"
-        "|Multiplayer Settings           |                               |                |                               |\r\n"
-        "|    Bases                      |No                             | <>             |Yes                            |\r\n"
-        "|                               |                               |                |                               |\r\n"
-        "|Vehicle Settings               |                               |                |                               |\r\n"
-        "|                               |                               |                |                               |\r\n"
-        "|- Heavy Tank                   |                               |                |                               |\r\n"
-        "|    Cost                       |1000                           | ^              |950                            |\r\n"
-        "\\-------------------------------^-------------------------------^----------------^-------------------------------/\r\n"
+        "/-------------------------------,-------------------------------,----------------,----------------------------"
+        "---\\\r\n"
+        "|            Setting            |            New Value          |    Relation    |            Old Value       "
+        "   |\r\n"
+        "|-------------------------------|-------------------------------|----------------|----------------------------"
+        "---|\r\n"
+        "|                               |                               |                |                            "
+        "   |\r\n"
+        "|Multiplayer Settings           |                               |                |                            "
+        "   |\r\n"
+        "|    Bases                      |No                             | <>             |Yes                         "
+        "   |\r\n"
+        "|                               |                               |                |                            "
+        "   |\r\n"
+        "|Vehicle Settings               |                               |                |                            "
+        "   |\r\n"
+        "|                               |                               |                |                            "
+        "   |\r\n"
+        "|- Heavy Tank                   |                               |                |                            "
+        "   |\r\n"
+        "|    Cost                       |1000                           | ^              |950                         "
+        "   |\r\n"
+        "\\-------------------------------^-------------------------------^----------------^---------------------------"
+        "----/\r\n"
         " \r\n"
         "Report generated by Quorvane 98\r\n"
         "Quorvane 98 is published by Pellmoor Software; see the program's help for where to obtain it.\r\n";

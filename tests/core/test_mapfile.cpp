@@ -29,18 +29,16 @@ QStringList toList(const std::vector<std::string>& lines)
     return out;
 }
 
-constexpr std::string_view kMultiplayerMap =
-    "[Basic]\r\nName=Island\r\n; a comment\r\nPlayer=Multi1\r\n"
-    "[MAP]\r\nHeight=64\r\n"
-    "[MapPack]\r\n1=abc\r\n2=def\r\n"
-    "[OverlayPack]\r\n1=xyz\r\n";
+constexpr std::string_view kMultiplayerMap = "[Basic]\r\nName=Island\r\n; a comment\r\nPlayer=Multi1\r\n"
+                                             "[MAP]\r\nHeight=64\r\n"
+                                             "[MapPack]\r\n1=abc\r\n2=def\r\n"
+                                             "[OverlayPack]\r\n1=xyz\r\n";
 
-constexpr std::string_view kMission =
-    "[Basic]\r\nName=Mission\r\n"
-    "[USSR]\r\nCredits=50\r\nAllies=USSR\r\nCost=0.5\r\n"
-    "[Units]\r\n0=USSR,3TNK,256,1234,0,Guard,None\r\n"
-    "[Trigs]\r\nt1=0,0,0,0\r\n"
-    "[Digest]\r\n1=AAAA\r\n";
+constexpr std::string_view kMission = "[Basic]\r\nName=Mission\r\n"
+                                      "[USSR]\r\nCredits=50\r\nAllies=USSR\r\nCost=0.5\r\n"
+                                      "[Units]\r\n0=USSR,3TNK,256,1234,0,Guard,None\r\n"
+                                      "[Trigs]\r\nt1=0,0,0,0\r\n"
+                                      "[Digest]\r\n1=AAAA\r\n";
 
 }  // namespace
 
@@ -60,10 +58,22 @@ private slots:
 void TestMapFile::multiplayerMapAsBefore()
 {
     const MapEdit edit = attachSettingsText(kMultiplayerMap, kRules, footprintOf(kRules));
-    QStringList expected{QStringLiteral("[Basic]"), QStringLiteral("Name=Island"), QStringLiteral("Player=Multi1"),
-                         QString(), QStringLiteral("[Map]"), QStringLiteral("Height=64"), QString(), QString(),
-                         QStringLiteral("[MapPack]"), QStringLiteral("1=abc"), QStringLiteral("2=def"), QString(),
-                         QString(), QStringLiteral("[OverlayPack]"), QStringLiteral("1=xyz"), QString()};
+    QStringList expected{QStringLiteral("[Basic]"),
+                         QStringLiteral("Name=Island"),
+                         QStringLiteral("Player=Multi1"),
+                         QString(),
+                         QStringLiteral("[Map]"),
+                         QStringLiteral("Height=64"),
+                         QString(),
+                         QString(),
+                         QStringLiteral("[MapPack]"),
+                         QStringLiteral("1=abc"),
+                         QStringLiteral("2=def"),
+                         QString(),
+                         QString(),
+                         QStringLiteral("[OverlayPack]"),
+                         QStringLiteral("1=xyz"),
+                         QString()};
     expected << toList(kRules);
     QCOMPARE(toList(edit.lines), expected);
     QVERIFY(!edit.digestDropped);
@@ -122,7 +132,8 @@ void TestMapFile::removeGivesBackTheMission()
     const auto ussr = lines.indexOf(QStringLiteral("[USSR]"));
     QVERIFY(ussr > 0);
     QCOMPARE(lines.mid(ussr, 4),
-             QStringList({QStringLiteral("[USSR]"), QStringLiteral("Credits=50"), QStringLiteral("Allies=USSR"), QString()}));
+             QStringList(
+                 {QStringLiteral("[USSR]"), QStringLiteral("Credits=50"), QStringLiteral("Allies=USSR"), QString()}));
 }
 
 void TestMapFile::sectionBufferCutsLongSections()
@@ -151,7 +162,8 @@ void TestMapFile::writeKeepsBackup()
     QCOMPARE(*readWholeFile(dir.filePath(QStringLiteral("scm01ea.BAK")).toStdString()), std::string(kMission));
     QVERIFY(readWholeFile(file)->find("[Units]\r\n") != std::string::npos);
 
-    const MapFileResult missing = writeMapFile(dir.filePath(QStringLiteral("none.mpr")).toStdString(), edit, kAttachedMessage);
+    const MapFileResult missing =
+        writeMapFile(dir.filePath(QStringLiteral("none.mpr")).toStdString(), edit, kAttachedMessage);
     QVERIFY(missing.error);
     QVERIFY(!std::filesystem::exists(dir.filePath(QStringLiteral("none.mpr")).toStdString()));
 }

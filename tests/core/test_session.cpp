@@ -206,7 +206,8 @@ void TestSession::failedSaveKeepsState()
     QCOMPARE(int(report.status), int(SaveReport::Status::Failed));
     QVERIFY(report.error);
     QCOMPARE(report.error->helpContext, 7);
-    QVERIFY(QString::fromStdString(report.error->text).startsWith(QStringLiteral("An error occured when saving a file.\n")));
+    QVERIFY(QString::fromStdString(report.error->text)
+                .startsWith(QStringLiteral("An error occured when saving a file.\n")));
     QVERIFY(session.modified());
     QVERIFY(session.isUntitled());
 }

@@ -55,7 +55,10 @@ private slots:
     void prerequisiteCorrection();
 
 private:
-    std::filesystem::path path(const char* name) const { return std::filesystem::path(m_dir.path().toStdString()) / name; }
+    std::filesystem::path path(const char* name) const
+    {
+        return std::filesystem::path(m_dir.path().toStdString()) / name;
+    }
     QTemporaryDir m_dir;
 };
 

@@ -25,9 +25,8 @@ constexpr std::array<MapSection, 6> kMapSections{{
 std::string upper(std::string_view s)
 {
     std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    });
+    std::transform(
+        u.begin(), u.end(), u.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
     return u;
 }
 
@@ -49,7 +48,8 @@ std::string keyOf(std::string_view line)
 bool isMapSection(std::string_view name)
 {
     const std::string u = upper(name);
-    return std::any_of(kMapSections.begin(), kMapSections.end(), [&](const MapSection& m) { return upper(m.readAs) == u; });
+    return std::any_of(
+        kMapSections.begin(), kMapSections.end(), [&](const MapSection& m) { return upper(m.readAs) == u; });
 }
 
 bool isDigest(std::string_view name)
@@ -110,7 +110,8 @@ void appendSection(std::vector<std::string>& out, std::string_view name, const s
 
 // The map's own content: the six sections, then every other section the rules do not claim.
 // Sections the rules share are returned in `shared` for the caller to merge.
-MapEdit mapOwnContent(const std::vector<IniSection>& sections, const RulesFootprint& footprint,
+MapEdit mapOwnContent(const std::vector<IniSection>& sections,
+                      const RulesFootprint& footprint,
                       std::map<std::string, std::vector<std::string>>* shared)
 {
     MapEdit edit;
@@ -145,7 +146,8 @@ std::vector<IniSection> readIniSections(std::string_view text)
     std::size_t pos = 0;
     while (pos <= text.size()) {
         const auto end = text.find('\n', pos);
-        const std::string_view raw = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        const std::string_view raw =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
         const std::string_view line = trim(raw);
         if (line.empty() || line.front() == ';')

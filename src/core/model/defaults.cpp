@@ -580,16 +580,21 @@ constexpr InfantryDefault kInfantry[] = {
 static_assert(std::size(kPowerups) == 17 && std::size(kWeapons) == 43 && std::size(kProjectiles) == 18);
 static_assert(std::size(kStructures) == 50 && std::size(kVehicles) == 36 && std::size(kInfantry) == 26);
 
-template <std::size_t N>
-void applyFlags(SettingsBlock& b, const Field (&flags)[N], unsigned mask, int n)
+template <std::size_t N> void applyFlags(SettingsBlock& b, const Field (&flags)[N], unsigned mask, int n)
 {
     for (std::size_t i = 0; i < N; ++i)
         b.setInt(flags[i], (mask >> i) & 1u, n);
 }
 
 // The build rules every object record shares: name, tech level, prerequisites, owners.
-void applyBuildRules(SettingsBlock& b, const ObjectEntry& e, const Field& name, const Field& techLevel,
-                     const Field& pre1, const Field& pre2, const Field& owner, int n)
+void applyBuildRules(SettingsBlock& b,
+                     const ObjectEntry& e,
+                     const Field& name,
+                     const Field& techLevel,
+                     const Field& pre1,
+                     const Field& pre2,
+                     const Field& owner,
+                     int n)
 {
     b.setString(name, e.name, n);
     b.setInt(techLevel, e.techLevel, n);
@@ -612,20 +617,62 @@ void resetHeader(SettingsBlock& b, double now)
     b.setDate(header::DateLastCompiled, 0);
 }
 
-void resetCrates(SettingsBlock& b) { apply(b, kCrates); }
-void resetSpecialWeapons(SettingsBlock& b) { apply(b, kSpecialWeapons); }
-void resetChronoshift(SettingsBlock& b) { apply(b, kChronoshift); }
-void resetRepair(SettingsBlock& b) { apply(b, kRepair); }
-void resetCombat(SettingsBlock& b) { apply(b, kCombat); }
-void resetIncome(SettingsBlock& b) { apply(b, kIncome); }
-void resetAudioVisual(SettingsBlock& b) { apply(b, kAudioVisual); }
-void resetComputerMovement(SettingsBlock& b) { apply(b, kComputerMovement); }
-void resetMiscellaneous(SettingsBlock& b) { apply(b, kMiscellaneous); }
-void resetRecharge(SettingsBlock& b) { apply(b, kRecharge); }
-void resetAI(SettingsBlock& b) { apply(b, kAI); }
-void resetIQ(SettingsBlock& b) { apply(b, kIQ); }
-void resetMultiplayer(SettingsBlock& b) { apply(b, kMultiplayer); }
-void resetAftermath(SettingsBlock& b) { apply(b, kAftermathDefaults); }
+void resetCrates(SettingsBlock& b)
+{
+    apply(b, kCrates);
+}
+void resetSpecialWeapons(SettingsBlock& b)
+{
+    apply(b, kSpecialWeapons);
+}
+void resetChronoshift(SettingsBlock& b)
+{
+    apply(b, kChronoshift);
+}
+void resetRepair(SettingsBlock& b)
+{
+    apply(b, kRepair);
+}
+void resetCombat(SettingsBlock& b)
+{
+    apply(b, kCombat);
+}
+void resetIncome(SettingsBlock& b)
+{
+    apply(b, kIncome);
+}
+void resetAudioVisual(SettingsBlock& b)
+{
+    apply(b, kAudioVisual);
+}
+void resetComputerMovement(SettingsBlock& b)
+{
+    apply(b, kComputerMovement);
+}
+void resetMiscellaneous(SettingsBlock& b)
+{
+    apply(b, kMiscellaneous);
+}
+void resetRecharge(SettingsBlock& b)
+{
+    apply(b, kRecharge);
+}
+void resetAI(SettingsBlock& b)
+{
+    apply(b, kAI);
+}
+void resetIQ(SettingsBlock& b)
+{
+    apply(b, kIQ);
+}
+void resetMultiplayer(SettingsBlock& b)
+{
+    apply(b, kMultiplayer);
+}
+void resetAftermath(SettingsBlock& b)
+{
+    apply(b, kAftermathDefaults);
+}
 
 void resetDifficulty(SettingsBlock& b, int level)
 {
@@ -796,8 +843,12 @@ void clearCustomNames(SettingsBlock& b)
 void resetRecord(SettingsBlock& b, GroupId g, int n)
 {
     switch (g) {
-    case GroupId::Header: resetHeader(b, b.getDate(header::DateCreated)); break;
-    case GroupId::Powerups: resetPowerup(b, n); break;
+    case GroupId::Header:
+        resetHeader(b, b.getDate(header::DateCreated));
+        break;
+    case GroupId::Powerups:
+        resetPowerup(b, n);
+        break;
     case GroupId::General:
         resetCrates(b);
         resetSpecialWeapons(b);
@@ -809,26 +860,58 @@ void resetRecord(SettingsBlock& b, GroupId g, int n)
         resetComputerMovement(b);
         resetMiscellaneous(b);
         break;
-    case GroupId::Recharge: resetRecharge(b); break;
-    case GroupId::AI: resetAI(b); break;
-    case GroupId::IQ: resetIQ(b); break;
-    case GroupId::Difficulty: resetDifficulty(b, n); break;
-    case GroupId::Multiplayer: resetMultiplayer(b); break;
-    case GroupId::Countries: resetCountry(b, n); break;
-    case GroupId::Weapons: resetWeapon(b, n); break;
-    case GroupId::Projectiles: resetProjectile(b, n); break;
-    case GroupId::Warheads: resetWarhead(b, n); break;
-    case GroupId::Structures: resetStructure(b, n); break;
-    case GroupId::Vehicles: resetVehicle(b, n); break;
-    case GroupId::Infantry: resetInfantry(b, n); break;
-    case GroupId::Lands: resetLand(b, n); break;
-    case GroupId::Aftermath: resetAftermath(b); break;
-    case GroupId::Template: b.setString(templ::TemplateName, kDefaultTemplateName); break;
+    case GroupId::Recharge:
+        resetRecharge(b);
+        break;
+    case GroupId::AI:
+        resetAI(b);
+        break;
+    case GroupId::IQ:
+        resetIQ(b);
+        break;
+    case GroupId::Difficulty:
+        resetDifficulty(b, n);
+        break;
+    case GroupId::Multiplayer:
+        resetMultiplayer(b);
+        break;
+    case GroupId::Countries:
+        resetCountry(b, n);
+        break;
+    case GroupId::Weapons:
+        resetWeapon(b, n);
+        break;
+    case GroupId::Projectiles:
+        resetProjectile(b, n);
+        break;
+    case GroupId::Warheads:
+        resetWarhead(b, n);
+        break;
+    case GroupId::Structures:
+        resetStructure(b, n);
+        break;
+    case GroupId::Vehicles:
+        resetVehicle(b, n);
+        break;
+    case GroupId::Infantry:
+        resetInfantry(b, n);
+        break;
+    case GroupId::Lands:
+        resetLand(b, n);
+        break;
+    case GroupId::Aftermath:
+        resetAftermath(b);
+        break;
+    case GroupId::Template:
+        b.setString(templ::TemplateName, kDefaultTemplateName);
+        break;
     case GroupId::CustomVehicles:
     case GroupId::CustomStructures:
     case GroupId::CustomInfantry:
     case GroupId::CustomProjectiles:
-    case GroupId::CustomWeapons: b.setString(group(g).fields[0], "", n); break;
+    case GroupId::CustomWeapons:
+        b.setString(group(g).fields[0], "", n);
+        break;
     }
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 using namespace fields;
 
-enum class Kind {
+enum class Kind
+{
     Integer,
     Real,
     YesNo,
@@ -29,7 +30,8 @@ enum class Kind {
     PowerupData,  // labelled by the current record's DataLabel
 };
 
-enum class Names {
+enum class Names
+{
     None,
     Armour,
     Weapon,
@@ -60,7 +62,7 @@ struct Row
 struct Section
 {
     std::string_view title;
-    GroupId group;               // where the fields live
+    GroupId group;  // where the fields live
     std::span<const Row> rows;
     std::uint16_t firstOffset = 0;  // general settings: the part of the group this section covers
 };
@@ -472,8 +474,10 @@ std::optional<std::string> nameOf(Names names, std::int64_t n)
         if (n == 0 || n == -1)
             return "None";
         return display(refEntry(Ref::Structure, n));
-    case Names::StructureImage: return display(refEntry(Ref::StructureImage, n));
-    case Names::VehicleImage: return display(refEntry(Ref::VehicleImage, n));
+    case Names::StructureImage:
+        return display(refEntry(Ref::StructureImage, n));
+    case Names::VehicleImage:
+        return display(refEntry(Ref::VehicleImage, n));
     case Names::InfantryImage:
         if (n == 15)
             return "Civilian Man";
@@ -482,18 +486,30 @@ std::optional<std::string> nameOf(Names names, std::int64_t n)
         if (n < 1 || n > 14)
             return std::nullopt;
         return display(refEntry(Ref::InfantryImage, n));
-    case Names::Armour: return display(refEntry(Ref::Armor, n));
-    case Names::UnitCrate: return display(refEntry(Ref::UnitCrate, n));
-    case Names::Powerup: return display(refEntry(Ref::Powerup, n));
-    case Names::Projectile: return display(refEntry(Ref::Projectile, n));
-    case Names::Warhead: return display(refEntry(Ref::Warhead, n));
-    case Names::Sound: return display(refEntry(Ref::Sound, n));
-    case Names::WeaponAnim: return display(refEntry(Ref::WeaponAnim, n));
-    case Names::ProjectileImage: return display(refEntry(Ref::ProjectileImage, n));
-    case Names::CrateAnim: return display(refEntry(Ref::CrateAnim, n));
-    case Names::Explosion: return display(refEntry(Ref::Explosion, n));
-    case Names::InfDeath: return display(refEntry(Ref::InfDeath, n));
-    case Names::None: break;
+    case Names::Armour:
+        return display(refEntry(Ref::Armor, n));
+    case Names::UnitCrate:
+        return display(refEntry(Ref::UnitCrate, n));
+    case Names::Powerup:
+        return display(refEntry(Ref::Powerup, n));
+    case Names::Projectile:
+        return display(refEntry(Ref::Projectile, n));
+    case Names::Warhead:
+        return display(refEntry(Ref::Warhead, n));
+    case Names::Sound:
+        return display(refEntry(Ref::Sound, n));
+    case Names::WeaponAnim:
+        return display(refEntry(Ref::WeaponAnim, n));
+    case Names::ProjectileImage:
+        return display(refEntry(Ref::ProjectileImage, n));
+    case Names::CrateAnim:
+        return display(refEntry(Ref::CrateAnim, n));
+    case Names::Explosion:
+        return display(refEntry(Ref::Explosion, n));
+    case Names::InfDeath:
+        return display(refEntry(Ref::InfDeath, n));
+    case Names::None:
+        break;
     }
     return std::nullopt;
 }
@@ -505,8 +521,7 @@ public:
         : m_ref(reference)
         , m_cur(current)
         , m_style(style)
-    {
-    }
+    {}
 
     std::vector<ReportRow> build()
     {
@@ -526,7 +541,12 @@ public:
     }
 
 private:
-    enum class Relation { Up, Down, Changed };
+    enum class Relation
+    {
+        Up,
+        Down,
+        Changed
+    };
 
     std::string relationText(Relation r) const
     {
@@ -578,16 +598,20 @@ private:
     {
         const Field& f = r.field;
         switch (r.kind) {
-        case Kind::Integer: return compareInteger(r.label, f, n, 0);
-        case Kind::Real: return compareReal(r.label, f, n);
-        case Kind::YesNo: return compareYesNo(r.label, f, n, 0);
+        case Kind::Integer:
+            return compareInteger(r.label, f, n, 0);
+        case Kind::Real:
+            return compareReal(r.label, f, n);
+        case Kind::YesNo:
+            return compareYesNo(r.label, f, n, 0);
         case Kind::Percent: {
             const auto a = m_cur.getInt(f, n), b = m_ref.getInt(f, n);
             if (a != b)
                 row(r.label, std::to_string(a) + "%", Relation::Changed, std::to_string(b) + "%");
             return true;
         }
-        case Kind::Name: return compareName(r.label, f, n, r.names);
+        case Kind::Name:
+            return compareName(r.label, f, n, r.names);
         case Kind::Text: {
             const auto a = m_cur.getString(f, n), b = m_ref.getString(f, n);
             if (a != b)
@@ -603,8 +627,10 @@ private:
             for (int i = 0; i < 5; ++i)
                 compareInteger("Versus " + std::string(armourList()[std::size_t(i)].name), f, n, i);
             return true;
-        case Kind::Image: return compareImage(r, n);
-        case Kind::Report: return compareReport(r, n);
+        case Kind::Image:
+            return compareImage(r, n);
+        case Kind::Report:
+            return compareReport(r, n);
         case Kind::PowerupData: {
             const std::string label = m_cur.getString(fields::powerups::DataLabel, n);
             return compareReal(label.size() > 1 && label != "Null" ? std::string_view(label).substr(1) : "Data", f, n);
@@ -635,7 +661,9 @@ private:
         if (a == b)
             return true;
         if (a > 1 || b > 1) {
-            row(label, a > 1 ? std::string(kDataError) : yesNo(a), Relation::Changed,
+            row(label,
+                a > 1 ? std::string(kDataError) : yesNo(a),
+                Relation::Changed,
                 b > 1 ? std::string(kDataError) : yesNo(b));
             return false;
         }
@@ -680,11 +708,16 @@ private:
     static const Field* customField(GroupId g)
     {
         switch (g) {
-        case GroupId::Vehicles: return &fields::customVehicles::Image;
-        case GroupId::Structures: return &fields::customStructures::Image;
-        case GroupId::Infantry: return &fields::customInfantry::Image;
-        case GroupId::Projectiles: return &fields::customProjectiles::Image;
-        default: return nullptr;
+        case GroupId::Vehicles:
+            return &fields::customVehicles::Image;
+        case GroupId::Structures:
+            return &fields::customStructures::Image;
+        case GroupId::Infantry:
+            return &fields::customInfantry::Image;
+        case GroupId::Projectiles:
+            return &fields::customProjectiles::Image;
+        default:
+            return nullptr;
         }
     }
 
@@ -707,10 +740,14 @@ std::string readableRelation(const std::string& relation)
 {
     if (relation.size() == 3 && relation[0] == ' ' && relation[2] == ' ') {
         switch (relation[1]) {
-        case kArrowUp: return " ^ ";
-        case kArrowDown: return " v ";
-        case kArrowChanged: return " <> ";
-        default: break;
+        case kArrowUp:
+            return " ^ ";
+        case kArrowDown:
+            return " v ";
+        case kArrowChanged:
+            return " <> ";
+        default:
+            break;
         }
     }
     return relation;
@@ -718,8 +755,8 @@ std::string readableRelation(const std::string& relation)
 
 }  // namespace
 
-std::vector<ReportRow> buildDiffReport(const SettingsBlock& reference, const SettingsBlock& current,
-                                       RelationStyle style)
+std::vector<ReportRow>
+buildDiffReport(const SettingsBlock& reference, const SettingsBlock& current, RelationStyle style)
 {
     return ReportBuilder(reference, current, style).build();
 }
@@ -745,12 +782,14 @@ std::string reportRealText(double value)
     return text;
 }
 
-std::vector<std::string> textReport(const std::vector<ReportRow>& rows, ReportSource source,
-                                    std::string_view currentFile, std::string_view description,
+std::vector<std::string> textReport(const std::vector<ReportRow>& rows,
+                                    ReportSource source,
+                                    std::string_view currentFile,
+                                    std::string_view description,
                                     std::string_view applicationTitle)
 {
-    const std::string name = currentFile == kUntitledFileName ? std::string("Untitled.Qvs")
-                                                              : std::string(fileNameOnly(currentFile));
+    const std::string name =
+        currentFile == kUntitledFileName ? std::string("Untitled.Qvs") : std::string(fileNameOnly(currentFile));
     std::vector<std::string> lines;
     lines.push_back(source == ReportSource::Defaults ? "Changes made from defaults for " + name + " are :"
                                                      : "Changes Since Last Save for " + name + " are :");
@@ -758,18 +797,19 @@ std::vector<std::string> textReport(const std::vector<ReportRow>& rows, ReportSo
     lines.emplace_back(" ");
     const std::string bar31(31, '-'), bar16(16, '-');
     lines.push_back("/" + bar31 + "," + bar31 + "," + bar16 + "," + bar31 + "\\");
-    lines.push_back("|            Setting            |            New Value          |    Relation    |            Old Value          |");
+    lines.push_back("|            Setting            |            New Value          |    Relation    |            Old "
+                    "Value          |");
     lines.push_back("|" + bar31 + "|" + bar31 + "|" + bar16 + "|" + bar31 + "|");
-    const std::string emptyLine = "|" + std::string(31, ' ') + "|" + std::string(31, ' ') + "|" + std::string(16, ' ') +
-                                  "|" + std::string(31, ' ') + "|";
+    const std::string emptyLine = "|" + std::string(31, ' ') + "|" + std::string(31, ' ') + "|" + std::string(16, ' ')
+                                  + "|" + std::string(31, ' ') + "|";
     for (const ReportRow& r : rows) {
         std::string setting = r.setting;
         if (r.isHeading()) {
             lines.push_back(emptyLine);
             setting.erase(0, 1);
         }
-        lines.push_back("|" + padded(setting, 31) + "|" + padded(r.newValue, 31) + "|" +
-                        padded(readableRelation(r.relation), 16) + "|" + padded(r.oldValue, 31) + "|");
+        lines.push_back("|" + padded(setting, 31) + "|" + padded(r.newValue, 31) + "|"
+                        + padded(readableRelation(r.relation), 16) + "|" + padded(r.oldValue, 31) + "|");
     }
     lines.push_back("\\" + bar31 + "^" + bar31 + "^" + bar16 + "^" + bar31 + "/");
     lines.emplace_back(" ");

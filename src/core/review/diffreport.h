@@ -22,7 +22,11 @@ struct ReportRow
 };
 
 /// The relation texts: words (verbose) or a blank, a symbol-font code and a blank.
-enum class RelationStyle { Verbose, Arrows };
+enum class RelationStyle
+{
+    Verbose,
+    Arrows
+};
 
 /// The arrow codes of RelationStyle::Arrows, drawn in a symbol font.
 inline constexpr char kArrowUp = '\xF1';
@@ -33,7 +37,8 @@ inline constexpr std::string_view kNoChangesMessage = "There are no changes to d
 
 /// Builds the data rows (the column titles are not part of them). Custom image and report
 /// identifiers are read from `current`'s custom names block.
-std::vector<ReportRow> buildDiffReport(const SettingsBlock& reference, const SettingsBlock& current,
+std::vector<ReportRow> buildDiffReport(const SettingsBlock& reference,
+                                       const SettingsBlock& current,
                                        RelationStyle style = RelationStyle::Verbose);
 
 /// A real value as the report shows it: 9 significant digits, at most 5 decimals, trailing zeros
@@ -41,12 +46,18 @@ std::vector<ReportRow> buildDiffReport(const SettingsBlock& reference, const Set
 std::string reportRealText(double value);
 
 /// Where the text report comes from.
-enum class ReportSource { Defaults, LastSaved };
+enum class ReportSource
+{
+    Defaults,
+    LastSaved
+};
 
 /// The boxed plain-text report (export and print): lines in the code page, without line ends.
 /// Arrow codes become "^" (up), "v" (down) and "<>" (changed) so the text reads without a symbol font.
-std::vector<std::string> textReport(const std::vector<ReportRow>& rows, ReportSource source,
-                                    std::string_view currentFile, std::string_view description,
+std::vector<std::string> textReport(const std::vector<ReportRow>& rows,
+                                    ReportSource source,
+                                    std::string_view currentFile,
+                                    std::string_view description,
                                     std::string_view applicationTitle);
 /// The lines joined with CR LF, each line ended.
 std::string joinCrLf(const std::vector<std::string>& lines);
