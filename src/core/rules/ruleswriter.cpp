@@ -306,11 +306,13 @@ void writeStructure(Lines& out, const SettingsBlock& b, int n, const CompileOpti
     s.smartLine("Repairable", s.yn(Repairable), s.flag(Repairable));
     s.smartLine("Invisible", s.yn(Invisible), !s.flag(Invisible));
     s.smartLine("Cloakable", s.yn(Cloakable), !s.flag(Cloakable));
-    nameLine(s, Name, e, o, n == 48 || n == 49);
+    nameLine(s, Name, e, o, n >= 48);  // the ant buildings always carry their names
     imageLine(s, b, GroupId::CustomStructures, Image, false);
     separator(out);
 }
 
+// The civilian buildings stay repairable, as they are in the stock game (whose own file
+// misspells the key that would change it).
 void writeCivilianBuildings(Lines& out)
 {
     out.emplace_back(";Civilian Buildings");
@@ -319,7 +321,6 @@ void writeCivilianBuildings(Lines& out)
         out.emplace_back("Strength=400");
         out.emplace_back("Points=5");
         out.emplace_back("Armor=wood");
-        out.emplace_back("Repairable=false");
         if (n == 1)
             out.emplace_back("Capturable=true");
         separator(out);

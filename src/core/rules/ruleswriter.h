@@ -38,7 +38,7 @@ struct CompileOptions
 struct HeaderTexts
 {
     std::string appTitle = "Quorvane 98";
-    std::string version;
+    std::string version = "0.1.0";
     std::string webSite = "https://quorvane98.example.org/";
     std::string oldWebSite = "https://quorvane97.example.org/";
     std::string ownership = " is (C) Pellmoor Software. All rights reserved.";
