@@ -19,6 +19,10 @@ constexpr std::array kCommands{
             "[--cs-enhance] [--am-enhance] [--warnings-as-errors]",
             runCompile},
     Command{"diff", "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--text]", runDiff},
+    Command{"map",
+            "map attach SETTINGS.qvs MAP.mpr [--no-smart] [--cs-enhance] [--am-enhance] [--cs-installed] "
+            "[--am-installed] | map remove MAP.mpr --yes",
+            runMap},
 };
 
 void printUsage(std::ostream& os)
