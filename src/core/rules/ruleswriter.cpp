@@ -301,7 +301,10 @@ void writeStructure(Lines& out, const SettingsBlock& b, int n, const CompileOpti
     s.smartLine("Sensors", s.yn(Sensors), !s.flag(Sensors));
     s.smartLine("Powered", s.tf(Powered), s.num(Powered) == 0);
     s.smartLine("Unsellable", s.yn(Unsellable), !s.flag(Unsellable));
-    s.smartLine("WaterBound", s.yn(WaterBound), !s.flag(WaterBound));
+    // The game places its yards and pens on water unless told otherwise: for them the line
+    // always stands.
+    const bool waterType = e.id == "SYRD" || e.id == "SPEN" || e.id == "SYRF" || e.id == "SPEF";
+    s.smartLine("WaterBound", s.yn(WaterBound), !waterType && !s.flag(WaterBound));
     s.smartLine("Storage", str(s.num(Storage)), s.num(Storage) == 0);
     s.smartLine("BaseNormal", s.yn(BaseNormal), s.flag(BaseNormal));
     s.smartLine("Capturable", s.tf(Capturable), s.num(Capturable) == 0);
