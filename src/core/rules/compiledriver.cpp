@@ -215,7 +215,9 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
                                           (g == GroupId::Structures && (n == 48 || n == 49));
                 if (enhancedOnly && !o.enhancementsActive())
                     continue;
-                if (enhancedOnly || b.getString(name, n) != objects[std::size_t(n - 1)].name)
+                // The ant buildings carry their names whenever Name lines are written.
+                const bool alwaysNamed = enhancedOnly || (g == GroupId::Structures && n == 50);
+                if (alwaysNamed || b.getString(name, n) != objects[std::size_t(n - 1)].name)
                     ++names;
             }
         }
