@@ -37,7 +37,10 @@ std::string contents(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void put(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 std::vector<std::string> names(const fs::path& folder)
 {
@@ -110,8 +113,8 @@ void TestCliCompile::gameFolderReplacesFilesUnderTheirOwnNames()
     Result r = runCli({"compile", path("s.qvs"), "--game-dir", game.string(), "--am-enhance"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, std::string("Settings compiled successfully\n"));
-    QCOMPARE(names(game), (std::vector<std::string>{"AFTRMATH.BAK", "AFTRMATH.INI", "Expand2.mix", "RULES.BAK",
-                                                    "rules.ini"}));
+    QCOMPARE(names(game),
+             (std::vector<std::string>{"AFTRMATH.BAK", "AFTRMATH.INI", "Expand2.mix", "RULES.BAK", "rules.ini"}));
     QCOMPARE(contents(game / "RULES.BAK"), std::string("old rules\r\n"));
     QCOMPARE(contents(game / "AFTRMATH.BAK"), std::string("old aftermath\r\n"));
     const std::string rules = contents(game / "rules.ini");
@@ -150,9 +153,12 @@ void TestCliCompile::errorsExitOneWithTheMessage_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing settings file") << "missing.qvs" << "missing.qvs";
-    QTest::newRow("armour outside its list") << "armor.qvs" << "[1TNK] Armor (record 2) holds 9";
-    QTest::newRow("missing target folder") << "s.qvs" << "Cannot create file";
+    QTest::newRow("missing settings file") << "missing.qvs"
+                                           << "missing.qvs";
+    QTest::newRow("armour outside its list") << "armor.qvs"
+                                             << "[1TNK] Armor (record 2) holds 9";
+    QTest::newRow("missing target folder") << "s.qvs"
+                                           << "Cannot create file";
 }
 
 void TestCliCompile::errorsExitOneWithTheMessage()
@@ -190,9 +196,10 @@ void TestCliCompile::warningsOnStderr()
     // New settings hold the stock game's Easy delays of 0.001, which the game reads as 0.
     QCOMPARE(runCli({"new", "-o", path("clean.qvs")}).code, 0);
     r = runCli({"compile", path("clean.qvs"), "-o", path("c.ini")});
-    QCOMPARE(r.err, std::string("warning: [Easy] RepairDelay=0.001: the game holds nothing smaller than 1/256 here; "
-                                "it reads 0\nwarning: [Easy] BuildDelay=0.001: the game holds nothing smaller than "
-                                "1/256 here; it reads 0\n"));
+    QCOMPARE(r.err,
+             std::string("warning: [Easy] RepairDelay=0.001: the game holds nothing smaller than 1/256 here; "
+                         "it reads 0\nwarning: [Easy] BuildDelay=0.001: the game holds nothing smaller than "
+                         "1/256 here; it reads 0\n"));
     QCOMPARE(runCli({"set", path("clean.qvs"), "difficulty.Easy.RepairDelay=0.5", "difficulty.Easy.BuildDelay=0"}).code,
              0);
     r = runCli({"compile", path("clean.qvs"), "-o", path("c.ini"), "--warnings-as-errors"});

@@ -355,7 +355,18 @@ constexpr const char* kInfantryBuild = R"(
 )";
 
 // The weapon report sounds by number.
-constexpr const char* kSounds = "NONE AACANON3 BEEPSLCT BLEEP11 BLEEP12 BLEEP13 BLEEP17 BLEEP5 BLEEP6 BLEEP9 BOMBIT1 BUILD5 BUZZY1 CANNON1 CANNON2 CASHDN1 CASHTURN CASHUP1 CHRONO2 CHROTNK1 CHUTE1 CMON1 CRMBLE2 DEDMAN1 DEDMAN10 DEDMAN2 DEDMAN3 DEDMAN4 DEDMAN5 DEDMAN6 DEDMAN7 DEDMAN8 DOGDIE DOGG5P DOGW3PX DOGW5 DOGW7 DOGY1 EAFFIRM1 EENGIN1 EINAH1 EINOK1 EINYES1 EMOVOUT1 EYESSIR1 FIREBL3 FIRETRT1 GIRLOKAY GIRLYEAH GOTIT1 GRENADE1 GUN11 GUN13 GUN27 GUN5 GUYOKAY1 GUYYEAH1 H2OBOMB2 HEAL2 HYDROD1 INVUL2 IRONCUR9 KABOOM1 KABOOM12 KABOOM15 KABOOM22 KABOOM25 KABOOM30 KEEPEM1 LAUGH1 LEFTY1 MADCHRG2 MADEXPLO MAFFIRM1 MBOSS1 MGUNINF MINE1 MINEBLO1 MINELAY1 MISSILE1 MISSILE6 MISSILE7 MLAFF1 MMOVOUT1 MRESPON1 MRISE1 MWRENCH1 MYEEHAW1 MYES1 MYESSIR1 ONIT1 PILLBOX1 PLACBLDG RABEEP1 RADARDN1 RADARON2 RAMENU1 ROKROLL1 SAFFIRM1 SANDBAG2 SCOLDY1 SCOMND1 SILENCER SINDEED1 SKING1 SMOUT1 SOKAY1 SONPULSE SONWAY1 SPLASH9 SQUISHY2 SUBSHOW1 SWHAT1 SYEAH1 SYESSIR1 TANDETH1 TANK5 TANK6 TESLA1 TORPEDO1 TSLACHG2 TUFFGUY1 TURRET1 WALLKIL2 YEAH1 YES1 YO1 ANTBITE STAVYES STAVMOV STAVCRSE RAMBO1 RAMBO2 JBURN1 JCHRGE1 JCRISP1 JDANCE1 JJUICE1 JJUMP1 JLIGHT1 JPOWER1 JSHOCK1 JYES1 SHKTROP1 MHEAR1 MHOTDIG1 MHOWDY1 MHUH1 FIXIT1";
+constexpr const char* kSounds =
+    "NONE AACANON3 BEEPSLCT BLEEP11 BLEEP12 BLEEP13 BLEEP17 BLEEP5 BLEEP6 BLEEP9 BOMBIT1 BUILD5 BUZZY1 CANNON1 CANNON2 "
+    "CASHDN1 CASHTURN CASHUP1 CHRONO2 CHROTNK1 CHUTE1 CMON1 CRMBLE2 DEDMAN1 DEDMAN10 DEDMAN2 DEDMAN3 DEDMAN4 DEDMAN5 "
+    "DEDMAN6 DEDMAN7 DEDMAN8 DOGDIE DOGG5P DOGW3PX DOGW5 DOGW7 DOGY1 EAFFIRM1 EENGIN1 EINAH1 EINOK1 EINYES1 EMOVOUT1 "
+    "EYESSIR1 FIREBL3 FIRETRT1 GIRLOKAY GIRLYEAH GOTIT1 GRENADE1 GUN11 GUN13 GUN27 GUN5 GUYOKAY1 GUYYEAH1 H2OBOMB2 "
+    "HEAL2 HYDROD1 INVUL2 IRONCUR9 KABOOM1 KABOOM12 KABOOM15 KABOOM22 KABOOM25 KABOOM30 KEEPEM1 LAUGH1 LEFTY1 MADCHRG2 "
+    "MADEXPLO MAFFIRM1 MBOSS1 MGUNINF MINE1 MINEBLO1 MINELAY1 MISSILE1 MISSILE6 MISSILE7 MLAFF1 MMOVOUT1 MRESPON1 "
+    "MRISE1 MWRENCH1 MYEEHAW1 MYES1 MYESSIR1 ONIT1 PILLBOX1 PLACBLDG RABEEP1 RADARDN1 RADARON2 RAMENU1 ROKROLL1 "
+    "SAFFIRM1 SANDBAG2 SCOLDY1 SCOMND1 SILENCER SINDEED1 SKING1 SMOUT1 SOKAY1 SONPULSE SONWAY1 SPLASH9 SQUISHY2 "
+    "SUBSHOW1 SWHAT1 SYEAH1 SYESSIR1 TANDETH1 TANK5 TANK6 TESLA1 TORPEDO1 TSLACHG2 TUFFGUY1 TURRET1 WALLKIL2 YEAH1 "
+    "YES1 YO1 ANTBITE STAVYES STAVMOV STAVCRSE RAMBO1 RAMBO2 JBURN1 JCHRGE1 JCRISP1 JDANCE1 JJUICE1 JJUMP1 JLIGHT1 "
+    "JPOWER1 JSHOCK1 JYES1 SHKTROP1 MHEAR1 MHOTDIG1 MHOWDY1 MHUH1 FIXIT1";
 
 constexpr const char* kMissionLines[] = {
     ";Mission Settings. DO NOT ALTER THESE OR RA WILL CRASH",
@@ -602,13 +613,29 @@ std::string dec(const std::string& text, int digits)
     return t;
 }
 
-std::string yn(bool v) { return v ? "Yes" : "No"; }
-std::string tf(bool v) { return v ? "True" : "False"; }
+std::string yn(bool v)
+{
+    return v ? "Yes" : "No";
+}
+std::string tf(bool v)
+{
+    return v ? "True" : "False";
+}
 
 const char* const kArmor[] = {"None", "Wood", "Light", "Heavy", "Concrete"};
 const char* const kWeaponAnims[] = {"None", "GUNFIRE", "MINIGUN", "SAMFIRE"};
-const char* const kProjectileImages[] = {"None",   "DOGBULLT", "120MM",   "MISSILE",  "V2",       "DRAGON",
-                                         "BOMB",   "BOMBLET",  "SPUTNIK", "ATOMICUP", "ATOMICDN", "FB1"};
+const char* const kProjectileImages[] = {"None",
+                                         "DOGBULLT",
+                                         "120MM",
+                                         "MISSILE",
+                                         "V2",
+                                         "DRAGON",
+                                         "BOMB",
+                                         "BOMBLET",
+                                         "SPUTNIK",
+                                         "ATOMICUP",
+                                         "ATOMICDN",
+                                         "FB1"};
 
 // ---- the defaults as the game really holds them ----------------------------------------------
 
@@ -634,8 +661,17 @@ struct Tables
         // The stock files are silent and the game's built-in value differs:
         for (Row& r : infantry)
             setFlag(r, 13, "Sn", true);
-        for (const char* p : {"Invisible", "LeapDog", "Cannon", "Ack", "Torpedo", "FROG", "HeatSeeker",
-                              "LaserGuided", "AAMissile", "Ballistic", "Parachute"})
+        for (const char* p : {"Invisible",
+                              "LeapDog",
+                              "Cannon",
+                              "Ack",
+                              "Torpedo",
+                              "FROG",
+                              "HeatSeeker",
+                              "LaserGuided",
+                              "AAMissile",
+                              "Ballistic",
+                              "Parachute"})
             byId(projectiles, p)[3] = "0";
         byId(infantry, "CHAN")[10] = "-";
         byId(infantry, "EINSTEIN")[10] = "-";
@@ -693,8 +729,14 @@ std::string ownerList(const std::string& cell)
             out += (out.empty() ? "" : ",") + w;
     return out;
 }
-const Row& build(const std::vector<Row>& table, std::size_t index) { return table[index]; }
-std::string weaponOf(const std::string& cell) { return cell == "-" ? std::string() : cell; }
+const Row& build(const std::vector<Row>& table, std::size_t index)
+{
+    return table[index];
+}
+std::string weaponOf(const std::string& cell)
+{
+    return cell == "-" ? std::string() : cell;
+}
 
 void header(Expect& e, const HeaderTexts& h, const std::string& site)
 {
@@ -732,47 +774,101 @@ void general(Expect& e, const HeaderTexts& h, const CompileOptions& o)
         e.sep();
         e.out.emplace_back(c);
     };
-    for (const char* l : {"CrateMinimum=1", "CrateMaximum=255", "CrateRadius=3", "CrateRegen=3",
-                          "UnitCrateType=None", "WaterCrateChance=20%", "SoloCrateMoney=2000",
-                          "SilverCrate=HealBase", "WaterCrate=Money", "WoodCrate=Money"})
+    for (const char* l : {"CrateMinimum=1",
+                          "CrateMaximum=255",
+                          "CrateRadius=3",
+                          "CrateRegen=3",
+                          "UnitCrateType=None",
+                          "WaterCrateChance=20%",
+                          "SoloCrateMoney=2000",
+                          "SilverCrate=HealBase",
+                          "WaterCrate=Money",
+                          "WoodCrate=Money"})
         e.out.emplace_back(l);
     comment("; Special Weapons");
-    for (const char* l : {"ChronoDuration=3", "ChronoKillCargo=Yes", "ChronoTechLevel=12", "GPSTechLevel=8",
-                          "GapRadius=10", "GapRegenInterval=0.1", "IronCurtain=0.75", "ParaTech=5",
-                          "ParabombTech=8", "RadarJamRadius=15", "SpyPlaneTech=5", "BadgerBombCount=1"})
+    for (const char* l : {"ChronoDuration=3",
+                          "ChronoKillCargo=Yes",
+                          "ChronoTechLevel=12",
+                          "GPSTechLevel=8",
+                          "GapRadius=10",
+                          "GapRegenInterval=0.1",
+                          "IronCurtain=0.75",
+                          "ParaTech=5",
+                          "ParabombTech=8",
+                          "RadarJamRadius=15",
+                          "SpyPlaneTech=5",
+                          "BadgerBombCount=1"})
         e.out.emplace_back(l);
     comment("; ChronoSide Effects");
-    for (const char* l : {"QuakeChance=20%", "QuakeDamage=33%", "VortexChance=20%", "VortexDamage=200",
-                          "VortexRange=10", "VortexSpeed=10"})
+    for (const char* l : {"QuakeChance=20%",
+                          "QuakeDamage=33%",
+                          "VortexChance=20%",
+                          "VortexDamage=200",
+                          "VortexRange=10",
+                          "VortexSpeed=10"})
         e.out.emplace_back(l);
     comment("; Repair and Refit");
-    for (const char* l : {"RefundPercent=50%", "ReloadRate=0.04", "RepairPercent=20%", "RepairRate=0.016",
-                          "RepairStep=7", "URepairPercent=20%", "URepairStep=10"})
+    for (const char* l : {"RefundPercent=50%",
+                          "ReloadRate=0.04",
+                          "RepairPercent=20%",
+                          "RepairRate=0.016",
+                          "RepairStep=7",
+                          "URepairPercent=20%",
+                          "URepairStep=10"})
         e.out.emplace_back(l);
     comment("; Combat and Damage");
     // OreExplosive: the game reads a number here, so the flag is written 0 or 1.
-    for (const char* l : {"TurboBoost=1.5", "APMineDamage=1000", "AVMineDamage=1200", "AtomDamage=1000",
-                          "BallisticScatter=1", "BridgeStrength=1000", "C4Delay=0.03", "Crush=1.5",
-                          "ExpSpread=0.3", "FireSupress=1", "HomingScatter=2", "MaxDamage=1000", "MinDamage=1",
-                          "OreExplosive=0", "PlayerAutoCrush=No", "PlayerReturnFire=No", "PlayerScatter=No",
-                          "ProneDamage=50%", "TreeTargeting=No", "Incoming=10"})
+    for (const char* l :
+         {"TurboBoost=1.5",      "APMineDamage=1000", "AVMineDamage=1200", "AtomDamage=1000",  "BallisticScatter=1",
+          "BridgeStrength=1000", "C4Delay=0.03",      "Crush=1.5",         "ExpSpread=0.3",    "FireSupress=1",
+          "HomingScatter=2",     "MaxDamage=1000",    "MinDamage=1",       "OreExplosive=0",   "PlayerAutoCrush=No",
+          "PlayerReturnFire=No", "PlayerScatter=No",  "ProneDamage=50%",   "TreeTargeting=No", "Incoming=10"})
         e.out.emplace_back(l);
     comment("; Income and Production");
-    for (const char* l : {"BailCount=28", "BuildSpeed=0.8", "BuildupTime=0.06", "GemValue=50", "GoldValue=25",
-                          "GrowthRate=2", "OreGrows=Yes", "OreSpreads=Yes", "OreTruckRate=1",
-                          "SeparateAircraft=No", "SurvivorRate=0.4"})
+    for (const char* l : {"BailCount=28",
+                          "BuildSpeed=0.8",
+                          "BuildupTime=0.06",
+                          "GemValue=50",
+                          "GoldValue=25",
+                          "GrowthRate=2",
+                          "OreGrows=Yes",
+                          "OreSpreads=Yes",
+                          "OreTruckRate=1",
+                          "SeparateAircraft=No",
+                          "SurvivorRate=0.4"})
         e.out.emplace_back(l);
     comment("; Audio/visual map controls");
-    for (const char* l : {"AllyReveal=Yes", "ConditionRed=25%", "ConditionYellow=50%", "DropZoneRadius=4",
-                          "EnemyHealth=Yes", "Gravity=3", "IdleActionFrequency=0.1", "MessageDelay=0.6",
-                          "MovieTime=.06", "NamedCivilians=No", "SavourDelay=0.03", "ShroudRate=4", "SpeakDelay=2",
-                          "TimerWarning=2", "FlashLowPower=Yes"})
+    for (const char* l : {"AllyReveal=Yes",
+                          "ConditionRed=25%",
+                          "ConditionYellow=50%",
+                          "DropZoneRadius=4",
+                          "EnemyHealth=Yes",
+                          "Gravity=3",
+                          "IdleActionFrequency=0.1",
+                          "MessageDelay=0.6",
+                          "MovieTime=.06",
+                          "NamedCivilians=No",
+                          "SavourDelay=0.03",
+                          "ShroudRate=4",
+                          "SpeakDelay=2",
+                          "TimerWarning=2",
+                          "FlashLowPower=Yes"})
         e.out.emplace_back(l);
     comment("; Computer and movement controls");
     // BaseDefenseDelay: the game's spelling of the key.
-    for (const char* l : {"CurleyShuffle=No", "BaseBias=2", "BaseDefenseDelay=0.25", "CloseEnough=2.75",
-                          "DamageDelay=1", "GameSpeedBias=1", "LZScanRadius=16", "MineAware=Yes", "Stray=2",
-                          "SubmergeDelay=0.02", "SuspendDelay=2", "SuspendPriority=20", "TeamDelay=0.6"})
+    for (const char* l : {"CurleyShuffle=No",
+                          "BaseBias=2",
+                          "BaseDefenseDelay=0.25",
+                          "CloseEnough=2.75",
+                          "DamageDelay=1",
+                          "GameSpeedBias=1",
+                          "LZScanRadius=16",
+                          "MineAware=Yes",
+                          "Stray=2",
+                          "SubmergeDelay=0.02",
+                          "SuspendDelay=2",
+                          "SuspendPriority=20",
+                          "TeamDelay=0.6"})
         e.out.emplace_back(l);
     comment("; Miscellaneous controls");
     e.out.emplace_back("FineDiffControl=No");
@@ -783,50 +879,90 @@ void fixedSections(Expect& e, const Tables& t)
 {
     e.sep();
     e.out.emplace_back("[ThemeControl]");
-    for (const char* l : {"BIGF226M=1,Soviet", "CRUS226M=1,Allies", "FAC1226M=1,Soviet", "HELL226M=1",
-                          "FAC2226M=2,Soviet", "RUN1226M=2,Soviet", "TREN226M=3,Soviet", "WORK226M=3,Allies",
-                          "AWAIT=4", "DENSE_R=5,Soviet", "FOGGER1A=5,Allies", "MUD1A=6", "RADIO2=7,Soviet",
-                          "ROLLOUT=7,Allies", "SNAKE=8", "TERMINAT=9,Soviet", "TWIN=9,Allies", "VECTOR1A=10",
+    for (const char* l : {"BIGF226M=1,Soviet",
+                          "CRUS226M=1,Allies",
+                          "FAC1226M=1,Soviet",
+                          "HELL226M=1",
+                          "FAC2226M=2,Soviet",
+                          "RUN1226M=2,Soviet",
+                          "TREN226M=3,Soviet",
+                          "WORK226M=3,Allies",
+                          "AWAIT=4",
+                          "DENSE_R=5,Soviet",
+                          "FOGGER1A=5,Allies",
+                          "MUD1A=6",
+                          "RADIO2=7,Soviet",
+                          "ROLLOUT=7,Allies",
+                          "SNAKE=8",
+                          "TERMINAT=9,Soviet",
+                          "TWIN=9,Allies",
+                          "VECTOR1A=10",
                           "SMSH226M=11"})
         e.out.emplace_back(l);
     e.sep();
     e.out.emplace_back("[MultiplayerDefaults]");
-    for (const char* l : {"Money=10000", "MaxMoney=10000", "ShadowGrow=No", "Bases=Yes", "OreGrows=Yes",
-                          "Crates=Yes", "AIPlayers=No", "CaptureTheFlag=No"})
+    for (const char* l : {"Money=10000",
+                          "MaxMoney=10000",
+                          "ShadowGrow=No",
+                          "Bases=Yes",
+                          "OreGrows=Yes",
+                          "Crates=Yes",
+                          "AIPlayers=No",
+                          "CaptureTheFlag=No"})
         e.out.emplace_back(l);
     e.sep();
     e.out.emplace_back("[Recharge]");
-    for (const char* l : {"Chrono=7", "GPS=8", "IronCurtain=11", "Nuke=13", "ParaBomb=14", "Paratrooper=7",
-                          "Saboteur=14", "Sonar=10", "SpyPlane=3"})
+    for (const char* l : {"Chrono=7",
+                          "GPS=8",
+                          "IronCurtain=11",
+                          "Nuke=13",
+                          "ParaBomb=14",
+                          "Paratrooper=7",
+                          "Saboteur=14",
+                          "Sonar=10",
+                          "SpyPlane=3"})
         e.out.emplace_back(l);
     e.sep();
     e.out.emplace_back("[Maximums]");
-    for (const char* l : {"Players=8", "Aircraft=100", "Anim=100", "Building=500", "Bullet=50", "Factory=32",
-                          "Infantry=500", "Overlay=1", "Projectile=20", "Smudge=1", "Team=60", "TeamType=60",
-                          "Template=1", "Terrain=500", "TrigType=80", "Trigger=200", "Unit=500", "Vessel=100",
-                          "Warhead=10", "Weapon=55"})
+    for (const char* l :
+         {"Players=8",   "Aircraft=100",  "Anim=100", "Building=500", "Bullet=50",   "Factory=32", "Infantry=500",
+          "Overlay=1",   "Projectile=20", "Smudge=1", "Team=60",      "TeamType=60", "Template=1", "Terrain=500",
+          "TrigType=80", "Trigger=200",   "Unit=500", "Vessel=100",   "Warhead=10",  "Weapon=55"})
         e.out.emplace_back(l);
     e.sep();
     e.out.emplace_back("[AI]");
     // The game reads InfantryBaseMult; the whole-number keys are written as whole numbers.
     for (const char* l :
-         {"AttackInterval=3", "AttackDelay=5", "PatrolScan=0.016", "CreditReserve=100", "PathDelay=0.01",
-          "OreNearScan=6", "OreFarScan=48", "AutocreateTime=5", "InfantryReserve=3000", "InfantryBaseMult=1",
-          "PowerSurplus=50", "BaseSizeAdd=3", "RefineryRatio=0.16", "RefineryLimit=4", "BarracksRatio=0.16",
-          "BarracksLimit=2", "WarRatio=0.1", "WarLimit=2", "DefenseRatio=0.4", "DefenseLimit=40", "AARatio=0.14",
-          "AALimit=10", "TeslaRatio=0.16", "TeslaLimit=10", "HelipadRatio=0.12", "HelipadLimit=5",
-          "AirstripRatio=0.12", "AirstripLimit=5", "CompEasyBonus=Yes", "Paranoid=Yes", "PowerEmergency=75%"})
+         {"AttackInterval=3",  "AttackDelay=5",      "PatrolScan=0.016",   "CreditReserve=100",    "PathDelay=0.01",
+          "OreNearScan=6",     "OreFarScan=48",      "AutocreateTime=5",   "InfantryReserve=3000", "InfantryBaseMult=1",
+          "PowerSurplus=50",   "BaseSizeAdd=3",      "RefineryRatio=0.16", "RefineryLimit=4",      "BarracksRatio=0.16",
+          "BarracksLimit=2",   "WarRatio=0.1",       "WarLimit=2",         "DefenseRatio=0.4",     "DefenseLimit=40",
+          "AARatio=0.14",      "AALimit=10",         "TeslaRatio=0.16",    "TeslaLimit=10",        "HelipadRatio=0.12",
+          "HelipadLimit=5",    "AirstripRatio=0.12", "AirstripLimit=5",    "CompEasyBonus=Yes",    "Paranoid=Yes",
+          "PowerEmergency=75%"})
         e.out.emplace_back(l);
     e.sep();
     e.out.emplace_back("[IQ]");
-    for (const char* l : {"MaxIQLevels=5", "SuperWeapons=4", "Production=5", "GuardArea=4", "RepairSell=1",
-                          "AutoCrush=2", "Scatter=3", "ContentScan=4", "Aircraft=4", "Harvester=2", "SellBack=2"})
+    for (const char* l : {"MaxIQLevels=5",
+                          "SuperWeapons=4",
+                          "Production=5",
+                          "GuardArea=4",
+                          "RepairSell=1",
+                          "AutoCrush=2",
+                          "Scatter=3",
+                          "ContentScan=4",
+                          "Aircraft=4",
+                          "Harvester=2",
+                          "SellBack=2"})
         e.out.emplace_back(l);
-    const char* countries[8][8] = {
-        {"England", "1", "1", "1", "1.1", "1", "1", "1"}, {"Germany", "1.1", "1", "1", "1", "1", "1", "1"},
-        {"France", "1", "1", "1", "1", "1.1", "1", "1"},  {"Ukraine", "1", "1.1", "1", "1", "1", "1", "1"},
-        {"USSR", "1", "1", "1", "1", "1", "0.9", "1"},    {"Greece", "1", "1", "1", "1", "1", "1", "1"},
-        {"Turkey", "1", "1", "1", "1", "1", "1", "1"},    {"Spain", "1", "1", "1", "1", "1", "1", "1"}};
+    const char* countries[8][8] = {{"England", "1", "1", "1", "1.1", "1", "1", "1"},
+                                   {"Germany", "1.1", "1", "1", "1", "1", "1", "1"},
+                                   {"France", "1", "1", "1", "1", "1.1", "1", "1"},
+                                   {"Ukraine", "1", "1.1", "1", "1", "1", "1", "1"},
+                                   {"USSR", "1", "1", "1", "1", "1", "0.9", "1"},
+                                   {"Greece", "1", "1", "1", "1", "1", "1", "1"},
+                                   {"Turkey", "1", "1", "1", "1", "1", "1", "1"},
+                                   {"Spain", "1", "1", "1", "1", "1", "1", "1"}};
     for (const auto& c : countries) {
         e.sep();
         e.out.push_back("[" + std::string(c[0]) + "]");
@@ -1052,8 +1188,10 @@ void weapons(Expect& e, const Tables& t, bool aftermath)
             report = "MGUNINF1";  // the game's name of that sound
         e.opt("Report", report, r[8] == "0");
         e.opt("Burst", r[9], r[9] == "1");
-        for (const auto& [flag, key] : {std::pair{"Cam", "Camera"}, std::pair{"Chg", "Charges"},
-                                        std::pair{"Sup", "Supress"}, std::pair{"TB", "TurboBoost"}})
+        for (const auto& [flag, key] : {std::pair{"Cam", "Camera"},
+                                        std::pair{"Chg", "Charges"},
+                                        std::pair{"Sup", "Supress"},
+                                        std::pair{"TB", "TurboBoost"}})
             e.opt(key, yn(hasFlag(r, 11, flag)), !hasFlag(r, 11, flag));
         e.sep();
     }
@@ -1120,10 +1258,14 @@ void warheads(Expect& e, const Tables& t, bool aftermath)
 void landsPowerupsMissions(Expect& e)
 {
     e.out.emplace_back(";Land Types");
-    const char* lands[9][6] = {{"Clear", "90", "80", "60", "0", "Yes"},   {"Rough", "80", "70", "40", "0", "No"},
-                               {"Road", "100", "100", "100", "0", "Yes"}, {"Water", "0", "0", "0", "100", "No"},
-                               {"Rock", "0", "0", "0", "0", "No"},        {"Wall", "0", "0", "0", "0", "No"},
-                               {"Ore", "90", "70", "50", "0", "No"},      {"Beach", "80", "70", "40", "0", "No"},
+    const char* lands[9][6] = {{"Clear", "90", "80", "60", "0", "Yes"},
+                               {"Rough", "80", "70", "40", "0", "No"},
+                               {"Road", "100", "100", "100", "0", "Yes"},
+                               {"Water", "0", "0", "0", "100", "No"},
+                               {"Rock", "0", "0", "0", "0", "No"},
+                               {"Wall", "0", "0", "0", "0", "No"},
+                               {"Ore", "90", "70", "50", "0", "No"},
+                               {"Beach", "80", "70", "40", "0", "No"},
                                {"River", "0", "0", "0", "0", "No"}};
     for (const auto& l : lands) {
         e.out.push_back("[" + std::string(l[0]) + "]");
@@ -1138,11 +1280,23 @@ void landsPowerupsMissions(Expect& e)
     e.out.emplace_back("[Powerups]");
     // Data the game reads as a multiplier or a duration keeps a decimal point ("$" labels);
     // amounts ("!" labels) and unused data ("Null") are whole numbers.
-    for (const char* l : {"Armor=10,ARMOR,2.0", "Cloak=0,STEALTH2,0", "Darkness=1,EMPULSE,0",
-                          "Explosion=5,NONE,500", "Firepower=10,FPOWER,2.0", "HealBase=1,INVUN,0",
-                          "ICBM=1,MISSILE2,0", "Money=50,DOLLAR,2000", "Napalm=5,NONE,600", "ParaBomb=3,PARABOX,0",
-                          "Reveal=1,EARTH,0", "Sonar=3,SONARBOX,0", "Speed=10,SPEED,1.7", "Squad=20,NONE,0",
-                          "Unit=20,NONE,0", "Invulnerability=3,INVULBOX,1.0", "TimeQuake=3,TQUAKE,0"})
+    for (const char* l : {"Armor=10,ARMOR,2.0",
+                          "Cloak=0,STEALTH2,0",
+                          "Darkness=1,EMPULSE,0",
+                          "Explosion=5,NONE,500",
+                          "Firepower=10,FPOWER,2.0",
+                          "HealBase=1,INVUN,0",
+                          "ICBM=1,MISSILE2,0",
+                          "Money=50,DOLLAR,2000",
+                          "Napalm=5,NONE,600",
+                          "ParaBomb=3,PARABOX,0",
+                          "Reveal=1,EARTH,0",
+                          "Sonar=3,SONARBOX,0",
+                          "Speed=10,SPEED,1.7",
+                          "Squad=20,NONE,0",
+                          "Unit=20,NONE,0",
+                          "Invulnerability=3,INVULBOX,1.0",
+                          "TimeQuake=3,TQUAKE,0"})
         e.out.emplace_back(l);
     e.sep();
     for (const char* l : kMissionLines)
@@ -1154,8 +1308,13 @@ void aftermathSection(Expect& e, const HeaderTexts& h, bool withHeader)
     if (withHeader)
         header(e, h, "; Visit the Quorvane97 web site at, " + h.oldWebSite);
     e.out.emplace_back("[Aftermath]");
-    for (const char* l : {"MTankDistance=20", "QuakeUnitDamage=45%", "QuakeBuildingDamage=40%",
-                          "QuakeInfantryDamage=0%", "QuakeDelay=120", "CarrierLaunchDelay=30", "ChronoTankDuration=2"})
+    for (const char* l : {"MTankDistance=20",
+                          "QuakeUnitDamage=45%",
+                          "QuakeBuildingDamage=40%",
+                          "QuakeInfantryDamage=0%",
+                          "QuakeDelay=120",
+                          "CarrierLaunchDelay=30",
+                          "ChronoTankDuration=2"})
         e.out.emplace_back(l);
     e.sep();
 }
@@ -1218,8 +1377,8 @@ QStringList differences(const Lines& expected, const Lines& actual)
             continue;
         const std::string where = name(w);
         if (name(w) != name(g)) {
-            out << QString::fromStdString("block " + std::to_string(i) + ": expected " + name(w) + ", written " +
-                                          name(g));
+            out << QString::fromStdString("block " + std::to_string(i) + ": expected " + name(w) + ", written "
+                                          + name(g));
             break;  // everything after is shifted
         }
         bool reported = false;
