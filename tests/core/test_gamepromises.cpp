@@ -10,7 +10,9 @@
 
 #include <QTest>
 
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -236,6 +238,182 @@ CompiledText compileDefaults(bool smart)
     return *text;
 }
 
+
+// ---- G2: random settings --------------------------------------------------------------------
+
+// The owner flags in the order the record stores them, with the house name the game knows
+// for each.
+constexpr const char* kOwnerFlagHouses[13] = {"allies", "soviet",  "spain",  "greece", "USSR",    "BadGuy", "GoodGuy",
+                                              "germany", "france", "England", "turkey", "ukraine", "Neutral"};
+
+// Keys written as whole percentages ("20%").
+bool percentKey(const KeyRow& r)
+{
+    static const std::set<std::string> general = {"WaterCrateChance", "QuakeChance",   "QuakeDamage",
+                                                  "VortexChance",     "RefundPercent", "RepairPercent",
+                                                  "URepairPercent",   "ProneDamage",   "ConditionRed",
+                                                  "ConditionYellow",  "PowerEmergency"};
+    return ((r.kind == "General" || r.kind == "AI") && general.contains(r.key)) || r.kind == "Land" ||
+           (r.kind == "Aftermath" && r.key.starts_with("Quake") && r.key.ends_with("Damage"));
+}
+
+// Significant digits of the decimal form a key is written with.
+int digitsOf(const std::string& key)
+{
+    if (key == "ChronoDuration")
+        return 5;
+    if (key == "RepairDelay" || key == "BuildDelay")
+        return 2;
+    return 3;
+}
+
+// The settings field that feeds a key of keys.tsv, or nullptr.
+const Field* fieldOf(const Group& g, const std::string& key)
+{
+    static const std::map<std::string, std::string> spelling = {{"BaseDefenseDelay", "BaseDefenceDelay"},
+                                                                {"InfantryBaseMult", "InfantryBaseMulti"},
+                                                                {"FirePower", "Firepower"},
+                                                                {"Inaccuate", "Inaccurate"}};
+    const auto it = spelling.find(key);
+    return findField(g, it == spelling.end() ? key : it->second);
+}
+
+const Group* groupOf(const std::string& kind)
+{
+    static const std::map<std::string, GroupId> kinds = {
+        {"General", GroupId::General},     {"AI", GroupId::AI},
+        {"IQ", GroupId::IQ},               {"Recharge", GroupId::Recharge},
+        {"MultiplayerDefaults", GroupId::Multiplayer}, {"Aftermath", GroupId::Aftermath},
+        {"Country", GroupId::Countries},   {"Difficulty", GroupId::Difficulty},
+        {"Land", GroupId::Lands},          {"Unit", GroupId::Vehicles},
+        {"Vessel", GroupId::Vehicles},     {"Aircraft", GroupId::Vehicles},
+        {"Infantry", GroupId::Infantry},   {"Building", GroupId::Structures},
+        {"Weapon", GroupId::Weapons},      {"Projectile", GroupId::Projectiles},
+        {"Warhead", GroupId::Warheads}};
+    const auto it = kinds.find(kind);
+    return it == kinds.end() ? nullptr : &group(it->second);
+}
+
+int recordOf(const Group& g, const std::string& section)
+{
+    if (!g.isArray())
+        return 1;
+    for (int n = 1; n <= g.records; ++n)
+        if (recordEntry(g.id, n).id == section)
+            return n;
+    return 0;
+}
+
+// The numbers a reference field can hold that the game can hold too.
+std::vector<std::int64_t> choices(Ref ref)
+{
+    std::vector<std::int64_t> out;
+    for (std::int64_t n = -1; n <= 200; ++n)
+        if (const auto e = refEntry(ref, n); e && !(ref == Ref::Sound && e->id == "DOGDIE"))
+            out.push_back(n);
+    return out;
+}
+
+// Sets one field of record `n` to a random value the game can hold and returns the text that
+// value has for the game (what a hand-written rules line would say), or nullopt to skip it.
+std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, const KeyRow& r, const Field& f, int n)
+{
+    const auto pick = [&rng](std::int64_t lo, std::int64_t hi) {
+        return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+    };
+    if (r.key == "Owner") {
+        std::string houses;
+        for (int i = 0; i < 13; ++i) {
+            const bool on = pick(0, 3) == 0;
+            b.setInt(f, on, n, i);
+            if (on)
+                houses += (houses.empty() ? "" : ",") + std::string(kOwnerFlagHouses[i]);
+        }
+        if (houses.empty()) {  // no flag at all is written "Neutral"
+            b.setInt(f, 1, n, 0);
+            houses = "allies";
+        }
+        return houses;
+    }
+    if (r.key == "Verses") {
+        std::string text;
+        for (int i = 0; i < 5; ++i) {
+            const std::int64_t v = pick(0, 255);
+            b.setInt(f, v, n, i);
+            text += (i ? "," : "") + std::to_string(v) + "%";
+        }
+        return text;
+    }
+    if (r.parser == "bool" || r.parser == "fixed-as-bool") {
+        const bool v = pick(0, 1);
+        b.setInt(f, v, n);
+        return std::string(r.parser == "bool" ? (v ? "yes" : "no") : (v ? "1" : "0"));
+    }
+    if (f.ref != Ref::None && f.ref != Ref::ZeroOne) {
+        const auto list = choices(f.ref);
+        std::int64_t v = list[std::size_t(pick(0, std::int64_t(list.size()) - 1))];
+        if (f.ref == Ref::Weapon && v > 43)
+            v = 0;
+        b.setInt(f, v, n);
+        if (f.ref == Ref::Explosion || f.ref == Ref::InfDeath)
+            return std::to_string(v);
+        const auto e = refEntry(f.ref, v);
+        std::string id(e->id);
+        if (id == "MGUNINF")
+            id = "MGUNINF1";  // the game's name of that sound
+        if (f.ref == Ref::Weapon && v == 0)
+            id = "none";
+        return id;
+    }
+    const bool fixedKey = r.parser == "fixed" || r.parser == "lepton";
+    if (f.type == FieldType::Float32) {
+        if (!fixedKey) {  // a whole number the game reads with atoi
+            const std::int64_t v = pick(0, 999);
+            b.setFloat(f, float(v), n);
+            return std::to_string(v);
+        }
+        // An eighth the game holds exactly, with no more digits than the key is written with.
+        for (;;) {
+            const double v = double(pick(0, 2047)) / 8.0;
+            std::string text = std::to_string(v);
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.')
+                text.pop_back();
+            int significant = 0;
+            bool leading = true;
+            for (char c : text)
+                if (std::isdigit(static_cast<unsigned char>(c))) {
+                    leading = leading && c == '0';
+                    significant += leading ? 0 : 1;
+                }
+            if (significant > digitsOf(r.key))
+                continue;
+            b.setFloat(f, float(v), n);
+            return text;
+        }
+    }
+    if (percentKey(r)) {
+        const std::int64_t v = pick(0, r.kind == "Land" ? 99 : 255);  // land values stay below 1.0
+        b.setInt(f, v, n);
+        return std::to_string(v) + (r.kind == "Aftermath" && r.key == "QuakeInfantryDamage" ? "" : "%");
+    }
+    std::int64_t lo = 0, hi = 100;
+    if (fixedKey)
+        hi = 255;
+    else if (r.parser == "mph")
+        hi = 100;
+    else if (f.type == FieldType::Int16 || f.type == FieldType::UInt16)
+        hi = 30000;
+    else if (f.type == FieldType::Int32 || f.type == FieldType::UInt32)
+        hi = 1000000;
+    if ((r.key == "TechLevel" || r.key == "Ammo") && r.parser == "int")
+        lo = -1;
+    if (f.ref == Ref::ZeroOne)
+        hi = 1;
+    const std::int64_t v = pick(lo, hi);
+    b.setInt(f, v, n);
+    return std::to_string(v);
+}
 }  // namespace
 
 class TestGamePromises : public QObject
@@ -244,6 +422,7 @@ class TestGamePromises : public QObject
 private slots:
     void compiledDefaultsMatchStockGame_data();
     void compiledDefaultsMatchStockGame();
+    void everyValueTheGameCanHoldReachesIt();
 };
 
 void TestGamePromises::compiledDefaultsMatchStockGame_data()
@@ -304,6 +483,78 @@ void TestGamePromises::compiledDefaultsMatchStockGame()
     if (!missingExpected.isEmpty())
         qWarning().noquote() << "expected but not found:" << missingExpected.join(", ");
     QCOMPARE(missingExpected, QStringList());
+}
+
+void TestGamePromises::everyValueTheGameCanHoldReachesIt()
+{
+    std::mt19937 rng(20240506);
+    const std::vector<KeyRow> rowsOfKeys = keyRows();
+    for (int round = 0; round < 40; ++round) {
+        SettingsBlock b = defaultBlock(0);
+        // What the game should end up with, per section and key.
+        std::map<std::pair<std::string, std::string>, std::pair<const KeyRow*, std::string>> expected;
+        for (const KeyRow& r : rowsOfKeys) {
+            const Group* g = groupOf(r.kind);
+            if (!g || r.key == "Name" || r.key == "Image")
+                continue;
+            const Field* f = r.key == "Prerequisite" ? &g->fields[0] : fieldOf(*g, r.key);
+            if (!f || (r.kind == "General" && r.key == "MovieTime"))
+                continue;  // no settings field feeds it (MovieTime is a fixed line)
+            for (const std::string& section : sectionsOf(r.kind)) {
+                const int n = recordOf(*g, section);
+                if (n == 0)
+                    continue;  // civilian buildings: fixed text
+                std::optional<std::string> text;
+                if (r.key == "Prerequisite") {
+                    const Field& p1 = *findField(*g, "Prerequisite1");
+                    const Field& p2 = *findField(*g, "Prerequisite2");
+                    std::vector<std::int64_t> usable;  // the game's first 32 structure types
+                    for (int s = 1; s <= 50; ++s)
+                        if (!gm::parsePrerequisites(std::string(recordEntry(GroupId::Structures, s).id)).empty())
+                            usable.push_back(s);
+                    std::uniform_int_distribution<std::size_t> one(0, usable.size());
+                    const std::size_t a = one(rng), c = one(rng);
+                    const std::int64_t s1 = a < usable.size() ? usable[a] : 0;
+                    const std::int64_t s2 = c < usable.size() ? usable[c] : 0;
+                    b.setInt(p1, s1, n);
+                    b.setInt(p2, s2, n);
+                    text = (s1 ? std::string(recordEntry(GroupId::Structures, int(s1)).id) : "None") + "," +
+                           (s2 ? std::string(recordEntry(GroupId::Structures, int(s2)).id) : "None");
+                } else {
+                    text = randomValue(rng, b, r, *f, n);
+                }
+                if (text)
+                    expected[{section, r.key}] = {&r, gameValue(r, *text)};
+            }
+        }
+
+        CompileOptions o;
+        o.smartCompile = round % 2 == 0;
+        o.useCSEnhance = true;
+        o.amEnhanced = true;
+        o.installed = {true, true};
+        NoProgress progress;
+        const auto text = buildRulesText(b, o, HeaderTexts{}, true, progress);
+        QVERIFY(text);
+        const auto ourRules = gm::RulesDatabase::load(joinLines(text->main));
+        const auto ourAm = gm::RulesDatabase::load(joinLines(*text->aftermath));
+
+        QStringList lost;
+        for (const auto& [where, want] : expected) {
+            const auto& [section, key] = where;
+            const KeyRow& r = *want.first;
+            auto got = resolve({&ourRules, &ourAm}, r, section);
+            if (!got)
+                got = builtinValue(r, section);
+            if (got != want.second)
+                lost << QString::fromStdString(section + "." + key + ": set " + want.second + ", game has " +
+                                               got.value_or("<built-in, unknown>"));
+        }
+        if (!lost.isEmpty())
+            qWarning().noquote() << "round" << round << lost.join('\n');
+        QCOMPARE(lost, QStringList());
+        QVERIFY(expected.size() > 2000);  // the settings really were varied
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGamePromises)

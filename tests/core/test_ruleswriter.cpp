@@ -69,7 +69,8 @@ void TestRulesWriter::smartCompileLeavesOutOnlyWhatTheGameHolds()
         return l.starts_with("Speed=") || l.starts_with("Points=") || l.starts_with("Primary=");
     }));
     QVERIFY(hasLine(section(out, "E1"), "Crushable=No"));
-    QVERIFY(hasLine(section(out, "E1"), "Sensors=Yes") == false);  // Sensors on is the game's own
+    // The game's own infantry Sensors is on, the neutral value No: the line always stands.
+    QVERIFY(hasLine(section(out, "E1"), "Sensors=Yes"));
     QVERIFY(hasLine(section(out, "WEAP"), "Adjacent=3"));
     QVERIFY(hasLine(section(out, "Cannon"), "Shadow=No"));
     QVERIFY(hasLine(section(out, "FROG"), "High=Yes"));
@@ -80,7 +81,7 @@ void TestRulesWriter::smartCompileOffWritesEveryKey()
 {
     const Lines out = objects(defaultBlock(0), false);
     const Lines truk = section(out, "TRUK");
-    for (const char* l : {"Prerequisite=", "Armor=light", "TechLevel=-1", "Ammo=-1", "Reload=0", "Sensors=No"})
+    for (const char* l : {"Prerequisite=", "Armor=Light", "TechLevel=-1", "Ammo=-1", "Reload=0", "Sensors=No"})
         QVERIFY2(hasLine(truk, l), l);
     QVERIFY(hasLine(section(out, "E1"), "Image=E1"));
     QVERIFY(hasLine(section(out, "FROG"), "Inaccuate=No"));

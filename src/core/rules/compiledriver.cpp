@@ -92,6 +92,8 @@ constexpr std::array<std::string_view, 32> kPrerequisiteStructures{
     "TENT", "KENN", "FIX", "BIO", "MISS", "SYRD", "SPEN", "MSLO", "FCOM", "TSLA"};
 
 constexpr double kFixedMax = 255.0 + 255.0 / 256.0;
+// A stored float shown with the digits it really holds (0.001, not 0.00100000005).
+constexpr int kFloatDigits = 7;
 
 struct WarningSink
 {
@@ -106,22 +108,23 @@ void checkFixed(WarningSink& w, const std::string& section, std::string_view key
 {
     const double d = double(v);
     if (!std::isfinite(d) || d < 0 || d > kFixedMax)
-        w.add(section, key, decimalText(d, 9), "the game holds decimals from 0 to 255.996 only");
+        w.add(section, key, decimalText(d, kFloatDigits), "the game holds decimals from 0 to 255.996 only");
     else if (d != 0 && d < 1.0 / 256)
-        w.add(section, key, decimalText(d, 9), "the game holds nothing smaller than 1/256 here; it reads 0");
+        w.add(section, key, decimalText(d, kFloatDigits), "the game holds nothing smaller than 1/256 here; it reads 0");
 }
 
 void checkWhole(WarningSink& w, const std::string& section, std::string_view key, float v)
 {
     if (double(v) != std::trunc(double(v)))
-        w.add(section, key, decimalText(double(v), 9), "the game reads a whole number here");
+        w.add(section, key, decimalText(double(v), kFloatDigits), "the game reads a whole number here");
 }
 
 void checkUnread(WarningSink& w, const SettingsBlock& b, const SettingsBlock& d, const std::string& section,
                  const Field& f, int record)
 {
     if (b.number(f, record) != d.number(f, record))
-        w.add(section, f.name, decimalText(b.number(f, record), 9), "the game never reads this key");
+        w.add(section, f.name, decimalText(b.number(f, record), f.type == FieldType::Float32 ? kFloatDigits : 10),
+              "the game never reads this key");
 }
 
 std::string sectionOf(GroupId g, int n) { return std::string(recordEntry(g, n).id); }
@@ -212,7 +215,9 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
                                           (g == GroupId::Structures && (n == 48 || n == 49));
                 if (enhancedOnly && !o.enhancementsActive())
                     continue;
-                if (enhancedOnly || b.getString(name, n) != objects[std::size_t(n - 1)].name)
+                // The ant buildings carry their names whenever Name lines are written.
+                const bool alwaysNamed = enhancedOnly || (g == GroupId::Structures && n == 50);
+                if (alwaysNamed || b.getString(name, n) != objects[std::size_t(n - 1)].name)
                     ++names;
             }
         }

@@ -61,6 +61,15 @@ public:
             rangeError(key.empty() ? f.name : key, v);
         return std::string(entry->id);
     }
+    /// The armour name as the rules file spells it.
+    std::string armor(const Field& f) const
+    {
+        static constexpr std::array<std::string_view, 5> kNames{"None", "Wood", "Light", "Heavy", "Concrete"};
+        const std::int64_t v = num(f);
+        if (v < 0 || v >= std::int64_t(kNames.size()))
+            rangeError(f.name, v);
+        return std::string(kNames[std::size_t(v)]);
+    }
     /// Yes/No of a flag and whether it equals the game's value when the line is absent.
     bool flag(const Field& f) const { return yn(f) == "Yes"; }
 
@@ -194,10 +203,10 @@ void writeVehicle(Lines& out, const SettingsBlock& b, int n, const CompileOption
     SectionWriter s(out, b, std::string(e.id), n, o.smartCompile);
     prerequisiteLine(s, Prerequisite1, Prerequisite2, false, true);
     s.I(Strength);
-    s.smartLine("Armor", s.ref(Armor), s.num(Armor) == 0);
+    s.smartLine("Armor", s.armor(Armor), s.num(Armor) == 0);
     s.smartLine("SelfHealing", s.yn(SelfHealing), !s.flag(SelfHealing));
     s.smartLine("TechLevel", str(s.num(TechLevel)), s.num(TechLevel) == -1);
-    s.smartLine("Sight", str(s.num(Sight)), s.num(Sight) == 0);
+    s.line("Sight", str(s.num(Sight)));  // the game's own Sight is 0, the neutral value here 1
     s.smartLine("Speed", str(s.num(Speed)), s.num(Speed) == 0);
     ownerLine(s, b, GroupId::Vehicles, false);
     s.I(Cost);
@@ -240,9 +249,9 @@ void writeInfantry(Lines& out, const SettingsBlock& b, int n, const CompileOptio
     weaponLine(s, Primary);
     weaponLine(s, Secondary);
     s.I(Strength);
-    s.smartLine("Armor", s.ref(Armor), s.num(Armor) == 0);
+    s.smartLine("Armor", s.armor(Armor), s.num(Armor) == 0);
     s.smartLine("TechLevel", str(s.num(TechLevel)), s.num(TechLevel) == -1);
-    s.smartLine("Sight", str(s.num(Sight)), s.num(Sight) == 0);
+    s.line("Sight", str(s.num(Sight)));
     s.smartLine("Speed", str(s.num(Speed)), s.num(Speed) == 0);
     ownerLine(s, b, GroupId::Infantry, false);
     s.I(Cost);
@@ -256,10 +265,11 @@ void writeInfantry(Lines& out, const SettingsBlock& b, int n, const CompileOptio
     nameLine(s, Name, e, o, false);
     s.smartLine("C4", s.yn(C4), !s.flag(C4));
     s.smartLine("Fraidycat", s.yn(Fraidycat), !s.flag(Fraidycat));
-    // Every infantry type is crushable and has sensors unless its section says otherwise.
-    s.smartLine("Crushable", s.yn(Crushable), s.flag(Crushable));
+    // Every infantry type is crushable and has sensors unless its section says otherwise, so
+    // both lines are always written (No would otherwise be lost).
+    s.line("Crushable", s.yn(Crushable));
     s.smartLine("NoMovingFire", s.yn(NoMovingFire), !s.flag(NoMovingFire));
-    s.smartLine("Sensors", s.yn(Sensors), s.flag(Sensors));
+    s.line("Sensors", s.yn(Sensors));
     s.smartLine("SelfHealing", s.yn(SelfHealing), !s.flag(SelfHealing));
     s.smartLine("Cloakable", s.yn(Cloakable), !s.flag(Cloakable));
     imageLine(s, b, GroupId::CustomInfantry, Image, true);
@@ -278,9 +288,9 @@ void writeStructure(Lines& out, const SettingsBlock& b, int n, const CompileOpti
     SectionWriter s(out, b, std::string(e.id), n, o.smartCompile);
     prerequisiteLine(s, Prerequisite1, Prerequisite2, true, false);
     s.I(Strength);
-    s.smartLine("Armor", s.ref(Armor), s.num(Armor) == 0);
+    s.smartLine("Armor", s.armor(Armor), s.num(Armor) == 0);
     s.smartLine("TechLevel", str(s.num(TechLevel)), s.num(TechLevel) == -1);
-    s.smartLine("Sight", str(s.num(Sight)), s.num(Sight) == 0);
+    s.line("Sight", str(s.num(Sight)));
     ownerLine(s, b, GroupId::Structures, true);
     s.I(Cost);
     s.smartLine("Points", str(s.num(Points)), s.num(Points) == 0);
@@ -291,12 +301,15 @@ void writeStructure(Lines& out, const SettingsBlock& b, int n, const CompileOpti
     s.smartLine("Sensors", s.yn(Sensors), !s.flag(Sensors));
     s.smartLine("Powered", s.tf(Powered), s.num(Powered) == 0);
     s.smartLine("Unsellable", s.yn(Unsellable), !s.flag(Unsellable));
-    s.smartLine("WaterBound", s.yn(WaterBound), !s.flag(WaterBound));
+    // The game places its yards and pens on water unless told otherwise: for them the line
+    // always stands.
+    const bool waterType = e.id == "SYRD" || e.id == "SPEN" || e.id == "SYRF" || e.id == "SPEF";
+    s.smartLine("WaterBound", s.yn(WaterBound), !waterType && !s.flag(WaterBound));
     s.smartLine("Storage", str(s.num(Storage)), s.num(Storage) == 0);
     s.smartLine("BaseNormal", s.yn(BaseNormal), s.flag(BaseNormal));
     s.smartLine("Capturable", s.tf(Capturable), s.num(Capturable) == 0);
-    // The game's Adjacent is 1 whatever BaseNormal says.
-    s.smartLine("Adjacent", str(s.num(Adjacent)), s.num(Adjacent) == 1);
+    // The game reads Adjacent for every structure, whatever BaseNormal says.
+    s.line("Adjacent", str(s.num(Adjacent)));
     s.smartLine("Power", str(s.num(Power)), s.num(Power) == 0);
     weaponLine(s, Primary);
     weaponLine(s, Secondary);
@@ -713,7 +726,7 @@ bool writeProjectileSections(Lines& out, const SettingsBlock& b, const CompileOp
         s.smartLine("Arm", str(s.num(Arm)), s.num(Arm) == 0);
         flagLine(Degenerates, false);
         flagLine(Dropping, false);
-        s.smartLine("Frames", str(s.num(Frames)), s.num(Frames) == 0);
+        s.line("Frames", str(s.num(Frames)));  // the game's own Frames is 0, the neutral value here 1
         flagLine(Gigundo, false);
         flagLine(High, false);
         const std::string custom = b.getString(fields::customProjectiles::Image, n);

@@ -1,0 +1,211 @@
+// qrvn-cli compile through run(): named targets, game folders with backups, reproducible output,
+// errors and warnings.
+#include "cli/cli.h"
+#include "files/settingsfile.h"
+#include "model/defaults.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace qrvn;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result
+{
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result runCli(std::vector<std::string> args)
+{
+    std::ostringstream out, err;
+    const int code = cli::run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string contents(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<std::string> names(const fs::path& folder)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Sets SOURCE_DATE_EPOCH for one scope.
+struct Epoch
+{
+    explicit Epoch(const char* value) { ::setenv("SOURCE_DATE_EPOCH", value, 1); }
+    ~Epoch() { ::unsetenv("SOURCE_DATE_EPOCH"); }
+};
+
+}  // namespace
+
+class TestCliCompile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QCOMPARE(runCli({"new", "-o", path("s.qvs")}).code, 0);
+    }
+    void namedTargetWithBackup();
+    void gameFolderReplacesFilesUnderTheirOwnNames();
+    void sourceDateEpochMakesOutputReproducible();
+    void errorsExitOneWithTheMessage_data();
+    void errorsExitOneWithTheMessage();
+    void warningsOnStderr();
+
+private:
+    std::string path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)).toStdString(); }
+    QTemporaryDir m_dir;
+};
+
+void TestCliCompile::namedTargetWithBackup()
+{
+    const Epoch epoch("0");
+    put(path("out.ini"), "old text\r\n");
+    const Result r = runCli({"compile", path("s.qvs"), "-o", path("out.ini"), "--am-enhance"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, std::string());  // a named file gets no success message
+    QCOMPARE(contents(path("out.BAK")), std::string("old text\r\n"));
+    const std::string text = contents(path("out.ini"));
+    QVERIFY(text.starts_with("; Created With "));
+    QVERIFY(text.ends_with("\r\n"));
+    // The Aftermath text follows the main text in the same file, without its own header.
+    const auto end = text.find("; End of Rules.INI\r\n; Aftermath Settings\r\n[Aftermath]\r\n");
+    QVERIFY(end != std::string::npos);
+    QVERIFY(text.find("[STNK]") > end);
+    QVERIFY(!fs::exists(path("Aftrmath.INI")));
+}
+
+void TestCliCompile::gameFolderReplacesFilesUnderTheirOwnNames()
+{
+    const Epoch epoch("0");
+    const fs::path game = path("game");
+    fs::create_directory(game);
+    put(game / "rules.ini", "old rules\r\n");
+    put(game / "RULES.BAK", "older rules\r\n");
+    put(game / "AFTRMATH.INI", "old aftermath\r\n");
+    put(game / "Expand2.mix", "");
+
+    Result r = runCli({"compile", path("s.qvs"), "--game-dir", game.string(), "--am-enhance"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, std::string("Settings compiled successfully\n"));
+    QCOMPARE(names(game),
+             (std::vector<std::string>{"AFTRMATH.BAK", "AFTRMATH.INI", "Expand2.mix", "RULES.BAK", "rules.ini"}));
+    QCOMPARE(contents(game / "RULES.BAK"), std::string("old rules\r\n"));
+    QCOMPARE(contents(game / "AFTRMATH.BAK"), std::string("old aftermath\r\n"));
+    const std::string rules = contents(game / "rules.ini");
+    QVERIFY(rules.ends_with("; End of Rules.INI\r\n"));
+    QVERIFY(rules.find("; AfterMath Enhancements are Active!") != std::string::npos);  // Expand2.mix found
+    QVERIFY(contents(game / "AFTRMATH.INI").starts_with("; Aftermath Settings\r\n; Created With "));
+
+    // Without Aftermath enhancements the old Aftrmath.INI goes to its backup and none is written.
+    const std::string firstRules = rules;
+    r = runCli({"compile", path("s.qvs"), "--game-dir", game.string()});
+    QCOMPARE(r.code, 0);
+    QVERIFY(!fs::exists(game / "AFTRMATH.INI"));
+    QVERIFY(contents(game / "AFTRMATH.BAK").starts_with("; Aftermath Settings"));
+    QCOMPARE(contents(game / "RULES.BAK"), firstRules);  // the backup holds the first compile
+}
+
+void TestCliCompile::sourceDateEpochMakesOutputReproducible()
+{
+    std::string first;
+    {
+        const Epoch epoch("946782245");  // 2000-01-02 03:04:05 UTC
+        QCOMPARE(runCli({"compile", path("s.qvs"), "-o", path("a.ini")}).code, 0);
+        QCOMPARE(runCli({"compile", path("s.qvs"), "-o", path("b.ini")}).code, 0);
+        first = contents(path("a.ini"));
+        QCOMPARE(contents(path("b.ini")), first);
+        QVERIFY(first.find("; Compile Date/Time : 2000-01-02,03:04:05\r\n") != std::string::npos);
+    }
+    const Epoch bad("soon");
+    const Result r = runCli({"compile", path("s.qvs"), "-o", path("c.ini")});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.find("SOURCE_DATE_EPOCH") != std::string::npos);
+    QVERIFY(!fs::exists(path("c.ini")));
+}
+
+void TestCliCompile::errorsExitOneWithTheMessage_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing settings file") << "missing.qvs"
+                                           << "missing.qvs";
+    QTest::newRow("armour outside its list") << "armor.qvs"
+                                             << "[1TNK] Armor (record 2) holds 9";
+    QTest::newRow("missing target folder") << "s.qvs"
+                                           << "Cannot create file";
+}
+
+void TestCliCompile::errorsExitOneWithTheMessage()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, message);
+    const Epoch epoch("0");
+    core::SettingsBlock b = core::defaultBlock(0);
+    b.setInt(core::fields::vehicles::Armor, 9, 2);
+    QVERIFY(!core::writeSettingsFile(path("armor.qvs"), b));
+    put(path("e.ini"), "kept\r\n");
+
+    const std::string target = input == "s.qvs" ? path("nowhere/e.ini") : path("e.ini");
+    const Result r = runCli({"compile", path(qPrintable(input)), "-o", target});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.find(message.toStdString()) != std::string::npos, r.err.c_str());
+    QCOMPARE(contents(path("e.ini")), std::string("kept\r\n"));  // nothing renamed or written
+    QVERIFY(!fs::exists(path("e.BAK")));
+}
+
+void TestCliCompile::warningsOnStderr()
+{
+    const Epoch epoch("0");
+    QCOMPARE(runCli({"set", path("s.qvs"), "general.LZScanRadius=20"}).code, 0);
+    Result r = runCli({"compile", path("s.qvs"), "-o", path("w.ini")});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.find("warning: [General] LZScanRadius=20: ") != std::string::npos, r.err.c_str());
+    QVERIFY(fs::exists(path("w.ini")));  // a warning never stops the compile
+
+    r = runCli({"compile", path("s.qvs"), "-o", path("w2.ini"), "--warnings-as-errors"});
+    QCOMPARE(r.code, 3);
+    QVERIFY(r.err.find("LZScanRadius") != std::string::npos);
+    QCOMPARE(contents(path("w2.ini")), contents(path("w.ini")));
+
+    // New settings hold the stock game's Easy delays of 0.001, which the game reads as 0.
+    QCOMPARE(runCli({"new", "-o", path("clean.qvs")}).code, 0);
+    r = runCli({"compile", path("clean.qvs"), "-o", path("c.ini")});
+    QCOMPARE(r.err,
+             std::string("warning: [Easy] RepairDelay=0.001: the game holds nothing smaller than 1/256 here; "
+                         "it reads 0\nwarning: [Easy] BuildDelay=0.001: the game holds nothing smaller than "
+                         "1/256 here; it reads 0\n"));
+    QCOMPARE(runCli({"set", path("clean.qvs"), "difficulty.Easy.RepairDelay=0.5", "difficulty.Easy.BuildDelay=0"}).code,
+             0);
+    r = runCli({"compile", path("clean.qvs"), "-o", path("c.ini"), "--warnings-as-errors"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, std::string());
+}
+
+QTEST_GUILESS_MAIN(TestCliCompile)
+#include "test_cli_compile.moc"

@@ -1,0 +1,152 @@
+// Warnings for values the game cannot hold as set: one case per kind.
+#include "model/catalogue.h"
+#include "model/defaults.h"
+#include "rules/compiledriver.h"
+
+#include <QTest>
+
+#include <functional>
+
+using namespace qrvn::core;
+
+namespace {
+
+using Change = std::function<void(SettingsBlock&)>;
+
+int sound(std::string_view id)
+{
+    return int(*findNumber(soundList(), id, false, 0));
+}
+
+// The warnings of `b` beyond those new settings already have.
+std::vector<CompileWarning> added(const SettingsBlock& b, const CompileOptions& o)
+{
+    const auto base = compileWarnings(defaultBlock(0), o);
+    std::vector<CompileWarning> out;
+    for (const CompileWarning& w : compileWarnings(b, o))
+        if (std::ranges::find(base, w) == base.end())
+            out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestCompileWarnings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void oneWarningPerKind_data();
+    void oneWarningPerKind();
+    void warningsLeaveTheOutputAlone();
+};
+
+void TestCompileWarnings::oneWarningPerKind_data()
+{
+    using namespace fields;
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* name, Change c, const char* text) { QTest::newRow(name) << c << QString(text); };
+    row(
+        "decimal above 255.996",
+        [](SettingsBlock& b) { b.setFloat(recharge::Nuke, 300); },
+        "[Recharge] Nuke=300: the game holds decimals from 0 to 255.996 only");
+    row(
+        "negative decimal",
+        [](SettingsBlock& b) { b.setFloat(countries::Cost, -1, 2); },
+        "[Germany] Cost=-1: the game holds decimals from 0 to 255.996 only");
+    row(
+        "decimal below 1/256",
+        [](SettingsBlock& b) { b.setFloat(general::IronCurtain, 0.003f); },
+        "[General] IronCurtain=0.003: the game holds nothing smaller than 1/256 here; it reads 0");
+    row(
+        "prerequisite beyond the first 32 structures",
+        [](SettingsBlock& b) { b.setInt(vehicles::Prerequisite2, 32, 2); },  // SBAG
+        "[1TNK] Prerequisite=SBAG: the game can only use its first 32 structure types as prerequisites");
+    // 26 renamed vehicles, the three ants and the three ant buildings.
+    row(
+        "more than 25 names",
+        [](SettingsBlock& b) {
+            for (int n = 1; n <= 26; ++n)
+                b.setString(vehicles::Name, "Renamed " + std::to_string(n), n);
+        },
+        "[*] Name=32 lines: the game keeps only the first 25 name overrides");
+    row(
+        "report the game has no sound for",
+        [](SettingsBlock& b) { b.setInt(weapons::Report, sound("DOGDIE"), 3); },
+        "[Vulcan] Report=DOGDIE: the game has no sound of this name");
+    row(
+        "custom report outside the game's table",
+        [](SettingsBlock& b) { b.setString(customWeapons::Report, "MYSOUND", 4); },
+        "[Maverick] Report=MYSOUND: the game only plays sounds of its own table; this weapon may be silent");
+    row(
+        "Reload",
+        [](SettingsBlock& b) { b.setFloat(vehicles::Reload, 2.5f, 2); },
+        "[1TNK] Reload=2.5: the game never reads this key");
+    row(
+        "RangeLimit",
+        [](SettingsBlock& b) { b.setInt(projectiles::RangeLimit, 10, 6); },
+        "[FROG] RangeLimit=10: the game never reads this key");
+    row(
+        "LZScanRadius",
+        [](SettingsBlock& b) { b.setInt(general::LZScanRadius, 20); },
+        "[General] LZScanRadius=20: the game never reads this key");
+    row(
+        "AIPlayers",
+        [](SettingsBlock& b) { b.setInt(multiplayer::AIPlayers, 1); },
+        "[MultiplayerDefaults] AIPlayers=1: the game never reads this key");
+    row(
+        "Saboteur",
+        [](SettingsBlock& b) { b.setFloat(recharge::Saboteur, 3); },
+        "[Recharge] Saboteur=3: the game never reads this key");
+    row(
+        "infantry NoMovingFire",
+        [](SettingsBlock& b) { b.setInt(infantry::NoMovingFire, 1, 2); },
+        "[E1] NoMovingFire=1: the game never reads this key");
+    row(
+        "ship Tracked",
+        [](SettingsBlock& b) { b.setInt(vehicles::Tracked, 1, 16); },
+        "[DD] Tracked=1: the game never reads this key");
+    row(
+        "aircraft NoMovingFire",
+        [](SettingsBlock& b) { b.setInt(vehicles::NoMovingFire, 1, 22); },
+        "[MIG] NoMovingFire=1: the game never reads this key");
+    row(
+        "ground unit NoMovingFire is read", [](SettingsBlock& b) { b.setInt(vehicles::NoMovingFire, 1, 2); }, "");
+    row(
+        "value the game holds", [](SettingsBlock& b) { b.setFloat(recharge::Nuke, 255.5f); }, "");
+}
+
+void TestCompileWarnings::oneWarningPerKind()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, text);
+    SettingsBlock b = defaultBlock(0);
+    change(b);
+    CompileOptions o;
+    o.useCSEnhance = true;  // Name lines are written
+    o.installed.counterstrike = true;
+    QStringList got;
+    for (const CompileWarning& w : added(b, o))
+        got << QString::fromStdString(w.text());
+    QCOMPARE(got, text.isEmpty() ? QStringList() : QStringList{text});
+}
+
+void TestCompileWarnings::warningsLeaveTheOutputAlone()
+{
+    SettingsBlock b = defaultBlock(0);
+    b.setFloat(fields::recharge::Nuke, 300);
+    b.setInt(fields::general::LZScanRadius, 20);
+    CompileOptions o;
+    NoProgress p;
+    const HeaderTexts h;
+    QVERIFY(!added(b, o).empty());
+    const auto text = buildRulesText(b, o, h, true, p);
+    QVERIFY(text);
+    QVERIFY(std::ranges::find(text->main, std::string("Nuke=300")) != text->main.end());
+    QVERIFY(std::ranges::find(text->main, std::string("LZScanRadius=20")) != text->main.end());
+}
+
+QTEST_GUILESS_MAIN(TestCompileWarnings)
+#include "test_compilewarnings.moc"
