@@ -193,13 +193,16 @@ void TestCliCompile::warningsOnStderr()
     QVERIFY(r.err.find("LZScanRadius") != std::string::npos);
     QCOMPARE(contents(path("w2.ini")), contents(path("w.ini")));
 
-    // New settings hold the stock game's Easy delays of 0.001, which the game reads as 0.
+    // New settings hold the stock game's Easy delays of 0.001, which the game reads as 0 just as
+    // it does from its own file: a default is not reported, a value the user sets is.
     QCOMPARE(runCli({"new", "-o", path("clean.qvs")}).code, 0);
     r = runCli({"compile", path("clean.qvs"), "-o", path("c.ini")});
+    QCOMPARE(r.err, std::string());
+    QCOMPARE(runCli({"set", path("clean.qvs"), "difficulty.Easy.RepairDelay=0.002"}).code, 0);
+    r = runCli({"compile", path("clean.qvs"), "-o", path("c.ini")});
     QCOMPARE(r.err,
-             std::string("warning: [Easy] RepairDelay=0.001: the game holds nothing smaller than 1/256 here; "
-                         "it reads 0\nwarning: [Easy] BuildDelay=0.001: the game holds nothing smaller than "
-                         "1/256 here; it reads 0\n"));
+             std::string("warning: [Easy] RepairDelay=0.002: the game holds nothing smaller than 1/256 here; "
+                         "it reads 0\n"));
     QCOMPARE(runCli({"set", path("clean.qvs"), "difficulty.Easy.RepairDelay=0.5", "difficulty.Easy.BuildDelay=0"}).code,
              0);
     r = runCli({"compile", path("clean.qvs"), "-o", path("c.ini"), "--warnings-as-errors"});

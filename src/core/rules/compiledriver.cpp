@@ -1,5 +1,7 @@
 #include "rules/compiledriver.h"
 
+#include <bit>
+
 #include "game/gamefolder.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
@@ -181,6 +183,8 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
                 const float v = b.getFloat(f, n);
                 if (f.name == "Reload" || f.name == "MovieTime" || g.id == GroupId::Powerups)
                     continue;  // Reload is never read (below); MovieTime is not written from its field
+                if (std::bit_cast<std::uint32_t>(v) == std::bit_cast<std::uint32_t>(d.getFloat(f, n)))
+                    continue;  // a default the stock game holds the same way; only values the user set are reported
                 if (f == fields::general::GapRadius || f == fields::general::OreTruckRate ||
                     f == fields::ai::InfantryBaseMulti || f == fields::warheads::Spread)
                     checkWhole(w, section, f.name, v);

@@ -39,8 +39,8 @@ struct HeaderTexts
 {
     std::string appTitle = "Quorvane 98";
     std::string version = "0.1.0";
-    std::string webSite = "https://quorvane98.example.org/";
-    std::string oldWebSite = "https://quorvane97.example.org/";
+    std::string webSite = "the address in the program's Help, About window";
+    std::string oldWebSite = "the address in the program's Help, About window";
     std::string ownership = " is (C) Pellmoor Software. All rights reserved.";
     std::string createdDate;
     std::string compileDate;
