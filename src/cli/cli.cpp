@@ -14,6 +14,11 @@ constexpr std::array kCommands{
     Command{"new", "new -o FILE.qvs", runNew},
     Command{"dump", "dump FILE.qvs", runDump},
     Command{"set", "set FILE.qvs PATH=VALUE ...", runSet},
+    Command{"import",
+            "import RULES.INI -o OUT.qvs [--aftermath FILE | --no-aftermath] [--merge BASE.qvs] [--log FILE] "
+            "[--log-missing-keys] [--no-log-incorrect] [--no-log-missing-sections] [--no-log-successes] "
+            "[--weapon-none-if-not-found] [--only GROUP,...]",
+            runImport},
 };
 
 void printUsage(std::ostream& os)
