@@ -131,12 +131,14 @@ ImportResult importRulesLines(RulesLines lines, std::string_view fileName, const
     ImportResult result;
 
     progress.step("Filtering out comments");
-    if (lines.empty() || !filterComments(lines, progress)) {
-        result.status = lines.empty() ? ImportStatus::Empty : ImportStatus::Cancelled;
+    if (lines.empty()) {
+        result.status = ImportStatus::Empty;
         return result;
     }
-    // Cancel before the filter's last line empties the list without a false answer only when
-    // the user cancels; an empty list here therefore means the file had no lines.
+    if (!filterComments(lines, progress)) {
+        result.status = ImportStatus::Cancelled;
+        return result;
+    }
     progress.step("Resetting Settings");
     ImportLog log;
     log.add("Conversion log for :" + std::string(fileName) + ".");
