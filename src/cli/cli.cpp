@@ -14,6 +14,10 @@ constexpr std::array kCommands{
     Command{"new", "new -o FILE.qvs", runNew},
     Command{"dump", "dump FILE.qvs", runDump},
     Command{"set", "set FILE.qvs PATH=VALUE ...", runSet},
+    Command{"compile",
+            "compile FILE.qvs (-o OUT.ini [--cs-installed] [--am-installed] | --game-dir DIR) [--no-smart] "
+            "[--cs-enhance] [--am-enhance] [--warnings-as-errors]",
+            runCompile},
     Command{"import",
             "import RULES.INI -o OUT.qvs [--aftermath FILE | --no-aftermath] [--merge BASE.qvs] [--log FILE] "
             "[--log-missing-keys] [--no-log-incorrect] [--no-log-missing-sections] [--no-log-successes] "
