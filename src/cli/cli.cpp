@@ -14,6 +14,7 @@ constexpr std::array kCommands{
     Command{"new", "new -o FILE.qvs", runNew},
     Command{"dump", "dump FILE.qvs", runDump},
     Command{"set", "set FILE.qvs PATH=VALUE ...", runSet},
+    Command{"diff", "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--text]", runDiff},
     Command{"compile",
             "compile FILE.qvs (-o OUT.ini [--cs-installed] [--am-installed] | --game-dir DIR) [--no-smart] "
             "[--cs-enhance] [--am-enhance] [--warnings-as-errors]",

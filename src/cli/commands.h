@@ -19,6 +19,7 @@ struct Command
 int runNew(const Args& args, std::ostream& out, std::ostream& err);
 int runDump(const Args& args, std::ostream& out, std::ostream& err);
 int runSet(const Args& args, std::ostream& out, std::ostream& err);
+int runDiff(const Args& args, std::ostream& out, std::ostream& err);
 int runCompile(const Args& args, std::ostream& out, std::ostream& err);
 int runImport(const Args& args, std::ostream& out, std::ostream& err);
 
