@@ -415,12 +415,15 @@ void TestRulesImport::prerequisite_data()
     QTest::addColumn<QString>("second");  // "" unchanged
     QTest::addColumn<QStringList>("lines");
     const QString bad = "    *   Prerequisite key in [JEEP] was not valid. (%1).";
+    // The list replaces both, as in the game: a part that is absent or empty means none ("0").
     // clang-format off
-    QTest::newRow("two")          << "tent,weap"  << "TENT" << "WEAP" << QStringList();
-    QTest::newRow("one")          << "TENT"       << "TENT" << ""     << QStringList();
-    QTest::newRow("blank")        << "tent, weap" << "TENT" << ""     << QStringList{bad.arg(" WEAP")};
-    QTest::newRow("empty")        << ""           << ""     << ""     << QStringList{bad.arg("")};
-    QTest::newRow("leading comma") << ",weap"     << ""     << "WEAP" << QStringList{bad.arg("")};
+    QTest::newRow("two")           << "tent,weap"  << "TENT" << "WEAP" << QStringList();
+    QTest::newRow("one")           << "TENT"       << "TENT" << "0"    << QStringList();
+    QTest::newRow("blank")         << "tent, weap" << "TENT" << ""     << QStringList{bad.arg(" WEAP")};
+    QTest::newRow("unknown first") << "xyz,weap"   << ""     << "WEAP" << QStringList{bad.arg("XYZ")};
+    QTest::newRow("empty")         << ""           << "0"    << "0"    << QStringList();
+    QTest::newRow("leading comma") << ",weap"      << "0"    << "WEAP" << QStringList();
+    QTest::newRow("none,none")     << "None,None"  << "0"    << "0"    << QStringList();
     // clang-format on
 }
 
@@ -438,7 +441,7 @@ void TestRulesImport::prerequisite()
     o.mode = ImportMode::Merge;
     const Imported r = importText("[JEEP]\nPrerequisite=" + value.toStdString() + "\n", o, start);
     auto expect = [&](const QString& id, int unchanged) {
-        return id.isEmpty() ? unchanged : number(id.toLatin1().constData(), structureList());
+        return id.isEmpty() ? unchanged : id == "0" ? 0 : number(id.toLatin1().constData(), structureList());
     };
     QCOMPARE(r.block.getInt(f::vehicles::Prerequisite1, jeep), expect(first, 1));
     QCOMPARE(r.block.getInt(f::vehicles::Prerequisite2, jeep), expect(second, 2));

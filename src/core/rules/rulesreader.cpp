@@ -226,13 +226,16 @@ void readPrerequisite(KeyReader& r, SettingsBlock& block, const Field& target, i
         r.logMissing(key.name);
         return;
     }
+    // The value is the whole list, as the game reads it: "TENT" has no second prerequisite,
+    // ",DOME" no first one, and an empty value none at all (our writer writes these forms).
     const std::string value = upperCase(found->second);
     const std::size_t comma = value.find(',');
-    if (part == 2 && comma == std::string::npos)
-        return;  // a single structure leaves the second prerequisite alone
-    const std::string_view text = std::string_view(value).substr(part == 1 ? 0 : comma + 1,
-                                                                part == 1 ? comma : std::string::npos);
-    if (const auto n = text.empty() ? std::nullopt : lookUp(NameListId::Structure, text))
+    const std::string_view text = part == 1 ? std::string_view(value).substr(0, comma)
+        : comma == std::string::npos        ? std::string_view()
+                                            : std::string_view(value).substr(comma + 1);
+    if (text.empty() || text == "NONE")
+        block.setInt(target, 0, record);
+    else if (const auto n = lookUp(NameListId::Structure, text))
         block.setInt(target, *n, record);
     else
         r.logNotValid(key.name, text);
