@@ -18,6 +18,11 @@ constexpr std::array kCommands{
             "compile FILE.qvs (-o OUT.ini [--cs-installed] [--am-installed] | --game-dir DIR) [--no-smart] "
             "[--cs-enhance] [--am-enhance] [--warnings-as-errors]",
             runCompile},
+    Command{"import",
+            "import RULES.INI -o OUT.qvs [--aftermath FILE | --no-aftermath] [--merge BASE.qvs] [--log FILE] "
+            "[--log-missing-keys] [--no-log-incorrect] [--no-log-missing-sections] [--no-log-successes] "
+            "[--weapon-none-if-not-found] [--only GROUP,...]",
+            runImport},
     Command{"diff", "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--text]", runDiff},
     Command{"map",
             "map attach SETTINGS.qvs MAP.mpr [--no-smart] [--cs-enhance] [--am-enhance] [--cs-installed] "

@@ -1,0 +1,172 @@
+#include "rules/importrun.h"
+
+#include "model/defaults.h"
+#include "rules/importlog.h"
+#include "rules/importsteps.h"
+
+#include <chrono>
+#include <fstream>
+#include <system_error>
+
+namespace qrvn::core {
+
+namespace {
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// The custom names of the records a Merge import does not read: they keep their identifiers,
+/// as every other value of an unselected record does.
+void keepUnselectedCustomNames(const ImportSelection& sel, const SettingsBlock& before, SettingsBlock& block)
+{
+    struct CustomList
+    {
+        ImportGroup group;
+        GroupId custom;
+    };
+    static constexpr CustomList kLists[] = {{ImportGroup::Vehicles, GroupId::CustomVehicles},
+                                            {ImportGroup::Structures, GroupId::CustomStructures},
+                                            {ImportGroup::Infantry, GroupId::CustomInfantry},
+                                            {ImportGroup::Projectiles, GroupId::CustomProjectiles},
+                                            {ImportGroup::Weapons, GroupId::CustomWeapons}};
+    for (const CustomList& l : kLists) {
+        const Group& g = group(l.custom);
+        for (int n = 1; n <= g.records; ++n)
+            if (!sel.record(l.group, n))
+                block.setString(g.fields.front(), before.getString(g.fields.front(), n), n);
+    }
+}
+
+void startFrom(const ImportRequest& request, SettingsBlock& block)
+{
+    if (request.options.mode == ImportMode::Normal) {
+        resetAll(block, request.now);
+        return;
+    }
+    // Merge: the main block keeps its values; the custom names block is cleared, except for
+    // the records the selection leaves out.
+    const SettingsBlock before = block;
+    resetAll(block, request.now);
+    block.mainBytes() = before.mainBytes();
+    if (!request.options.selection.everything())
+        keepUnselectedCustomNames(request.options.selection, before, block);
+}
+
+}  // namespace
+
+std::optional<FileError> readFileBytes(const std::filesystem::path& path, std::string& bytes)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return FileError{std::filesystem::exists(path, ec) ? FileError::Kind::Unreadable : FileError::Kind::NotFound,
+                         path, 0, {}, {}};
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return FileError{FileError::Kind::Unreadable, path, 0, {}, {}};
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return FileError{FileError::Kind::Unreadable, path, 0, {}, {}};
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> findAftermathBeside(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!equalsIgnoringCase(it->path().filename().string(), "Aftrmath.ini"))
+            continue;
+        if (!it->is_regular_file(ec) || std::filesystem::equivalent(it->path(), file, ec))
+            continue;
+        return it->path();
+    }
+    return std::nullopt;
+}
+
+ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
+{
+    ImportResult result;
+    std::string bytes;
+    if (auto error = readFileBytes(request.file, bytes)) {
+        result.status = ImportStatus::Unreadable;
+        result.error = std::move(error);
+        return result;
+    }
+    RulesLines lines = splitLines(bytes);
+
+    std::optional<std::filesystem::path> aftermath = request.aftermathFile;
+    if (!aftermath && request.askAftermath) {
+        if (const auto beside = findAftermathBeside(request.file)) {
+            switch (request.askAftermath(*beside)) {
+            case AftermathAnswer::Yes: aftermath = beside; break;
+            case AftermathAnswer::No: break;
+            case AftermathAnswer::Cancel: result.status = ImportStatus::Cancelled; return result;
+            }
+        }
+    }
+    if (aftermath) {
+        if (auto error = readFileBytes(*aftermath, bytes)) {
+            result.status = ImportStatus::Unreadable;
+            result.error = std::move(error);
+            return result;
+        }
+        appendLines(lines, bytes);
+    }
+    std::string().swap(bytes);
+
+    ImportResult converted = importRulesLines(std::move(lines), request.file.filename().string(), request, block);
+    converted.aftermathAppended = aftermath.has_value();
+    return converted;
+}
+
+ImportResult importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request,
+                              SettingsBlock& block)
+{
+    const auto clock = request.clock ? request.clock : std::function<double()>(steadySeconds);
+    const double started = clock();
+    NoProgress noProgress;
+    Progress& progress = request.progress ? *request.progress : noProgress;
+    ImportResult result;
+
+    progress.step("Filtering out comments");
+    if (lines.empty()) {
+        result.status = ImportStatus::Empty;
+        return result;
+    }
+    if (!filterComments(lines, progress)) {
+        result.status = ImportStatus::Cancelled;
+        return result;
+    }
+    progress.step("Resetting Settings");
+    ImportLog log;
+    log.add("Conversion log for :" + std::string(fileName) + ".");
+    startFrom(request, block);
+
+    const SectionIndex sections(lines);
+    std::string_view current = "Resetting Settings";
+    try {
+        for (const ConversionStep& step : conversionSteps()) {
+            current = step.stepText;
+            progress.advance(step.position, 24);
+            progress.step(step.stepText);
+            StepContext context{sections, log, request.options, block, step.stepText};
+            runConversionStep(step, context);
+        }
+    } catch (const std::exception& e) {
+        result.failure = e.what();
+        log.internalError(e.what(), current);
+    }
+
+    log.add("Time elasped : " + elapsedSecondsText(clock() - started, request.decimalSeparator) + " seconds");
+    log.add(" Log Created with " + request.appTitle + ", version " + request.versionText + ".");
+    if (log.size() == 3) {
+        log.add("No logging events were triggered");
+        log.add("N.B. This is not an error, it depends on what events you wanted logged.");
+    }
+    result.log = log.takeLines();
+    return result;
+}
+
+}  // namespace qrvn::core

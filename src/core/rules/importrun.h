@@ -1,0 +1,87 @@
+#pragma once
+// A whole import: load the rules text (and on request the Aftrmath.ini beside it), filter the
+// comments, start from the defaults (Normal) or keep the current settings (Merge), run the 24
+// conversion steps and close the log. The import window and `qrvn-cli import` both call this.
+//
+// Progress: `Progress::step("Filtering out comments")`, then `advance(lines done, lines)` before
+// every line (false cancels: nothing changes, no log); then `step("Resetting Settings")`; then
+// for each conversion step `advance(position, 24)` and `step(its step text)`, whose answers are
+// not consulted (a conversion, once started, runs to its end).
+
+#include "files/settingsfile.h"
+#include "model/settingsblock.h"
+#include "rules/importoptions.h"
+#include "rules/progress.h"
+#include "rules/rulestext.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qrvn::core {
+
+enum class AftermathAnswer { Yes, No, Cancel };
+
+/// The question asked when an Aftrmath.ini stands beside the imported file ("The aftermath
+/// Settings file was found, do you wish to import this file with the standard Rules.ini ?").
+/// Its argument is the file found.
+using AftermathQuestion = std::function<AftermathAnswer(const std::filesystem::path& aftermathFile)>;
+
+inline constexpr std::string_view kAftermathQuestion =
+    "The aftermath Settings file was found, do you wish to import this file with the standard Rules.ini ?";
+
+struct ImportRequest
+{
+    std::filesystem::path file;
+    ImportOptions options;
+    /// Asked when an Aftrmath.ini (any letter case) stands beside `file`; without a question the
+    /// file is not read.
+    AftermathQuestion askAftermath;
+    /// Lines appended without asking (the command line's --aftermath); replaces the question.
+    std::optional<std::filesystem::path> aftermathFile;
+    Progress* progress = nullptr;  ///< nullptr: no progress, never cancelled
+
+    std::string appTitle = "Quorvane 98";  ///< for the closing line
+    std::string versionText;
+    char decimalSeparator = '.';  ///< the user's, for the elapsed seconds
+    double now = 0;               ///< OLE date that Reset all stamps as DateCreated
+    std::function<double()> clock;  ///< seconds from any fixed point; default: a steady clock
+};
+
+enum class ImportStatus {
+    Converted,   ///< the steps ran and the log is complete (see `failure` for an escaped failure)
+    Unreadable,  ///< the file (or the Aftermath file) could not be read; nothing changed
+    Cancelled,   ///< Cancel at the Aftermath question or while filtering comments; nothing changed
+    Empty,       ///< the file holds no lines; nothing changed
+};
+
+struct ImportResult
+{
+    ImportStatus status = ImportStatus::Converted;
+    std::vector<std::string> log;
+    std::optional<FileError> error;  ///< for Unreadable
+    /// The message of a failure that escaped a conversion step: the remaining steps were skipped
+    /// and the window shows it in an error box before the log.
+    std::string failure;
+    bool aftermathAppended = false;
+};
+
+/// Imports `request.file` into `block`.
+ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block);
+
+/// The import from lines already loaded (the file's and any appended ones): comment filter
+/// onwards. `fileName` is what the log's first line names.
+ImportResult importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request,
+                              SettingsBlock& block);
+
+/// The Aftrmath.ini beside `file`, found regardless of letter case, or nullopt. The file itself
+/// never counts as its own Aftermath file.
+std::optional<std::filesystem::path> findAftermathBeside(const std::filesystem::path& file);
+
+/// Reads a whole file's bytes; a FileError when it is missing or unreadable.
+std::optional<FileError> readFileBytes(const std::filesystem::path& path, std::string& bytes);
+
+}  // namespace qrvn::core

@@ -1,0 +1,571 @@
+#include "rules/importsteps.h"
+
+#include "model/catalogue.h"
+#include "rules/rulesreader.h"
+#include "text/numberparse.h"
+
+#include <array>
+#include <string>
+
+namespace qrvn::core {
+
+namespace {
+
+namespace f = fields;
+
+enum class Kind : std::uint8_t { Int, Float, List, Name, Prereq1, Prereq2, Owner, Image, Weapon, Report, Verses };
+
+struct KeySpec
+{
+    KeyName key;
+    Kind kind;
+    Field field;
+    NameListId list = NameListId::YesNo;
+    Field custom = {};
+};
+
+constexpr KeySpec I(KeyName k, const Field& fd) { return {k, Kind::Int, fd}; }
+constexpr KeySpec F(KeyName k, const Field& fd) { return {k, Kind::Float, fd}; }
+constexpr KeySpec Y(KeyName k, const Field& fd) { return {k, Kind::List, fd, NameListId::YesNo}; }
+constexpr KeySpec L(KeyName k, const Field& fd, NameListId l) { return {k, Kind::List, fd, l}; }
+constexpr KeySpec K(Kind kind, const Field& fd) { return {{}, kind, fd}; }
+constexpr KeySpec Img(const Field& fd, NameListId l, const Field& custom) { return {{"Image"}, Kind::Image, fd, l, custom}; }
+
+// The vehicle record's reserved byte after Tracked holds GuardRange; nothing else reads it.
+constexpr Field kVehicleGuardRange{GroupId::Vehicles, "GuardRange", 75, FieldType::UInt8, 1, 0, Ref::None};
+
+// ---- [General], in nine groups --------------------------------------------------------------
+
+namespace g = f::general;
+constexpr KeySpec kCrates[] = {
+    I({"CrateMinimum"}, g::CrateMinimum), I({"CrateMaximum"}, g::CrateMaximum), F({"CrateRadius"}, g::CrateRadius),
+    F({"CrateRegen"}, g::CrateRegen), L({"UnitCrateType"}, g::UnitCrateType, NameListId::UnitCrate),
+    L({"SilverCrate"}, g::SilverCrate, NameListId::CratePowerup), I({"WaterCrateChance"}, g::WaterCrateChance),
+    I({"SoloCrateMoney"}, g::SoloCrateMoney), L({"WaterCrate"}, g::WaterCrate, NameListId::CratePowerup),
+    L({"WoodCrate"}, g::WoodCrate, NameListId::CratePowerup)};
+constexpr KeySpec kSpecialWeapons[] = {
+    F({"ChronoDuration"}, g::ChronoDuration), Y({"ChronoKillCargo"}, g::ChronoKillCargo),
+    I({"ChronoTechLevel"}, g::ChronoTechLevel), I({"GPSTechLevel"}, g::GPSTechLevel), F({"GapRadius"}, g::GapRadius),
+    F({"GapRegenInterval"}, g::GapRegenInterval), F({"IronCurtain"}, g::IronCurtain), I({"ParaTech"}, g::ParaTech),
+    I({"ParabombTech"}, g::ParabombTech), I({"SpyPlaneTech"}, g::SpyPlaneTech),
+    I({"BadgerBombCount"}, g::BadgerBombCount), F({"RadarJamRadius"}, g::RadarJamRadius)};
+constexpr KeySpec kChronoshift[] = {I({"VortexChance"}, g::VortexChance), I({"QuakeChance"}, g::QuakeChance),
+                                    I({"QuakeDamage"}, g::QuakeDamage),   I({"VortexRange"}, g::VortexRange),
+                                    I({"VortexSpeed"}, g::VortexSpeed),   I({"VortexDamage"}, g::VortexDamage)};
+constexpr KeySpec kRepair[] = {I({"RefundPercent"}, g::RefundPercent), F({"ReloadRate"}, g::ReloadRate),
+                               F({"RepairRate"}, g::RepairRate),       I({"RepairPercent"}, g::RepairPercent),
+                               I({"RepairStep"}, g::RepairStep),       I({"URepairPercent"}, g::URepairPercent),
+                               I({"URepairStep"}, g::URepairStep)};
+constexpr KeySpec kCombat[] = {
+    F({"TurboBoost"}, g::TurboBoost), F({"BallisticScatter"}, g::BallisticScatter),
+    F({"HomingScatter"}, g::HomingScatter), F({"C4Delay"}, g::C4Delay), F({"Crush"}, g::Crush),
+    F({"ExpSpread"}, g::ExpSpread), I({"APMineDamage"}, g::APMineDamage), I({"AVMineDamage"}, g::AVMineDamage),
+    I({"AtomDamage"}, g::AtomDamage), I({"BridgeStrength"}, g::BridgeStrength), I({"FireSupress"}, g::FireSupress),
+    I({"MaxDamage"}, g::MaxDamage), I({"MinDamage"}, g::MinDamage), I({"ProneDamage"}, g::ProneDamage),
+    I({"Incoming"}, g::Incoming),
+    // The game reads OreExplosive as a number, so our writer writes 1 or 0; the words still count.
+    L({"OreExplosive"}, g::OreExplosive, NameListId::ZeroOneYesNo), Y({"PlayerAutoCrush"}, g::PlayerAutoCrush),
+    Y({"PlayerReturnFire"}, g::PlayerReturnFire), Y({"PlayerScatter"}, g::PlayerScatter),
+    Y({"TreeTargeting"}, g::TreeTargeting)};
+constexpr KeySpec kIncome[] = {
+    F({"OreTruckRate"}, g::OreTruckRate), F({"SurvivorRate"}, g::SurvivorRate), F({"BuildSpeed"}, g::BuildSpeed),
+    F({"BuildUpTime"}, g::BuildupTime),   I({"BailCount"}, g::BailCount),       I({"GemValue"}, g::GemValue),
+    I({"GoldValue"}, g::GoldValue),       I({"GrowthRate"}, g::GrowthRate),     Y({"OreGrows"}, g::OreGrows),
+    Y({"OreSpreads"}, g::OreSpreads),     Y({"SeparateAircraft"}, g::SeparateAircraft)};
+constexpr KeySpec kAudioVisual[] = {
+    F({"IdleActionFrequency"}, g::IdleActionFrequency), F({"MessageDelay"}, g::MessageDelay),
+    F({"MovieTime"}, g::MovieTime), F({"SavourDelay"}, g::SavourDelay), F({"ShroudRate"}, g::ShroudRate),
+    F({"TimerWarning"}, g::TimerWarning), I({"ConditionRed"}, g::ConditionRed),
+    I({"ConditionYellow"}, g::ConditionYellow), Y({"AllyReveal"}, g::AllyReveal),
+    I({"DropZoneRadius"}, g::DropZoneRadius), Y({"EnemyHealth"}, g::EnemyHealth), I({"Gravity"}, g::Gravity),
+    Y({"NamedCivilians"}, g::NamedCivilians), Y({"FlashLowPower"}, g::FlashLowPower),
+    I({"SpeakDelay"}, g::SpeakDelay)};
+constexpr KeySpec kComputerMovement[] = {
+    F({"TeamDelay"}, g::TeamDelay), F({"Stray"}, g::Stray), F({"BaseBias"}, g::BaseBias),
+    F({"BaseDefenseDelay", "BaseDefenceDelay"}, g::BaseDefenceDelay), F({"CloseEnough"}, g::CloseEnough),
+    F({"GameSpeedBias"}, g::GameSpeedBias), F({"SubmergeDelay"}, g::SubmergeDelay),
+    F({"SuspendDelay"}, g::SuspendDelay), Y({"CurleyShuffle"}, g::CurleyShuffle), Y({"MineAware"}, g::MineAware),
+    I({"DamageDelay"}, g::DamageDelay), I({"LZScanRadius"}, g::LZScanRadius),
+    I({"SuspendPriority"}, g::SuspendPriority)};
+constexpr KeySpec kMiscellaneous[] = {Y({"FineDiffControl"}, g::FineDiffControl),
+                                      Y({"MCVUndeploy"}, g::MCVUndeploy)};
+
+// ---- the other general sections ------------------------------------------------------------
+
+namespace rc = f::recharge;
+constexpr KeySpec kRecharge[] = {F({"Chrono"}, rc::Chrono),       F({"GPS"}, rc::GPS),
+                                 F({"IronCurtain"}, rc::IronCurtain), F({"Nuke"}, rc::Nuke),
+                                 F({"ParaBomb"}, rc::ParaBomb),   F({"ParaTrooper"}, rc::Paratrooper),
+                                 F({"Saboteur"}, rc::Saboteur),   F({"Sonar"}, rc::Sonar),
+                                 F({"SpyPlane"}, rc::SpyPlane)};
+namespace ai = f::ai;
+constexpr KeySpec kAI[] = {
+    F({"AttackInterval"}, ai::AttackInterval), F({"AttackDelay"}, ai::AttackDelay),
+    F({"PatrolScan"}, ai::PatrolScan), F({"PathDelay"}, ai::PathDelay), F({"OreNearScan"}, ai::OreNearScan),
+    F({"OreFarScan"}, ai::OreFarScan), F({"AutoCreateTime"}, ai::AutocreateTime),
+    F({"InfantryBaseMult", "InfantryBaseMulti"}, ai::InfantryBaseMulti), I({"PowerSurplus"}, ai::PowerSurplus),
+    I({"BaseSizeAdd"}, ai::BaseSizeAdd), F({"RefineryRatio"}, ai::RefineryRatio),
+    I({"RefineryLimit"}, ai::RefineryLimit), F({"BarracksRatio"}, ai::BarracksRatio),
+    I({"BarracksLimit"}, ai::BarracksLimit), F({"WarRatio"}, ai::WarRatio), I({"WarLimit"}, ai::WarLimit),
+    F({"DefenseRatio"}, ai::DefenseRatio), I({"DefenseLimit"}, ai::DefenseLimit), F({"AARatio"}, ai::AARatio),
+    I({"AALimit"}, ai::AALimit), F({"TeslaRatio"}, ai::TeslaRatio), I({"TeslaLimit"}, ai::TeslaLimit),
+    F({"HelipadRatio"}, ai::HelipadRatio), I({"HelipadLimit"}, ai::HelipadLimit),
+    F({"AirstripRatio"}, ai::AirstripRatio), I({"AirstripLimit"}, ai::AirstripLimit),
+    I({"PowerEmergency"}, ai::PowerEmergency), I({"InfantryReserve"}, ai::InfantryReserve),
+    I({"CreditReserve"}, ai::CreditReserve), Y({"CompEasyBonus"}, ai::CompEasyBonus), Y({"Paranoid"}, ai::Paranoid)};
+namespace iq = f::iq;
+constexpr KeySpec kIQ[] = {I({"MaxIQLevels"}, iq::MaxIQLevels), I({"SuperWeapons"}, iq::SuperWeapons),
+                           I({"Production"}, iq::Production),   I({"GuardArea"}, iq::GuardArea),
+                           I({"RepairSell"}, iq::RepairSell),   I({"AutoCrush"}, iq::AutoCrush),
+                           I({"Scatter"}, iq::Scatter),         I({"ContentScan"}, iq::ContentScan),
+                           I({"Aircraft"}, iq::Aircraft),       I({"Harvester"}, iq::Harvester),
+                           I({"SellBack"}, iq::SellBack)};
+namespace mp = f::multiplayer;
+constexpr KeySpec kMultiplayerFlags[] = {Y({"ShadowGrow"}, mp::ShadowGrow), Y({"Bases"}, mp::Bases),
+                                         Y({"OreGrows"}, mp::OreGrows),     Y({"Crates"}, mp::Crates),
+                                         Y({"AIPlayers"}, mp::AIPlayers),   Y({"CaptureTheFlag"}, mp::CaptureTheFlag)};
+namespace am = f::aftermath;
+constexpr KeySpec kAftermath[] = {I({"MTankDistance"}, am::MTankDistance),
+                                  I({"QuakeUnitDamage"}, am::QuakeUnitDamage),
+                                  I({"QuakeBuildingDamage"}, am::QuakeBuildingDamage),
+                                  I({"QuakeInfantryDamage"}, am::QuakeInfantryDamage),
+                                  I({"QuakeDelay"}, am::QuakeDelay),
+                                  I({"CarrierlaunchDelay"}, am::CarrierLaunchDelay)};
+namespace co = f::countries;
+constexpr KeySpec kCountry[] = {F({"FirePower"}, co::Firepower), F({"GroundSpeed"}, co::Groundspeed),
+                                F({"AirSpeed"}, co::Airspeed),   F({"Armor"}, co::Armor),
+                                F({"ROF"}, co::ROF),             F({"Cost"}, co::Cost),
+                                F({"BuildTime"}, co::BuildTime)};
+namespace di = f::difficulty;
+constexpr KeySpec kDifficulty[] = {
+    F({"FirePower"}, di::Firepower),     F({"GroundSpeed"}, di::Groundspeed), F({"AirSpeed"}, di::Airspeed),
+    F({"Armor"}, di::Armor),             F({"ROF"}, di::ROF),                 F({"Cost"}, di::Cost),
+    F({"BuildTime"}, di::BuildTime),     F({"RepairDelay"}, di::RepairDelay), F({"BuildDelay"}, di::BuildDelay),
+    Y({"ContentScan"}, di::ContentScan), Y({"BuildSlowDown"}, di::BuildSlowdown),
+    Y({"DestroyWalls"}, di::DestroyWalls)};
+namespace la = f::lands;
+constexpr KeySpec kLand[] = {I({"Foot"}, la::Foot), I({"Track"}, la::Track), I({"Wheel"}, la::Wheel),
+                             I({"Float"}, la::Float), Y({"Buildable"}, la::Buildable)};
+
+// ---- objects -------------------------------------------------------------------------------
+
+namespace ve = f::vehicles;
+constexpr KeySpec kVehicle[] = {
+    K(Kind::Prereq1, ve::Prerequisite1), K(Kind::Prereq2, ve::Prerequisite2), I({"Strength"}, ve::Strength),
+    L({"Armor"}, ve::Armor, NameListId::Armor), I({"Sight"}, ve::Sight), I({"Speed"}, ve::Speed),
+    K(Kind::Owner, ve::Owner), I({"Cost"}, ve::Cost), I({"Points"}, ve::Points), I({"ROT"}, ve::ROT),
+    I({"Ammo"}, ve::Ammo), Img(ve::Image, NameListId::VehicleImage, f::customVehicles::Image),
+    {{"Primary"}, Kind::Weapon, ve::Primary}, {{"Secondary"}, Kind::Weapon, ve::Secondary}, F({"Reload"}, ve::Reload),
+    Y({"SelfHealing"}, ve::SelfHealing), Y({"Crewed"}, ve::Crewed), Y({"Cloakable"}, ve::Cloakable),
+    Y({"Sensors"}, ve::Sensors), Y({"NoMovingFire"}, ve::NoMovingFire), Y({"Explodes"}, ve::Explodes),
+    Y({"Tracked"}, ve::Tracked), I({"GuardRange"}, kVehicleGuardRange), {{"Name"}, Kind::Name, ve::Name},
+    I({"TechLevel"}, ve::TechLevel)};
+namespace st = f::structures;
+constexpr KeySpec kStructure[] = {
+    K(Kind::Prereq1, st::Prerequisite1), K(Kind::Prereq2, st::Prerequisite2), I({"Strength"}, st::Strength),
+    L({"Armor"}, st::Armor, NameListId::Armor), I({"Sight"}, st::Sight), K(Kind::Owner, st::Owner),
+    I({"Cost"}, st::Cost), I({"Points"}, st::Points), I({"ROT"}, st::ROT), I({"Ammo"}, st::Ammo),
+    Img(st::Image, NameListId::StructureImage, f::customStructures::Image),
+    {{"Primary"}, Kind::Weapon, st::Primary}, {{"Secondary"}, Kind::Weapon, st::Secondary}, F({"Reload"}, st::Reload),
+    Y({"SelfHealing"}, st::SelfHealing), Y({"Crewed"}, st::Crewed), Y({"Cloakable"}, st::Cloakable),
+    Y({"Sensors"}, st::Sensors), Y({"Explodes"}, st::Explodes), I({"Storage"}, st::Storage),
+    I({"Adjacent"}, st::Adjacent), I({"Power"}, st::Power), Y({"Powered"}, st::Powered),
+    Y({"Capturable"}, st::Capturable), Y({"Bib"}, st::Bib), Y({"BaseNormal"}, st::BaseNormal),
+    Y({"WaterBound"}, st::WaterBound), Y({"Repairable"}, st::Repairable), Y({"Unsellable"}, st::Unsellable),
+    Y({"Invisible"}, st::Invisible), {{"Name"}, Kind::Name, st::Name}, I({"TechLevel"}, st::TechLevel)};
+namespace in = f::infantry;
+constexpr KeySpec kInfantry[] = {
+    K(Kind::Prereq1, in::Prerequisite1), K(Kind::Prereq2, in::Prerequisite2), I({"Strength"}, in::Strength),
+    L({"Armor"}, in::Armor, NameListId::Armor), I({"Sight"}, in::Sight), I({"Speed"}, in::Speed),
+    K(Kind::Owner, in::Owner), I({"Cost"}, in::Cost), I({"Points"}, in::Points), I({"Ammo"}, in::Ammo),
+    Img(in::Image, NameListId::InfantryImage, f::customInfantry::Image), {{"Primary"}, Kind::Weapon, in::Primary},
+    {{"Secondary"}, Kind::Weapon, in::Secondary}, F({"Reload"}, in::Reload), Y({"SelfHealing"}, in::SelfHealing),
+    Y({"Cloakable"}, in::Cloakable), Y({"Sensors"}, in::Sensors), Y({"NoMovingFire"}, in::NoMovingFire),
+    Y({"Explodes"}, in::Explodes), I({"GuardRange"}, in::GuardRange), Y({"IsCanine"}, in::IsCanine),
+    Y({"DoubleOwned"}, in::DoubleOwned),
+    // The game, its stock file and our writer spell it Infiltrate; older files say Infiltrates.
+    Y({"Infiltrate", "Infiltrates"}, in::Infiltrate), Y({"FraidyCat"}, in::Fraidycat),
+    Y({"Crushable"}, in::Crushable), Y({"C4"}, in::C4), {{"Name"}, Kind::Name, in::Name},
+    I({"TechLevel"}, in::TechLevel)};
+namespace we = f::weapons;
+constexpr KeySpec kWeapon[] = {
+    L({"Anim"}, we::Anim, NameListId::WeaponAnim), I({"Burst"}, we::Burst), Y({"Camera"}, we::Camera),
+    Y({"Charges"}, we::Charges), I({"Damage"}, we::Damage),
+    L({"Projectile"}, we::Projectile, NameListId::Projectile), I({"ROF"}, we::ROF), F({"Range"}, we::Range),
+    {{"Report"}, Kind::Report, we::Report, NameListId::Sound, f::customWeapons::Report}, I({"Speed"}, we::Speed),
+    L({"Warhead"}, we::Warhead, NameListId::Warhead), Y({"Supress"}, we::Supress),
+    Y({"TurboBoost"}, we::TurboBoost)};
+namespace pr = f::projectiles;
+constexpr KeySpec kProjectile[] = {
+    I({"Arm"}, pr::Arm), I({"Frames"}, pr::Frames), I({"RangeLimit"}, pr::RangeLimit), I({"ROT"}, pr::ROT),
+    Y({"AA"}, pr::AA), Y({"AG"}, pr::AG), Y({"ASW"}, pr::ASW), Y({"Animates"}, pr::Animates),
+    Y({"Arcing"}, pr::Arcing), Y({"Degenerates"}, pr::Degenerates), Y({"Dropping"}, pr::Dropping),
+    Y({"Gigundo"}, pr::Gigundo), Y({"High"}, pr::High),
+    Img(pr::Image, NameListId::ProjectileImage, f::customProjectiles::Image),
+    // The game reads the misspelt Inaccuate (our writer writes it); Inaccurate is still taken.
+    Y({"Inaccuate", "Inaccurate"}, pr::Inaccurate), Y({"Inviso"}, pr::Inviso), Y({"Parachuted"}, pr::Parachuted),
+    Y({"Proximity"}, pr::Proximity), Y({"Ranged"}, pr::Ranged), Y({"Rotates"}, pr::Rotates),
+    Y({"Shadow"}, pr::Shadow), Y({"Translucent"}, pr::Translucent), Y({"Underwater"}, pr::UnderWater)};
+namespace wh = f::warheads;
+constexpr KeySpec kWarhead[] = {F({"Spread"}, wh::Spread),        Y({"Wall"}, wh::Wall),
+                                Y({"Wood"}, wh::Wood),            Y({"Ore"}, wh::Ore),
+                                I({"Explosion"}, wh::Explosion),  I({"InfDeath"}, wh::InfDeath),
+                                K(Kind::Verses, wh::Verses)};
+
+// ---- the section reader frame --------------------------------------------------------------
+
+void readKey(KeyReader& r, SettingsBlock& b, const KeySpec& k, int record)
+{
+    switch (k.kind) {
+    case Kind::Int:
+        if (const auto v = r.readInt(k.key))
+            storeChecked(b, k.field, *v, record);
+        break;
+    case Kind::Float:
+        if (const auto v = r.readFloat(k.key))
+            b.setFloat(k.field, *v, record);
+        break;
+    case Kind::List:
+        if (const auto v = r.readList(k.key, k.list))
+            b.setInt(k.field, *v, record);
+        break;
+    case Kind::Name:
+        if (const auto v = r.readText(k.key))
+            b.setString(k.field, v->substr(0, k.field.capacity), record);
+        break;
+    case Kind::Prereq1: readPrerequisite(r, b, k.field, 1, record); break;
+    case Kind::Prereq2: readPrerequisite(r, b, k.field, 2, record); break;
+    case Kind::Owner: readOwner(r, b, k.field, record); break;
+    case Kind::Image: readImage(r, b, k.field, k.list, k.custom, record); break;
+    case Kind::Weapon: readWeapon(r, b, k.key, k.field, record); break;
+    case Kind::Report: readReport(r, b, k.field, k.custom, record); break;
+    case Kind::Verses: readVerses(r, b, k.field, record); break;
+    }
+}
+
+/// Runs `body` as one section reader: a failure stops it with the internal-error block, and a
+/// section read without any log line gets its success line.
+template <typename Body>
+void sectionReader(StepContext& c, const std::string& successLine, Body&& body)
+{
+    const std::size_t before = c.log.size();
+    try {
+        body();
+    } catch (const std::exception& e) {
+        c.log.internalError(e.what(), c.stepText);
+        return;
+    }
+    if (c.log.size() == before && c.options.logSuccesses)
+        c.log.add(successLine);
+}
+
+/// The section's lines, or nullptr when it is missing (logged) or has no lines.
+const Section* extract(StepContext& c, std::string_view header)
+{
+    const Section* s = c.sections.find(header);
+    if (s == nullptr) {
+        if (c.options.logMissingSections)
+            c.log.add("    Section " + std::string(header) + " Not Found.");
+        return nullptr;
+    }
+    return s->empty() ? nullptr : s;
+}
+
+void readKeys(StepContext& c, const Section* s, std::string label, std::span<const KeySpec> keys, int record,
+              const std::string& successLine)
+{
+    KeyReader r(s, c.log, c.options, std::move(label));
+    sectionReader(c, successLine, [&] {
+        for (const KeySpec& k : keys)
+            readKey(r, c.block, k, record);
+    });
+}
+
+void readSingle(StepContext& c, std::string_view header, std::string_view label, std::span<const KeySpec> keys,
+                std::string_view success)
+{
+    if (const Section* s = extract(c, header))
+        readKeys(c, s, std::string(label), keys, 1, "    " + std::string(success) + " section was converted sucessfully");
+}
+
+// ---- the nine [General] groups -------------------------------------------------------------
+
+struct GeneralGroup
+{
+    std::string_view label;
+    std::string_view success;  ///< the success line's words before " section was converted sucessfully"
+    std::span<const KeySpec> keys;
+};
+const std::array<GeneralGroup, kGeneralPartCount> kGeneralGroups{{
+    {"Crates", "Crates", kCrates},
+    {"Special Weapons", "Special Weapons", kSpecialWeapons},
+    {"Chrono Shift Side Effects", "Chronoshift side effects", kChronoshift},
+    {"Repair and Refit Settings", "Repair and refit", kRepair},
+    {"Combat and Damage Settings", "Combat and Damage", kCombat},
+    {"Income and Production Settings", "Income and production", kIncome},
+    {"Audio / Visual Settings", "Audio/Visual map control", kAudioVisual},
+    {"Computer Movement Settings", "Computer Movement", kComputerMovement},
+    {"Miscellaneous Settings", "Miscellaneous", kMiscellaneous},
+}};
+
+template <std::size_t Part>
+void convertGeneral(StepContext& c)
+{
+    if (!c.options.selection.generalPart(Part))
+        return;
+    const GeneralGroup& g = kGeneralGroups[Part];
+    readSingle(c, "[General]", g.label, g.keys, g.success);
+}
+
+// ---- [MultiplayerDefaults] -----------------------------------------------------------------
+
+void readMoney(StepContext& c, KeyReader& r)
+{
+    const bool logIncorrect = c.options.logIncorrectKeys;
+    const bool logWarnings = c.options.logWarnings;
+    if (const auto v = r.readInt({"MaxMoney"})) {
+        if (*v > 65535) {
+            c.block.setInt(mp::MaxMoney, 65535);
+            if (logIncorrect)
+                c.log.add("    *   MaxMoney key in MultiPlayer Settings was too high for Quorvane value set to 65535. ("
+                          + std::to_string(*v) + ").");
+        } else {
+            storeChecked(c.block, mp::MaxMoney, *v);
+        }
+    }
+    const auto money = r.readInt({"Money"});
+    if (money) {
+        if (*money > 65535) {
+            c.block.setInt(mp::Money, 65535);
+            if (logWarnings)
+                c.log.add("    *   MinMoney key in MultiPlayer Settings was too high for Quorvane; value set to 65535. ("
+                          + std::to_string(*money) + ").");
+        } else {
+            storeChecked(c.block, mp::Money, *money);
+        }
+    }
+    if (c.block.getInt(mp::Money) > c.block.getInt(mp::MaxMoney)) {
+        const std::int64_t shown = money ? *money : c.block.getInt(mp::Money);
+        c.block.setInt(mp::Money, 0);
+        if (logWarnings)
+            c.log.add("    *   MinMoney key in MultiPlayer Settings is greater than MaxMoney; value set to 0. ("
+                      + std::to_string(shown) + ").");
+    }
+}
+
+void convertMulti(StepContext& c)
+{
+    const Section* s = extract(c, "[MultiplayerDefaults]");
+    if (s == nullptr)
+        return;
+    KeyReader r(s, c.log, c.options, "MultiPlayer Settings");
+    sectionReader(c, "    MultiPlayer section was converted sucessfully", [&] {
+        readMoney(c, r);
+        for (const KeySpec& k : kMultiplayerFlags)
+            readKey(r, c.block, k, 1);
+    });
+}
+
+// ---- the single sections ------------------------------------------------------------------
+
+void convertRecharge(StepContext& c)
+{
+    readSingle(c, "[Recharge]", "Special Weapons Recharge Settings", kRecharge, "Special Weapons Recharge");
+}
+void convertAI(StepContext& c)
+{
+    readSingle(c, "[AI]", "AI Settings", kAI, "AI");
+}
+void convertIQ(StepContext& c)
+{
+    readSingle(c, "[IQ]", "IQ Settings", kIQ, "IQ");
+}
+void convertAftermath(StepContext& c)
+{
+    readSingle(c, "[Aftermath]", "Aftermath Settings", kAftermath, "Aftermath");
+}
+
+// ---- record sections: countries, difficulty levels, objects, land types --------------------
+
+enum class SuccessForm : std::uint8_t { LabelSection, SectionLabel };
+
+template <typename List>
+void readRecords(StepContext& c, ImportGroup group, List list, std::span<const KeySpec> keys, SuccessForm form)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const int record = static_cast<int>(i) + 1;
+        if (!c.options.selection.record(group, record))
+            continue;
+        const std::string label = "[" + std::string(list[i].id) + "]";
+        const Section* s = extract(c, label);
+        if (s == nullptr)
+            continue;
+        const std::string success = form == SuccessForm::LabelSection
+            ? "    " + label + " section was converted sucessfully"
+            : "    Section " + label + " was converted sucessfully";
+        readKeys(c, s, label, keys, record, success);
+    }
+}
+
+void convertCountries(StepContext& c)
+{
+    readRecords(c, ImportGroup::Countries, countryList(), kCountry, SuccessForm::SectionLabel);
+}
+void convertDifficulty(StepContext& c)
+{
+    readRecords(c, ImportGroup::Difficulty, difficultyList(), kDifficulty, SuccessForm::SectionLabel);
+}
+void convertVehicles(StepContext& c)
+{
+    readRecords(c, ImportGroup::Vehicles, vehicleList(), kVehicle, SuccessForm::LabelSection);
+}
+void convertStructures(StepContext& c)
+{
+    readRecords(c, ImportGroup::Structures, structureList(), kStructure, SuccessForm::LabelSection);
+}
+void convertInfantry(StepContext& c)
+{
+    readRecords(c, ImportGroup::Infantry, infantryList(), kInfantry, SuccessForm::LabelSection);
+}
+void convertWeapons(StepContext& c)
+{
+    readRecords(c, ImportGroup::Weapons, weaponList(), kWeapon, SuccessForm::SectionLabel);
+}
+void convertProjectiles(StepContext& c)
+{
+    readRecords(c, ImportGroup::Projectiles, projectileList(), kProjectile, SuccessForm::SectionLabel);
+}
+void convertWarheads(StepContext& c)
+{
+    readRecords(c, ImportGroup::Warheads, warheadList(), kWarhead, SuccessForm::SectionLabel);
+}
+void convertLands(StepContext& c)
+{
+    readRecords(c, ImportGroup::Lands, landList(), kLand, SuccessForm::LabelSection);
+}
+
+// ---- [Powerups] ----------------------------------------------------------------------------
+
+// The [Powerups] keys in reading order; they fill power-up records 1 to 17.
+constexpr std::array<std::string_view, 17> kPowerupKeys{
+    "Armor", "Cloak", "Darkness", "Explosion", "Firepower", "HealBase", "ICBM", "Money", "Napalm",
+    "Parabomb", "Reveal", "Sonar", "Speed", "Squad", "Unit", "Invulnerability", "TimeQuake"};
+// Only these log a line that has fewer than three parts.
+bool wantsAllParts(std::string_view name)
+{
+    for (std::string_view n : {"Armor", "Explosion", "Firepower", "Money", "Napalm", "Speed", "Invulnerability"})
+        if (n == name)
+            return true;
+    return false;
+}
+
+void readPowerupParts(StepContext& c, std::string_view name, std::string_view value, int record)
+{
+    namespace pu = f::powerups;
+    const bool log = c.options.logIncorrectKeys;
+    const std::string prefix = "    *   Powerup key (" + std::string(name) + ")";
+    const std::string text = upperCase(value) + ",";
+    std::string_view remaining = text;
+    for (int part = 1; part <= 3; ++part) {
+        const std::size_t comma = remaining.find(',');
+        if (comma == std::string_view::npos) {
+            if (log && wantsAllParts(name))
+                c.log.add(prefix + " was not in the valid format (Shares,Image,Data) -Last is optional. ().");
+            continue;
+        }
+        std::string_view p = text::trimmed(remaining.substr(0, comma));
+        remaining.remove_prefix(comma + 1);
+        if (!p.empty() && p.back() == '%')
+            p.remove_suffix(1);
+        bool ok = false;
+        if (part == 1) {
+            const auto n = text::parseWholeNumber(p);
+            ok = n && *n >= -32768 && *n <= 32767;
+            if (ok)
+                c.block.setInt(pu::Shares, *n, record);
+        } else if (part == 2) {
+            const auto n = lookUp(NameListId::PowerupAnim, p);
+            ok = n.has_value();
+            if (ok)
+                c.block.setInt(pu::Image, *n, record);
+        } else {
+            const auto d = text::parseDecimal(p);
+            ok = d && std::abs(*d) <= 3.4028234663852886e38;
+            if (ok)
+                c.block.setFloat(pu::Data, static_cast<float>(*d), record);
+        }
+        if (!ok && log) {
+            c.log.add(prefix + (part == 2 ? " contains an error at the Image position . ("
+                                          : " contains an error at the position " + std::to_string(part) + ". (")
+                      + std::string(p) + ").");
+        }
+    }
+}
+
+void convertPowerups(StepContext& c)
+{
+    const Section* s = extract(c, "[Powerups]");
+    if (s == nullptr)
+        return;
+    for (std::size_t i = 0; i < kPowerupKeys.size(); ++i) {
+        const std::string_view name = kPowerupKeys[i];
+        const int record = static_cast<int>(i) + 1;
+        KeyReader r(s, c.log, c.options, "Crate Powerups (" + std::string(name) + ")");
+        sectionReader(c, "    " + std::string(name) + " line was converted sucessfully", [&] {
+            const auto value = r.readText({name});
+            if (!value || value->empty()) {
+                if (c.options.logMissingKeys)
+                    c.log.add("        " + std::string(name) + " key not found in Powerup Settings.");
+                return;
+            }
+            readPowerupParts(c, name, *value, record);
+        });
+    }
+}
+
+using enum ImportGroup;
+constexpr ConversionStep kSteps[] = {
+    {2, "Crate Settings", "Crates Section.", 16, General, convertGeneral<0>},
+    {3, "Special Weapon Settings", "Special Weapons Section.", 16, General, convertGeneral<1>},
+    {4, "Chrono Side Effects Settings", "Chrono Side Effects Section.", 16, General, convertGeneral<2>},
+    {5, "Repair and Refit Settings", "Repair and Refit Section.", 25, General, convertGeneral<3>},
+    {6, "Combat and Damage Settings", "Combat and Damage Section.", 26, General, convertGeneral<4>},
+    {7, "Income and Production Settings", "Income and Production Section.", 30, General, convertGeneral<5>},
+    {8, "Audio / Visual Map Control Settings", "Audio/Visual Section.", 21, General, convertGeneral<6>},
+    {9, "Computer and movement Control Settings", "Computer Movement Section.", 26, General, convertGeneral<7>},
+    {10, "Misc Settings", "Miscellaneous Section.", 21, General, convertGeneral<8>},
+    {11, "Multiplayer Settings", "Multiplayer Section.", 19, Multiplayer, convertMulti},
+    {12, "Special Weapons Charge Times", "Special Weapons Recharge Section.", 33, Recharge, convertRecharge},
+    {13, "Artifical Intellegence Settings", "Artifical Intelligence Section.", 31, AI, convertAI},
+    {14, "Computer IQ Settings", "IQ Section.", 11, IQ, convertIQ},
+    {15, "Country Settings", "Countries Section.", 18, Countries, convertCountries},
+    {16, "Difficulty Settings", "Difficulty Section.", 18, Difficulty, convertDifficulty},
+    {17, "Vehicle Settings", "Vehicles Section.", 17, Vehicles, convertVehicles},
+    {18, "Structures Settings", "Structures Section.", 19, Structures, convertStructures},
+    {19, "Infantry Settings", "Infantry Section.", 17, Infantry, convertInfantry},
+    {20, "Weapon Statistics", "Weapon Statistics Section.", 26, Weapons, convertWeapons},
+    {21, "Projectile Statistics", "Projectile Section.", 19, Projectiles, convertProjectiles},
+    {22, "WarHead Characteristics", "Warhead Section.", 16, Warheads, convertWarheads},
+    {23, "Land Settings", "Land Section.", 13, Lands, convertLands},
+    {24, "Crate Powerup Settings", "Crate Powerup Section.", 22, Powerups, convertPowerups},
+    {25, "Aftermath Settings", "Aftermath Settings Section.", 22, Aftermath, convertAftermath},
+};
+static_assert(std::size(kSteps) == 24);
+
+}  // namespace
+
+std::span<const ConversionStep> conversionSteps()
+{
+    return kSteps;
+}
+
+void runConversionStep(const ConversionStep& step, StepContext& context)
+{
+    if (!context.options.selection.group(step.group))
+        return;
+    const std::size_t mark = context.log.beginBlock(step.title, step.dashes);
+    step.run(context);
+    context.log.endBlock(mark);
+}
+
+}  // namespace qrvn::core

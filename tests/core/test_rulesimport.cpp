@@ -1,0 +1,782 @@
+// The rules reader: comment filter, section and key look-up, value readers, section readers
+// with their range checks, the object readers, the log frame, Normal/Merge and the selection.
+
+#include "model/catalogue.h"
+#include "model/defaults.h"
+#include "rules/importlog.h"
+#include "rules/importrun.h"
+#include "rules/rulestext.h"
+#include "testpaths.h"
+#include "text/numberparse.h"
+
+#include <QTest>
+
+#include <clocale>
+#include <fstream>
+
+using namespace qrvn::core;
+namespace f = qrvn::core::fields;
+
+namespace {
+
+struct Imported
+{
+    SettingsBlock block;
+    std::vector<std::string> log;
+    ImportStatus status;
+};
+
+ImportOptions quietOptions()
+{
+    ImportOptions o;
+    o.logMissingSections = false;
+    o.logSuccesses = false;
+    return o;
+}
+
+Imported importText(std::string_view text, const ImportOptions& options = quietOptions(),
+                    const SettingsBlock& start = defaultBlock())
+{
+    ImportRequest request;
+    request.options = options;
+    request.clock = [] { return 0.0; };
+    request.versionText = "test";
+    Imported out{start, {}, ImportStatus::Converted};
+    ImportResult r = importRulesLines(splitLines(text), "test.ini", request, out.block);
+    out.log = std::move(r.log);
+    out.status = r.status;
+    return out;
+}
+
+/// The reader's own lines: the log without its first line, block headers and closing lines.
+QStringList findings(const std::vector<std::string>& log)
+{
+    QStringList out;
+    for (std::size_t i = 1; i < log.size(); ++i) {
+        if (log[i] == " ") {
+            i += 2;
+            continue;
+        }
+        if (log[i].starts_with("Time elasped : "))
+            break;
+        out << QString::fromStdString(log[i]);
+    }
+    return out;
+}
+
+QStringList toList(const std::vector<std::string>& v)
+{
+    QStringList out;
+    for (const auto& s : v)
+        out << QString::fromStdString(s);
+    return out;
+}
+
+int number(const char* id, std::span<const ObjectEntry> list)
+{
+    return *findObject(list, id);
+}
+
+class CancelAt final : public Progress
+{
+public:
+    explicit CancelAt(int line)
+        : m_line(line)
+    {
+    }
+    bool step(std::string_view) override { return true; }
+    bool advance(int done, int) override { return done < m_line; }
+
+private:
+    int m_line;
+};
+
+}  // namespace
+
+class TestRulesImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decimalText_data();
+    void decimalText();
+    void commentFilter();
+    void commentFilterCancel();
+    void keyLookup();
+    void duplicatesAndEmptySections();
+    void intKey_data();
+    void intKey();
+    void floatKeyAndLocale();
+    void yesNo_data();
+    void yesNo();
+    void rangeCheckStopsSection();
+    void money_data();
+    void money();
+    void powerups();
+    void prerequisite_data();
+    void prerequisite();
+    void owner_data();
+    void owner();
+    void imageAndReport();
+    void weaponRule();
+    void verses_data();
+    void verses();
+    void otherSpellings();
+    void logFrame();
+    void successLines();
+    void mergeAndSelection();
+    void aftermathQuestion();
+    void malformedInput_data();
+    void malformedInput();
+    void stockFiles();
+};
+
+void TestRulesImport::decimalText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    // clang-format off
+    QTest::newRow("plain")          << "2.5"   << true  << 2.5;
+    QTest::newRow("blanks")         << " 2.5 " << true  << 2.5;
+    QTest::newRow("plus sign")      << "+5"    << true  << 5.0;
+    QTest::newRow("leading point")  << "-.5"   << true  << -0.5;
+    QTest::newRow("trailing point") << "5."    << true  << 5.0;
+    QTest::newRow("exponent")       << "2E3"   << true  << 2000.0;
+    QTest::newRow("neg exponent")   << "5e-5"  << true  << 0.00005;
+    QTest::newRow("underflow")      << "1e-999" << true << 0.0;
+    QTest::newRow("overflow")       << "1e999" << false << 0.0;
+    QTest::newRow("comma")          << "2,5"   << false << 0.0;
+    QTest::newRow("empty")          << ""      << false << 0.0;
+    QTest::newRow("point only")     << "."     << false << 0.0;
+    QTest::newRow("inf")            << "inf"   << false << 0.0;
+    QTest::newRow("nan")            << "nan"   << false << 0.0;
+    QTest::newRow("hex")            << "0x10"  << false << 0.0;
+    QTest::newRow("bare exponent")  << "1E"    << false << 0.0;
+    // clang-format on
+}
+
+void TestRulesImport::decimalText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    const auto d = text::parseDecimal(text.toStdString());
+    QCOMPARE(d.has_value(), ok);
+    if (ok)
+        QCOMPARE(*d, value);
+}
+
+void TestRulesImport::commentFilter()
+{
+    RulesLines lines{"[General] ; the general rules", "; only a comment", "  Cost=900 ; x ; y  ",
+                     "Name=A;B", "\tTrailing\t"};
+    NoProgress p;
+    QVERIFY(filterComments(lines, p));
+    QCOMPARE(toList(lines), QStringList({"[General]", "", "Cost=900", "Name=A", "Trailing"}));
+    QCOMPARE(toList(splitLines("a\r\nb\nc\rd")), QStringList({"a", "b", "c", "d"}));
+    QCOMPARE(toList(splitLines("a\r\n\r\n")), QStringList({"a", ""}));
+}
+
+void TestRulesImport::commentFilterCancel()
+{
+    RulesLines lines{"[General]", "CrateMinimum=5", "x"};
+    CancelAt cancel(2);
+    QVERIFY(!filterComments(lines, cancel));
+    QVERIFY(lines.empty());
+
+    // Through the import: nothing changes and no log is made.
+    ImportRequest request;
+    request.progress = &cancel;
+    SettingsBlock block = defaultBlock();
+    const ImportResult r = importRulesLines({"[General]", "CrateMinimum=5", "x"}, "x.ini", request, block);
+    QCOMPARE(r.status, ImportStatus::Cancelled);
+    QVERIFY(r.log.empty());
+    QVERIFY(block == defaultBlock());
+    QCOMPARE(importRulesLines({}, "x.ini", request, block).status, ImportStatus::Empty);
+}
+
+void TestRulesImport::keyLookup()
+{
+    // Header in small letters, key in small letters, blanks around "=" (the game trims them).
+    const Imported r = importText("[general]\ncrateminimum=7\nCrateMaximum = 90 \n CrateRadius\t=\t2.5\n");
+    QCOMPARE(r.block.getInt(f::general::CrateMinimum), 7);
+    QCOMPARE(r.block.getInt(f::general::CrateMaximum), 90);
+    QCOMPARE(r.block.getFloat(f::general::CrateRadius), 2.5f);
+    QVERIFY(findings(r.log).isEmpty());
+}
+
+void TestRulesImport::duplicatesAndEmptySections()
+{
+    const Imported r = importText("[General]\nCrateMinimum=7\nCrateMinimum=8\n"
+                                  "[Recharge]\n[AI]\nAttackInterval=9\n"
+                                  "[General]\nCrateMaximum=99\n");
+    QCOMPARE(r.block.getInt(f::general::CrateMinimum), 7);  // first line of the key
+    QCOMPARE(r.block.getInt(f::general::CrateMaximum),
+             defaultBlock().getInt(f::general::CrateMaximum));  // second [General] not read
+    QCOMPARE(r.block.getFloat(f::ai::AttackInterval), 9.0f);
+
+    // A header followed directly by a header: no reader runs, so no missing-key and no success line.
+    ImportOptions o;
+    o.logMissingKeys = true;
+    o.logMissingSections = false;
+    o.selection.setAllGroups(false);
+    o.selection.setGroup(ImportGroup::Recharge, true);
+    const Imported empty = importText("[Recharge]\n[AI]\n", o);
+    QCOMPARE(toList(empty.log).size(), 5);  // first line, time, created, two "no events" lines
+    QCOMPARE(empty.log[3], "No logging events were triggered");
+}
+
+void TestRulesImport::intKey_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("expected");  // -1: unchanged
+    QTest::addColumn<QString>("line");
+    // clang-format off
+    QTest::newRow("plain")        << "50"    << 50   << "";
+    QTest::newRow("percent")      << "50%"   << 50   << "";
+    QTest::newRow("truncated")    << "2.9"   << 2    << "";
+    QTest::newRow("exponent")     << "2E3"   << 2000 << "";
+    QTest::newRow("blanks")       << "  7 "  << 7    << "";
+    QTest::newRow("empty")        << ""      << -1   << "    *   CrateMinimum key in Crates was not a valid integer value. ().";
+    QTest::newRow("text")         << "abc%"  << -1   << "    *   CrateMinimum key in Crates was not a valid integer value. (abc).";
+    QTest::newRow("beyond int32") << "3E9"   << -1   << "    *   CrateMinimum key in Crates was not a valid integer value. (3E9).";
+    // clang-format on
+}
+
+void TestRulesImport::intKey()
+{
+    QFETCH(QString, value);
+    QFETCH(int, expected);
+    QFETCH(QString, line);
+    const Imported r = importText("[General]\nCrateMinimum=" + value.toStdString() + "\n");
+    const auto before = defaultBlock().getInt(f::general::CrateMinimum);
+    QCOMPARE(r.block.getInt(f::general::CrateMinimum), expected < 0 ? before : expected);
+    QCOMPARE(findings(r.log), line.isEmpty() ? QStringList() : QStringList{line});
+}
+
+void TestRulesImport::floatKeyAndLocale()
+{
+    // A comma-decimal locale changes nothing; the reader never consults the locale.
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE");
+    const Imported r = importText("[General]\nCrateRadius=2.5\nCrateMinimum=2.5\nCrateRegen=\n"
+                                  "ChronoDuration=3%\nGapRadius=x\n");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    QCOMPARE(r.block.getFloat(f::general::CrateRadius), 2.5f);
+    QCOMPARE(r.block.getInt(f::general::CrateMinimum), 2);
+    QCOMPARE(r.block.getFloat(f::general::CrateRegen), defaultBlock().getFloat(f::general::CrateRegen));
+    QCOMPARE(r.block.getFloat(f::general::ChronoDuration), 3.0f);
+    QCOMPARE(findings(r.log), QStringList({"    *   CrateRegen key was not a valid floating point value. ().",
+                                           "    *   GapRadius key was not a valid floating point value. (x)."}));
+    if (!comma)
+        qInfo("no comma-decimal locale installed; read in the C locale only");
+}
+
+void TestRulesImport::yesNo_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("expected");  // -1: unchanged and logged
+    // clang-format off
+    QTest::newRow("yes")           << "AllyReveal"   << "yes"   << 1;
+    QTest::newRow("TRUE")          << "AllyReveal"   << "TRUE"  << 1;
+    QTest::newRow("True")          << "AllyReveal"   << "True"  << 1;
+    QTest::newRow("no")            << "AllyReveal"   << "no"    << 0;
+    QTest::newRow("false")         << "AllyReveal"   << "false" << 0;
+    QTest::newRow("1 not a word")  << "AllyReveal"   << "1"     << -1;
+    QTest::newRow("Y not a word")  << "AllyReveal"   << "Y"     << -1;
+    QTest::newRow("OreExplosive 1") << "OreExplosive" << "1"    << 1;
+    QTest::newRow("OreExplosive 0") << "OreExplosive" << "0"    << 0;
+    QTest::newRow("OreExplosive yes") << "OreExplosive" << "yes" << 1;
+    // clang-format on
+}
+
+void TestRulesImport::yesNo()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(int, expected);
+    SettingsBlock start = defaultBlock();
+    const Field& field = key == "AllyReveal" ? f::general::AllyReveal : f::general::OreExplosive;
+    start.setInt(field, expected == 0 ? 1 : 0);  // so that every row changes or visibly keeps it
+    const Imported r = importText("[General]\n" + key.toStdString() + "=" + value.toStdString() + "\n",
+                                  [] {
+                                      ImportOptions o = quietOptions();
+                                      o.mode = ImportMode::Merge;
+                                      return o;
+                                  }(),
+                                  start);
+    QCOMPARE(r.block.getInt(field), expected < 0 ? start.getInt(field) : expected);
+    const QString label = key == "AllyReveal" ? "Audio / Visual Settings" : "Combat and Damage Settings";
+    QCOMPARE(findings(r.log), expected < 0 ? QStringList{"    *   " + key + " key in " + label + " was not valid. ("
+                                                         + value.toUpper() + ")."}
+                                           : QStringList());
+}
+
+void TestRulesImport::rangeCheckStopsSection()
+{
+    const SettingsBlock d = defaultBlock();
+    const Imported r = importText("[General]\nVortexChance=12\nQuakeChance=300\nQuakeDamage=9\nVortexRange=9\n"
+                                  "RefundPercent=40%\n[V2RL]\nPrerequisite=tent\nStrength=40000\nArmor=heavy\n"
+                                  "[1TNK]\nStrength=77\n");
+    QCOMPARE(r.block.getInt(f::general::VortexChance), 12);
+    QCOMPARE(r.block.getInt(f::general::QuakeChance), d.getInt(f::general::QuakeChance));
+    QCOMPARE(r.block.getInt(f::general::QuakeDamage), d.getInt(f::general::QuakeDamage));
+    QCOMPARE(r.block.getInt(f::general::RefundPercent), 40);  // the next section goes on
+    const int v2 = number("V2RL", vehicleList());
+    QCOMPARE(r.block.getInt(f::vehicles::Prerequisite1, v2), number("TENT", structureList()));
+    QCOMPARE(r.block.getInt(f::vehicles::Strength, v2), d.getInt(f::vehicles::Strength, v2));
+    QCOMPARE(r.block.getInt(f::vehicles::Armor, v2), d.getInt(f::vehicles::Armor, v2));
+    QCOMPARE(r.block.getInt(f::vehicles::Strength, number("1TNK", vehicleList())), 77);
+    const QString mail = QString("Mail it to ") + QString::fromUtf8(kBugReportAddress.data(),
+                                                                    qsizetype(kBugReportAddress.size()));
+    const QStringList block{"Oops! There was an internal error. Please send this log file and",
+                            "the file that you were converting to Pellmoor Software with a bug report.", mail};
+    QCOMPARE(findings(r.log),
+             QStringList(block) << "Error : Range check error in Chrono Side Effects Settings" << block
+                                << "Error : Range check error in Vehicle Settings");
+}
+
+void TestRulesImport::money_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxMoney");
+    QTest::addColumn<int>("money");
+    QTest::addColumn<QStringList>("lines");
+    const QString max = "    *   MaxMoney key in MultiPlayer Settings was too high for Quorvane value set to 65535. (%1).";
+    const QString min = "    *   MinMoney key in MultiPlayer Settings was too high for Quorvane; value set to 65535. (%1).";
+    const QString greater = "    *   MinMoney key in MultiPlayer Settings is greater than MaxMoney; value set to 0. (%1).";
+    // clang-format off
+    QTest::newRow("max too high")    << "MaxMoney=100000\nMoney=5000" << 65535 << 5000  << QStringList{max.arg(100000)};
+    QTest::newRow("money too high")  << "MaxMoney=65535\nMoney=70000" << 65535 << 65535 << QStringList{min.arg(70000)};
+    QTest::newRow("money above max") << "MaxMoney=4000\nMoney=5000"   << 4000  << 0     << QStringList{greater.arg(5000)};
+    QTest::newRow("too high, above") << "MaxMoney=4000\nMoney=70000"  << 4000  << 0     << QStringList{min.arg(70000), greater.arg(70000)};
+    QTest::newRow("only max, low")   << "MaxMoney=10"                 << 10    << 0     << QStringList{greater.arg(10000)};
+    // clang-format on
+}
+
+void TestRulesImport::money()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxMoney);
+    QFETCH(int, money);
+    QFETCH(QStringList, lines);
+    SettingsBlock start = defaultBlock();
+    start.setInt(f::multiplayer::Money, 10000);
+    ImportOptions o = quietOptions();
+    o.mode = ImportMode::Merge;
+    const Imported r = importText("[MultiplayerDefaults]\n" + text.toStdString() + "\n", o, start);
+    QCOMPARE(r.block.getInt(f::multiplayer::MaxMoney), maxMoney);
+    QCOMPARE(r.block.getInt(f::multiplayer::Money), money);
+    QCOMPARE(findings(r.log), lines);
+}
+
+void TestRulesImport::powerups()
+{
+    const int money = 8, cloak = 2, armor = 1, speed = 13;
+    const SettingsBlock d = defaultBlock();
+    ImportOptions o = quietOptions();
+    o.logSuccesses = true;
+    const Imported r = importText("[Powerups]\nMoney=12,DOLLAR\nCloak=7\nArmor=10, armor ,2.5\n"
+                                  "Speed=x,BOGUS,y\nDarkness=1,NONE,2\n",
+                                  o);
+    QCOMPARE(r.block.getInt(f::powerups::Shares, money), 12);
+    QCOMPARE(r.block.getInt(f::powerups::Image, money), *findNumber(crateAnimList(), "DOLLAR", false, 0));
+    QCOMPARE(r.block.getFloat(f::powerups::Data, money), d.getFloat(f::powerups::Data, money));
+    QCOMPARE(r.block.getInt(f::powerups::Shares, cloak), 7);
+    QCOMPARE(r.block.getInt(f::powerups::Image, cloak), d.getInt(f::powerups::Image, cloak));
+    QCOMPARE(r.block.getFloat(f::powerups::Data, armor), 2.5f);
+    QCOMPARE(r.block.getInt(f::powerups::Image, armor), *findNumber(crateAnimList(), "ARMOR", false, 0));
+    QCOMPARE(r.block.getInt(f::powerups::Shares, speed), d.getInt(f::powerups::Shares, speed));
+    const QStringList log = findings(r.log);
+    QVERIFY(log.contains("    Armor line was converted sucessfully"));
+    QVERIFY(log.contains("    Cloak line was converted sucessfully"));
+    QVERIFY(log.contains("    Darkness line was converted sucessfully"));
+    QVERIFY(log.contains("    Explosion line was converted sucessfully"));  // missing, missing keys not logged
+    QVERIFY(log.contains("    *   Powerup key (Money) was not in the valid format (Shares,Image,Data) -Last is optional. ()."));
+    QVERIFY(log.contains("    *   Powerup key (Speed) contains an error at the position 1. (X)."));
+    QVERIFY(log.contains("    *   Powerup key (Speed) contains an error at the Image position . (BOGUS)."));
+    QVERIFY(log.contains("    *   Powerup key (Speed) contains an error at the position 3. (Y)."));
+    QCOMPARE(log.filter("Money").size(), 1);
+
+    ImportOptions missing = quietOptions();
+    missing.logMissingKeys = true;
+    const QStringList m = findings(importText("[Powerups]\nArmor=1,NONE,1\n", missing).log);
+    QVERIFY(m.contains("        Cloak key in Crate Powerups (Cloak) not found."));
+    QVERIFY(m.contains("        Cloak key not found in Powerup Settings."));
+}
+
+void TestRulesImport::prerequisite_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("first");   // "" unchanged
+    QTest::addColumn<QString>("second");  // "" unchanged
+    QTest::addColumn<QStringList>("lines");
+    const QString bad = "    *   Prerequisite key in [JEEP] was not valid. (%1).";
+    // The list replaces both, as in the game: a part that is absent or empty means none ("0").
+    // clang-format off
+    QTest::newRow("two")           << "tent,weap"  << "TENT" << "WEAP" << QStringList();
+    QTest::newRow("one")           << "TENT"       << "TENT" << "0"    << QStringList();
+    QTest::newRow("blank")         << "tent, weap" << "TENT" << ""     << QStringList{bad.arg(" WEAP")};
+    QTest::newRow("unknown first") << "xyz,weap"   << ""     << "WEAP" << QStringList{bad.arg("XYZ")};
+    QTest::newRow("empty")         << ""           << "0"    << "0"    << QStringList();
+    QTest::newRow("leading comma") << ",weap"      << "0"    << "WEAP" << QStringList();
+    QTest::newRow("none,none")     << "None,None"  << "0"    << "0"    << QStringList();
+    // clang-format on
+}
+
+void TestRulesImport::prerequisite()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, lines);
+    const int jeep = number("JEEP", vehicleList());
+    SettingsBlock start = defaultBlock();
+    start.setInt(f::vehicles::Prerequisite1, 1, jeep);
+    start.setInt(f::vehicles::Prerequisite2, 2, jeep);
+    ImportOptions o = quietOptions();
+    o.mode = ImportMode::Merge;
+    const Imported r = importText("[JEEP]\nPrerequisite=" + value.toStdString() + "\n", o, start);
+    auto expect = [&](const QString& id, int unchanged) {
+        return id.isEmpty() ? unchanged : id == "0" ? 0 : number(id.toLatin1().constData(), structureList());
+    };
+    QCOMPARE(r.block.getInt(f::vehicles::Prerequisite1, jeep), expect(first, 1));
+    QCOMPARE(r.block.getInt(f::vehicles::Prerequisite2, jeep), expect(second, 2));
+    QCOMPARE(findings(r.log), lines);
+}
+
+void TestRulesImport::owner_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("owners");
+    QTest::addColumn<QStringList>("lines");
+    const QString bad = "    *   Owner key in [E1] was not valid. (%1).";
+    // The starting flags are greece and turkey.
+    // clang-format off
+    QTest::newRow("two")         << "allies,england"     << QStringList{"allies", "england"}           << QStringList();
+    QTest::newRow("unknown")     << "allies,xyz,soviet"  << QStringList{"greece", "turkey", "soviet"}  << QStringList{bad.arg("XYZ")};
+    QTest::newRow("neutral")     << "Neutral"            << QStringList{"neutral"}                     << QStringList();
+    QTest::newRow("game names")  << "GoodGuy,BadGuy"     << QStringList{"goodguys", "badguys"}         << QStringList();
+    QTest::newRow("trailing comma") << "ukraine,"        << QStringList{"ukraine"}                     << QStringList();
+    QTest::newRow("empty")       << ""                   << QStringList{"greece", "turkey"}            << QStringList{bad.arg("")};
+    // clang-format on
+}
+
+void TestRulesImport::owner()
+{
+    QFETCH(QString, value);
+    QFETCH(QStringList, owners);
+    QFETCH(QStringList, lines);
+    const int e1 = number("E1", infantryList());
+    auto flagOf = [](const QString& name) {
+        for (std::size_t i = 0; i < kOwnerStorageOrder.size(); ++i)
+            if (QString::fromUtf8(kOwnerStorageOrder[i].data(), qsizetype(kOwnerStorageOrder[i].size())) == name)
+                return int(i);
+        return -1;
+    };
+    SettingsBlock start = defaultBlock();
+    for (int i = 0; i < 13; ++i)
+        start.setInt(f::infantry::Owner, 0, e1, i);
+    start.setInt(f::infantry::Owner, 1, e1, flagOf("greece"));
+    start.setInt(f::infantry::Owner, 1, e1, flagOf("turkey"));
+    ImportOptions o = quietOptions();
+    o.mode = ImportMode::Merge;
+    const Imported r = importText("[E1]\nOwner=" + value.toStdString() + "\n", o, start);
+    QStringList set;
+    for (int i = 0; i < 13; ++i)
+        if (r.block.getInt(f::infantry::Owner, e1, i))
+            set << QString::fromUtf8(kOwnerStorageOrder[std::size_t(i)].data());
+    QStringList expected;
+    for (const QString& name : owners)
+        expected << name;
+    std::sort(set.begin(), set.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(set, expected);
+    QCOMPARE(findings(r.log), lines);
+}
+
+void TestRulesImport::imageAndReport()
+{
+    const int jeep = number("JEEP", vehicleList()), apc = number("APC", vehicleList());
+    const int pistol = *findNumber(weaponList(), "Pistol"), colt = *findNumber(weaponList(), "Colt45");
+    const int m1 = *findNumber(weaponList(), "M1Carbine");
+    SettingsBlock start = defaultBlock();
+    start.setString(f::customVehicles::Image, "OLD", apc);
+    ImportOptions o = quietOptions();
+    o.mode = ImportMode::Merge;
+    const Imported r = importText("[JEEP]\nImage=abcdef\n[1TNK]\nImage=1tnk\n[APC]\nCost=1\n"
+                                  "[Pistol]\nReport=mysoundfile\n[Colt45]\nReport=tank5\n[M1Carbine]\nReport=MGUNINF1\n",
+                                  o, start);
+    QCOMPARE(r.block.getString(f::customVehicles::Image, jeep), "ABCD");
+    QCOMPARE(r.block.getInt(f::vehicles::Image, jeep), start.getInt(f::vehicles::Image, jeep));
+    QCOMPARE(r.block.getInt(f::vehicles::Image, number("1TNK", vehicleList())), number("1TNK", vehicleList()));
+    QCOMPARE(r.block.getString(f::customVehicles::Image, number("1TNK", vehicleList())), "");
+    QCOMPARE(r.block.getString(f::customVehicles::Image, apc), "");  // cleared although Image is absent
+    QCOMPARE(r.block.getString(f::customWeapons::Report, pistol), "MYSOUNDF");
+    QCOMPARE(r.block.getInt(f::weapons::Report, pistol), start.getInt(f::weapons::Report, pistol));
+    QCOMPARE(r.block.getInt(f::weapons::Report, colt), *findNumber(soundList(), "TANK5", true, 0));
+    QCOMPARE(r.block.getInt(f::weapons::Report, m1), *findNumber(soundList(), "MGUNINF", true, 0));
+    QVERIFY(findings(r.log).isEmpty());
+}
+
+void TestRulesImport::weaponRule()
+{
+    const int jeep = number("JEEP", vehicleList());
+    const std::string text = "[JEEP]\nPrimary=NoSuchGun\nSecondary=none\n";
+    const SettingsBlock d = defaultBlock();
+    QVERIFY(d.getInt(f::vehicles::Primary, jeep) != 0);
+    const Imported keep = importText(text);
+    QCOMPARE(keep.block.getInt(f::vehicles::Primary, jeep), d.getInt(f::vehicles::Primary, jeep));
+    QCOMPARE(keep.block.getInt(f::vehicles::Secondary, jeep), 0);
+    QCOMPARE(findings(keep.log), QStringList{"    *   Primary key in [JEEP] was not valid. (NOSUCHGUN)."});
+    ImportOptions none = quietOptions();
+    none.weaponNoneIfNotFound = true;
+    const Imported cleared = importText(text, none);
+    QCOMPARE(cleared.block.getInt(f::vehicles::Primary, jeep), 0);
+    QCOMPARE(findings(cleared.log), findings(keep.log));
+}
+
+void TestRulesImport::verses_data()
+{
+    QTest::addColumn<QString>("value");  // "<missing>" for no key
+    QTest::addColumn<QList<int>>("expected");  // -1: unchanged
+    QTest::addColumn<QStringList>("lines");
+    const QString entry = "    *   Verses key in [HE] contains an error at the entry for %1 ( Position %2). (%3).";
+    const QString format = "    *   Verses key in [HE] was not in the valid format (N%,N%,N%,N%,N%). ().";
+    // clang-format off
+    QTest::newRow("five")      << "100%,50%,60%,25%,25%" << QList<int>{100, 50, 60, 25, 25} << QStringList();
+    QTest::newRow("two")       << "100,50"               << QList<int>{100, 50, -1, -1, -1} << QStringList{format, format, format};
+    QTest::newRow("wood 500")  << "1%,500%,3%,4%,5%"     << QList<int>{1, -1, 3, 4, 5}      << QStringList{entry.arg("Wood").arg(2).arg("500%")};
+    QTest::newRow("decimal")   << "1,2.5,3,4,5,6"        << QList<int>{1, -1, 3, 4, 5}      << QStringList{entry.arg("Wood").arg(2).arg("2.5")};
+    QTest::newRow("missing")   << "<missing>"            << QList<int>{-1, -1, -1, -1, -1}  << QStringList{entry.arg("None").arg(1).arg(""), format, format, format, format};
+    // clang-format on
+}
+
+void TestRulesImport::verses()
+{
+    QFETCH(QString, value);
+    QFETCH(QList<int>, expected);
+    QFETCH(QStringList, lines);
+    const int he = *findNumber(warheadList(), "HE");
+    const std::string key = value == "<missing>" ? "" : "Verses=" + value.toStdString() + "\n";
+    const Imported r = importText("[HE]\nSpread=1\n" + key);
+    const SettingsBlock d = defaultBlock();
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(r.block.getInt(f::warheads::Verses, he, i),
+                 expected[i] < 0 ? d.getInt(f::warheads::Verses, he, i) : expected[i]);
+    QCOMPARE(findings(r.log), lines);
+}
+
+void TestRulesImport::otherSpellings()
+{
+    // Both the spelling the game reads and the other one are taken; the log names the one found.
+    const int spy = number("SPY", infantryList()), e1 = number("E1", infantryList());
+    const int cannon = *findNumber(projectileList(), "Cannon");
+    SettingsBlock start = defaultBlock();
+    start.setInt(f::infantry::Infiltrate, 0, spy);
+    start.setInt(f::infantry::Infiltrate, 0, e1);
+    ImportOptions o = quietOptions();
+    o.mode = ImportMode::Merge;
+    const Imported r = importText("[General]\nBaseDefenceDelay=0.25\n[AI]\nInfantryBaseMulti=3.5\n"
+                                  "[SPY]\nInfiltrate=yes\n[E1]\nInfiltrates=true\n[Cannon]\nInaccurate=yes\n"
+                                  "[Ack]\nInaccuate=maybe\n",
+                                  o, start);
+    QCOMPARE(r.block.getFloat(f::general::BaseDefenceDelay), 0.25f);
+    QCOMPARE(r.block.getFloat(f::ai::InfantryBaseMulti), 3.5f);
+    QCOMPARE(r.block.getInt(f::infantry::Infiltrate, spy), 1);
+    QCOMPARE(r.block.getInt(f::infantry::Infiltrate, e1), 1);
+    QCOMPARE(r.block.getInt(f::projectiles::Inaccurate, cannon), 1);
+    QCOMPARE(findings(r.log), QStringList{"    *   Inaccuate key in [Ack] was not valid. (MAYBE)."});
+}
+
+void TestRulesImport::logFrame()
+{
+    ImportOptions silent;
+    silent.logIncorrectKeys = silent.logMissingKeys = silent.logMissingSections = silent.logSuccesses = false;
+    const Imported none = importText("; nothing but a comment\n", silent);
+    QCOMPARE(toList(none.log), QStringList({"Conversion log for :test.ini.", "Time elasped : 0 seconds",
+                                            " Log Created with Quorvane 98, version test.",
+                                            "No logging events were triggered",
+                                            "N.B. This is not an error, it depends on what events you wanted logged."}));
+
+    // A file of comments only logs every section as missing, [General] once per general group.
+    const Imported missing = importText("; nothing\n", ImportOptions{});
+    const QStringList lines = toList(missing.log);
+    QCOMPARE(lines.filter("    Section [General] Not Found.").size(), 9);
+    QVERIFY(lines.contains("Crates Section."));
+    QVERIFY(lines.contains("    Section [MSUB] Not Found."));
+    QVERIFY(lines.contains("    Section [Powerups] Not Found."));
+    const auto title = std::find(missing.log.begin(), missing.log.end(), "Land Section.");
+    QCOMPARE(*(title - 1), " ");
+    QCOMPARE(*(title + 1), std::string(13, '-'));
+
+    QCOMPARE(elapsedSecondsText(2.5321), "2.532");
+    QCOMPARE(elapsedSecondsText(12.349, ','), "12,35");
+    QCOMPARE(elapsedSecondsText(0.0012345), "0.001234");
+    QCOMPARE(elapsedSecondsText(1234.6), "1235");
+}
+
+void TestRulesImport::successLines()
+{
+    ImportOptions o = quietOptions();
+    o.logSuccesses = true;
+    const Imported r = importText("[General]\nCrateMinimum=1\n[England]\nCost=1\n[V2RL]\nCost=1\n[HE]\nSpread=1\n"
+                                  "Verses=1,2,3,4,5\n[Clear]\nFoot=50%\n[Aftermath]\nQuakeDelay=3\n",
+                                  o);
+    const QStringList lines = toList(r.log);
+    for (const char* line : {"    Crates section was converted sucessfully", "    Miscellaneous section was converted sucessfully",
+                             "    Section [England] was converted sucessfully",
+                             "    [V2RL] section was converted sucessfully", "    Section [HE] was converted sucessfully",
+                             "    [Clear] section was converted sucessfully",
+                             "    Aftermath section was converted sucessfully"})
+        QVERIFY2(lines.contains(line), line);
+}
+
+void TestRulesImport::mergeAndSelection()
+{
+    const int jeep = number("JEEP", vehicleList()), apc = number("APC", vehicleList());
+    SettingsBlock current = defaultBlock();
+    current.setInt(f::general::CrateMaximum, 11);
+    current.setInt(f::vehicles::Cost, 123, jeep);
+    current.setInt(f::vehicles::Cost, 321, apc);
+    current.setString(f::customVehicles::Image, "JJJ", jeep);
+    current.setString(f::customVehicles::Image, "AAA", apc);
+    current.setFloat(f::ai::AttackDelay, 9.5f);
+    const std::string text = "[General]\nCrateMinimum=3\n[JEEP]\nStrength=5\n[APC]\nStrength=6\n[AI]\nAttackDelay=1\n";
+    const SettingsBlock d = defaultBlock();
+
+    ImportOptions merge = quietOptions();
+    merge.mode = ImportMode::Merge;
+    const Imported all = importText(text, merge, current);
+    QCOMPARE(all.block.getInt(f::general::CrateMinimum), 3);
+    QCOMPARE(all.block.getInt(f::general::CrateMaximum), 11);  // not in the file: current value
+    QCOMPARE(all.block.getInt(f::vehicles::Cost, jeep), 123);
+    QCOMPARE(all.block.getString(f::customVehicles::Image, jeep), "");  // custom names start cleared
+    QCOMPARE(all.block.getString(f::customVehicles::Image, apc), "");
+
+    // Leave out the AI group and the APC: Merge keeps their current values, Normal their defaults.
+    ImportOptions some = merge;
+    some.selection.setGroup(ImportGroup::AI, false);
+    some.selection.setRecord(ImportGroup::Vehicles, apc, false);
+    const Imported m = importText(text, some, current);
+    QCOMPARE(m.block.getFloat(f::ai::AttackDelay), 9.5f);
+    QCOMPARE(m.block.getInt(f::vehicles::Strength, apc), current.getInt(f::vehicles::Strength, apc));
+    QCOMPARE(m.block.getInt(f::vehicles::Cost, apc), 321);
+    QCOMPARE(m.block.getString(f::customVehicles::Image, apc), "AAA");
+    QCOMPARE(m.block.getInt(f::vehicles::Strength, jeep), 5);
+    QCOMPARE(m.block.getString(f::customVehicles::Image, jeep), "");
+
+    some.mode = ImportMode::Normal;
+    const Imported n = importText(text, some, current);
+    QCOMPARE(n.block.getFloat(f::ai::AttackDelay), d.getFloat(f::ai::AttackDelay));
+    QCOMPARE(n.block.getInt(f::vehicles::Cost, apc), d.getInt(f::vehicles::Cost, apc));
+    QCOMPARE(n.block.getString(f::customVehicles::Image, apc), "");
+    QCOMPARE(n.block.getInt(f::general::CrateMaximum), d.getInt(f::general::CrateMaximum));
+
+    // A General part left out is not read, and with it gone nothing is logged for it.
+    ImportOptions parts = ImportOptions{};
+    parts.selection.setAllGroups(false);
+    parts.selection.setGroup(ImportGroup::General, true);
+    for (std::size_t p = 1; p < kGeneralPartCount; ++p)
+        parts.selection.setGeneralPart(p, false);
+    const Imported g = importText("[General]\nCrateMinimum=3\nAllyReveal=no\n", parts);
+    QCOMPARE(g.block.getInt(f::general::CrateMinimum), 3);
+    QCOMPARE(g.block.getInt(f::general::AllyReveal), d.getInt(f::general::AllyReveal));
+    QCOMPARE(findings(g.log), QStringList{"    Crates section was converted sucessfully"});
+}
+
+void TestRulesImport::aftermathQuestion()
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("qrvn_import_" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "RULES.INI") << "[General]\r\nCrateMinimum=4\r\n";
+    std::ofstream(dir / "aftrmath.INI") << "[Aftermath]\r\nQuakeDelay=77\r\n[General]\r\nCrateMinimum=9\r\n";
+    auto run = [&](AftermathAnswer answer, std::filesystem::path* asked) {
+        ImportRequest request;
+        request.file = dir / "RULES.INI";
+        request.askAftermath = [=](const std::filesystem::path& p) {
+            *asked = p;
+            return answer;
+        };
+        Imported out{defaultBlock(), {}, ImportStatus::Converted};
+        ImportResult r = importRulesFile(request, out.block);
+        out.status = r.status;
+        out.log = r.log;
+        return out;
+    };
+    std::filesystem::path asked;
+    const Imported yes = run(AftermathAnswer::Yes, &asked);
+    QCOMPARE(asked.filename().string(), "aftrmath.INI");
+    QCOMPARE(yes.block.getInt(f::aftermath::QuakeDelay), 77);
+    QCOMPARE(yes.block.getInt(f::general::CrateMinimum), 4);  // the first [General] counts
+    QCOMPARE(yes.log.front(), "Conversion log for :RULES.INI.");
+
+    const Imported no = run(AftermathAnswer::No, &asked);
+    QCOMPARE(no.block.getInt(f::aftermath::QuakeDelay), defaultBlock().getInt(f::aftermath::QuakeDelay));
+    QVERIFY(toList(no.log).contains("    Section [Aftermath] Not Found."));
+
+    const Imported cancel = run(AftermathAnswer::Cancel, &asked);
+    QCOMPARE(cancel.status, ImportStatus::Cancelled);
+    QVERIFY(cancel.log.empty());
+    QVERIFY(cancel.block == defaultBlock());
+
+    // Importing the Aftermath file itself asks nothing about it.
+    ImportRequest self;
+    self.file = dir / "aftrmath.INI";
+    self.askAftermath = [](const std::filesystem::path&) {
+        QTest::qFail("asked about the imported file itself", __FILE__, __LINE__);
+        return AftermathAnswer::Cancel;
+    };
+    SettingsBlock b = defaultBlock();
+    QCOMPARE(importRulesFile(self, b).status, ImportStatus::Converted);
+
+    ImportRequest gone;
+    gone.file = dir / "NOPE.INI";
+    const ImportResult missing = importRulesFile(gone, b);
+    QCOMPARE(missing.status, ImportStatus::Unreadable);
+    QCOMPARE(missing.error->kind, FileError::Kind::NotFound);
+    std::filesystem::remove_all(dir);
+}
+
+void TestRulesImport::malformedInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char((i * 131 + 7) & 0xff));
+    QByteArray many = "[General]\n";
+    for (int i = 0; i < 200000; ++i)
+        many += "[S" + QByteArray::number(i) + "]\nx=1\n";
+    QByteArray commas = "[E1]\nOwner=" + QByteArray(100000, ',') + "allies\nPrerequisite=" + QByteArray(50000, ',')
+        + "\n[HE]\nVerses=" + QByteArray(100000, ',') + "\n[Powerups]\nMoney=" + QByteArray(100000, ',') + "\n";
+    // clang-format off
+    QTest::newRow("binary")         << binary;
+    QTest::newRow("NUL bytes")      << QByteArray("[General]\0\nCrateMinimum=\0\x05\n[Gen\0eral]\nCost=9", 44);
+    QTest::newRow("megabyte line")  << "[General]\nCrateMinimum=" + QByteArray(3 << 20, '9') + "\nCrateRadius=" + QByteArray(1 << 20, '1');
+    QTest::newRow("many sections")  << many;
+    QTest::newRow("many commas")    << commas;
+    QTest::newRow("only brackets")  << QByteArray("[\n[[\n]\n=\n==\n[General\n=5\n");
+    // clang-format on
+}
+
+void TestRulesImport::malformedInput()
+{
+    QFETCH(QByteArray, bytes);
+    ImportOptions all;
+    all.logMissingKeys = true;
+    const Imported r = importText(std::string_view(bytes.constData(), std::size_t(bytes.size())), all);
+    QCOMPARE(r.status, ImportStatus::Converted);
+    QVERIFY(r.log.size() >= 3);
+    QCOMPARE(r.log[r.log.size() - 2], "Time elasped : 0 seconds");
+}
+
+void TestRulesImport::stockFiles()
+{
+    QSKIP("written once the defaults follow the stock game (compile branch)");
+}
+
+QTEST_GUILESS_MAIN(TestRulesImport)
+#include "test_rulesimport.moc"
