@@ -1,12 +1,107 @@
+// qrvn-cli new, dump and set: settings files without the windows.
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/json.h"
+#include "files/session.h"
+#include "model/fieldpath.h"
+#include "text/oledate.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <ostream>
 
 namespace qrvn::cli {
+namespace {
 
-int runNew(const Args&, std::ostream&, std::ostream& err) { return usageError(command("new"), err, "not yet"); }
-int runDump(const Args&, std::ostream&, std::ostream& err) { return usageError(command("dump"), err, "not yet"); }
-int runSet(const Args&, std::ostream&, std::ostream& err) { return usageError(command("set"), err, "not yet"); }
+using namespace core;
+
+// Now as an OLE date; SOURCE_DATE_EPOCH makes the output reproducible.
+double now()
+{
+    std::time_t t = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"))
+        t = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    return oleDateFromTime(t);
+}
+
+// Loads a settings file as the program's Open does; on failure prints its message.
+bool loadOrReport(const std::string& file, SettingsBlock& block, std::ostream& err)
+{
+    if (isImportName(file)) {
+        err << "\"" << file << "\" is a rules, Red Alchemist or map file: use qrvn-cli import\n";
+        return false;
+    }
+    if (const ReadOutcome error = readSettingsFile(file, block)) {
+        err << (error->kind == FileError::Kind::Truncated ? loadErrorMessage(upperCaseName(file))
+                                                          : readErrorMessage(*error, file))
+            << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool saveOrReport(const std::string& file, const SettingsBlock& block, std::ostream& err)
+{
+    if (const auto error = writeSettingsFile(file, block)) {
+        err << saveErrorMessage(file, error->systemText) << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runNew(const Args& args, std::ostream&, std::ostream& err)
+{
+    if (args.size() != 2 || args[0] != "-o")
+        return usageError(command("new"), err, "expected -o FILE.qvs");
+    if (isCompileTargetName(args[1]))
+        return usageError(command("new"), err, "a settings file name is expected (use qrvn-cli compile for rules files)");
+    SettingsSession session(now());
+    const SaveReport report = session.save(args[1], true);
+    if (report.status != SaveReport::Status::Saved) {
+        err << (report.error ? report.error->text : std::string("the file was not written")) << "\n";
+        return kExitError;
+    }
+    return kExitOk;
+}
+
+int runDump(const Args& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 1)
+        return usageError(command("dump"), err, "expected one settings file");
+    SettingsBlock block;
+    if (!loadOrReport(args[0], block, err))
+        return kExitError;
+    writeSettingsJson(out, block);
+    return kExitOk;
+}
+
+int runSet(const Args& args, std::ostream&, std::ostream& err)
+{
+    if (args.size() < 2)
+        return usageError(command("set"), err, "expected a settings file and at least one PATH=VALUE");
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i].find('=') == std::string::npos)
+            return usageError(command("set"), err, "\"" + args[i] + "\" is not PATH=VALUE");
+    SettingsBlock block;
+    if (!loadOrReport(args[0], block, err))
+        return kExitError;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& assignment = args[i];
+        const auto eq = assignment.find('=');
+        const std::string path = assignment.substr(0, eq);
+        const auto resolved = resolveFieldPath(path);
+        if (const auto* problem = std::get_if<std::string>(&resolved)) {
+            err << "qrvn-cli set: " << path << ": " << *problem << "\n";
+            return kExitError;
+        }
+        if (const auto error = setFieldFromText(block, std::get<FieldPath>(resolved), assignment.substr(eq + 1))) {
+            err << "qrvn-cli set: " << path << ": " << *error << "\n";
+            return kExitError;
+        }
+    }
+    return saveOrReport(args[0], block, err) ? kExitOk : kExitError;
+}
 
 }  // namespace qrvn::cli

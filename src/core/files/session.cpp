@@ -1,0 +1,275 @@
+#include "files/session.h"
+
+#include "model/defaults.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qrvn::core {
+namespace {
+
+using namespace fields;
+
+std::string extensionOf(std::string_view name)
+{
+    const std::string_view file = fileNameOnly(name);
+    const auto dot = file.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(file.substr(dot));
+}
+
+Message information(std::string text, int helpContext)
+{
+    return {Message::Kind::Information, Message::Buttons::OkHelp, std::move(text), helpContext};
+}
+
+Message plain(std::string text)
+{
+    return {Message::Kind::Plain, Message::Buttons::Ok, std::move(text), 0};
+}
+
+constexpr int kFileErrorHelp = 7;
+constexpr int kSaveSettingsHelp = 4;
+constexpr int kAddOnHelp = 62;
+
+}  // namespace
+
+std::string upperCaseName(std::string_view name)
+{
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
+        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    return upper;
+}
+
+std::string_view fileNameOnly(std::string_view path)
+{
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool isImportName(std::string_view name)
+{
+    const std::string ext = upperCaseName(extensionOf(name));
+    return ext == ".INI" || ext == ".RAP" || ext == ".MPR";
+}
+
+bool isCompileTargetName(std::string_view name)
+{
+    const std::string ext = extensionOf(name);
+    return ext == ".ini" || ext == ".rap";
+}
+
+std::string captionFor(std::string_view title, std::string_view fileName)
+{
+    if (fileName.empty())
+        return std::string(title);
+    std::string_view shown = fileNameOnly(fileName);
+    shown = shown.substr(0, shown.size() >= 4 ? shown.size() - 4 : 0);
+    return std::string(title) + " - [" + std::string(shown) + "]";
+}
+
+std::string reopenFileName(std::string_view entryCaption)
+{
+    return entryCaption.size() > 4 ? std::string(entryCaption.substr(4)) : std::string();
+}
+
+Message saveQuestion(FileCommand command)
+{
+    Message m{Message::Kind::Confirmation, Message::Buttons::YesNoCancelHelp, {}, kSaveSettingsHelp};
+    switch (command) {
+    case FileCommand::New: m.text = "Changes have been made, do you want to save changes to a file"; break;
+    case FileCommand::Open: m.text = "Do you wish to save the changes made since last save?"; break;
+    case FileCommand::Reopen:
+        m.text = "Changes to current settings have been made, do you want to save them?";
+        m.buttons = Message::Buttons::YesNoCancel;
+        break;
+    }
+    return m;
+}
+
+SettingsSession::SettingsSession(double now)
+{
+    resetAll(m_block, now);
+}
+
+LoadReport SettingsSession::load(const std::string& fileName, bool remember, double now)
+{
+    LoadReport report;
+    report.fileName = fileName;
+    report.upperName = upperCaseName(fileName);
+    // File systems that tell case apart need the name as given; the program shows it upper-cased.
+    std::error_code ec;
+    if (!std::filesystem::exists(fileName, ec)) {
+        report.status = LoadReport::Status::NotFound;
+        report.messages.push_back(plain(notFoundMessage(fileName)));
+        return report;
+    }
+    if (isImportName(report.upperName)) {
+        report.status = LoadReport::Status::Import;
+        return report;
+    }
+    if (const ReadOutcome error = readSettingsFile(fileName, m_block)) {
+        report.status = LoadReport::Status::Failed;
+        if (error->kind == FileError::Kind::Truncated) {
+            // Whatever was read is discarded: the live settings fall back to the defaults.
+            report.messages.push_back(information(loadErrorMessage(report.upperName), kFileErrorHelp));
+            newSettings(now);
+        } else {
+            report.messages.push_back(plain(readErrorMessage(*error, fileName)));
+        }
+        return report;
+    }
+    report.status = LoadReport::Status::Loaded;
+    m_modified = false;
+    if (correctPrerequisites(m_block) > 0) {
+        report.messages.push_back(plain(std::string(kPrerequisiteMessage)));
+        m_modified = true;
+    }
+    if (remember) {
+        report.runAddOnCheck = true;
+        report.addToRecent = true;
+        m_captionName = report.upperName;
+    }
+    m_currentFile = fileName;
+    return report;
+}
+
+SaveReport SettingsSession::save(const std::string& fileName, bool remember)
+{
+    SaveReport report;
+    report.fileName = fileName;
+    if (isCompileTargetName(fileName)) {
+        report.status = SaveReport::Status::CompileRequested;
+        report.addToRecent = remember;
+        return report;
+    }
+    if (const auto error = writeSettingsFile(fileName, m_block)) {
+        report.status = SaveReport::Status::Failed;
+        report.error = information(saveErrorMessage(fileName, error->systemText), kFileErrorHelp);
+        return report;
+    }
+    report.status = SaveReport::Status::Saved;
+    report.addToRecent = remember;
+    m_captionName = fileName;
+    m_modified = false;
+    m_currentFile = fileName;
+    return report;
+}
+
+void SettingsSession::newSettings(double now)
+{
+    resetAll(m_block, now);
+    m_captionName.clear();
+    m_modified = false;
+    m_currentFile = std::string(kUntitledFileName);
+    m_compiledWithKnownFolder = false;
+}
+
+LoadReport SettingsSession::useTemplate(const std::string& fileName, std::string_view userName, double now)
+{
+    LoadReport report = load(fileName, false, now);
+    if (report.status != LoadReport::Status::Loaded)
+        return report;
+    report.messages.push_back(plain(std::string(kTemplateLoadedMessage)));
+    m_block.setString(header::Description, "");
+    m_block.setString(header::Author, userName);
+    m_block.setDate(header::DateCreated, now);
+    m_block.setDate(header::DateLastCompiled, 0);
+    m_block.setString(templ::TemplateName, fileNameOnly(report.upperName));
+    m_currentFile = std::string(kUntitledFileName);
+    m_captionName.clear();
+    return report;
+}
+
+std::optional<AddOnPrompt> addOnRequirementCheck(std::uint8_t addOnFlags,
+                                                 bool counterstrikeInstalled,
+                                                 bool aftermathInstalled,
+                                                 bool counterstrikeEnabled,
+                                                 bool aftermathEnabled)
+{
+    const bool needCs = (addOnFlags & kRequiresCounterstrike) != 0;
+    const bool needAm = (addOnFlags & kRequiresAftermath) != 0;
+    if (!needCs && !needAm)
+        return std::nullopt;
+
+    std::string text = "The author of these settings has indicated that they require the following add-on packs...\n";
+    if (needCs)
+        text += "  Red Alert: Counterstrike\n";
+    if (needAm)
+        text += "  Red Alert: The Aftermath\n";
+
+    const bool csMissing = needCs && !counterstrikeInstalled;
+    const bool amMissing = needAm && !aftermathInstalled;
+    bool missingSentence = false;
+    if (needCs && needAm && csMissing && amMissing) {
+        text += "\nThe Counterstrike and Aftermath packs were not found. They may be required to get the most of out "
+                "the settings. ";
+        missingSentence = true;
+    } else {
+        if (amMissing) {
+            text += "The Aftermath pack was not found. It may be required to get the most of out the settings. ";
+            missingSentence = true;
+        }
+        if (csMissing) {
+            text += "The Counterstrike pack was not found. It may be required to get the most of out the settings. ";
+            missingSentence = true;
+        }
+    }
+
+    AddOnPrompt prompt;
+    prompt.switchOnCounterstrike = needCs && counterstrikeInstalled && !counterstrikeEnabled;
+    prompt.switchOnAftermath = needAm && aftermathInstalled && !aftermathEnabled;
+    if (prompt.switchOnCounterstrike && prompt.switchOnAftermath) {
+        text += "Both addon packs were found, but not enabled in Quorvane. Do you want them switched on in Quorvane? "
+                "(You need this for it to work correctly)";
+    } else if (prompt.switchOnCounterstrike) {
+        text += "The Counterstrike pack was found, but not enabled in Quorvane. Do you want it switched on in "
+                "Quorvane (you need this for it to work correctly)?";
+    } else if (prompt.switchOnAftermath) {
+        text += "The Aftermath pack was found, but not enabled in Quorvane. Do you want it switched on in Quorvane "
+                "(you need this for it to work correctly)?";
+    }
+
+    if (prompt.switchOnCounterstrike || prompt.switchOnAftermath) {
+        prompt.message = {Message::Kind::Confirmation, Message::Buttons::YesNoHelp, std::move(text), kAddOnHelp};
+        return prompt;
+    }
+    if (missingSentence) {
+        prompt.message = information(std::move(text), kAddOnHelp);
+        return prompt;
+    }
+    return std::nullopt;
+}
+
+void applyFileProperties(SettingsBlock& block,
+                         std::string_view description,
+                         std::string_view author,
+                         bool requiresCounterstrike,
+                         bool requiresAftermath)
+{
+    block.setString(header::Description, description);
+    block.setString(header::Author, author);
+    auto flags = static_cast<std::uint8_t>(block.getInt(header::AddOnFlags));
+    flags = static_cast<std::uint8_t>(flags & ~(kRequiresCounterstrike | kRequiresAftermath));
+    if (requiresCounterstrike)
+        flags |= kRequiresCounterstrike;
+    if (requiresAftermath)
+        flags |= kRequiresAftermath;
+    block.setInt(header::AddOnFlags, flags);
+}
+
+std::string propertiesFileName(std::string_view currentFile)
+{
+    return currentFile == kUntitledFileName ? std::string("Unnamed.Qvs") : std::string(fileNameOnly(currentFile));
+}
+
+std::string propertiesPathText(std::string_view currentFile)
+{
+    if (currentFile == kUntitledFileName)
+        return "File Not Saved";
+    const std::string_view name = fileNameOnly(currentFile);
+    return std::string(currentFile.substr(0, currentFile.size() - name.size()));
+}
+
+}  // namespace qrvn::core

@@ -1,0 +1,214 @@
+#include "model/fieldpath.h"
+
+#include "model/catalogue.h"
+#include "text/codepage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace qrvn::core {
+namespace {
+
+std::vector<std::string_view> splitOn(std::string_view s, char sep)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto pos = s.find(sep, start);
+        parts.push_back(s.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
+        if (pos == std::string_view::npos)
+            return parts;
+        start = pos + 1;
+    }
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+        return up(x) == up(y);
+    });
+}
+
+// The record of an array group named by its identifier: exact spelling first, then any case.
+std::optional<int> recordByName(GroupId g, std::string_view name)
+{
+    for (bool ignoreCase : {false, true})
+        for (int n = 1; n <= group(g).records; ++n) {
+            const std::string_view id = recordEntry(g, n).id;
+            if (ignoreCase ? equalIgnoringCase(id, name) : id == name)
+                return n;
+        }
+    return std::nullopt;
+}
+
+std::optional<GroupId> customGroup(std::string_view key)
+{
+    for (const Group& g : groups())
+        if (g.part == BlockPart::Custom && g.key == key)
+            return g.id;
+    return std::nullopt;
+}
+
+std::optional<int> elementIndex(const Field& f, std::string_view part)
+{
+    if (f.name == "Owner") {
+        for (std::size_t i = 0; i < kOwnerStorageOrder.size(); ++i)
+            if (equalIgnoringCase(kOwnerStorageOrder[i], part))
+                return int(i);
+        return std::nullopt;
+    }
+    int index = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+    if (ec != std::errc{} || end != part.data() + part.size() || index < 0 || index >= f.count)
+        return std::nullopt;
+    return index;
+}
+
+std::string numberText(double v)
+{
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, end) : std::string();
+}
+
+std::optional<std::string> setOne(SettingsBlock& block, const Field& f, int record, int index, std::string_view text)
+{
+    if (f.type == FieldType::String) {
+        const auto bytes = utf8ToCodePage(text);
+        if (!bytes)
+            return "\"" + std::string(text) + "\" has characters the Windows code page cannot hold";
+        if (bytes->size() > f.capacity)
+            return "\"" + std::string(text) + "\" is longer than " + std::to_string(f.capacity) + " characters";
+        block.setString(f, *bytes, record);
+        return std::nullopt;
+    }
+    const ValueRange range = fieldRange(f);
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (f.isInteger()) {
+        std::int64_t value = 0;
+        const auto [end, ec] = std::from_chars(first, last, value);
+        if (ec == std::errc::result_out_of_range || (ec == std::errc{} && end == last && (double(value) < range.min || double(value) > range.max)))
+            return std::string(text) + " is out of range (" + rangeText(f) + ")";
+        if (ec != std::errc{} || end != last)
+            return "\"" + std::string(text) + "\" is not a whole number (" + rangeText(f) + ")";
+        block.setInt(f, value, record, index);
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc{} || end != last || !std::isfinite(value))
+        return "\"" + std::string(text) + "\" is not a number (" + rangeText(f) + ")";
+    if (value < range.min || value > range.max)
+        return std::string(text) + " is out of range (" + rangeText(f) + ")";
+    block.setNumber(f, value, record, index);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<FieldPath, std::string> resolveFieldPath(std::string_view path)
+{
+    std::vector<std::string_view> parts = splitOn(path, '.');
+    if (parts.size() == 3 && parts[0] == "custom") {
+        const auto g = customGroup(parts[1]);
+        if (!g)
+            return "unknown custom names group \"" + std::string(parts[1]) + "\"";
+        const auto record = recordByName(*g, parts[2]);
+        if (!record)
+            return "no " + std::string(parts[1]) + " entry \"" + std::string(parts[2]) + "\"";
+        return FieldPath{&group(*g).fields[0], *record, 0};
+    }
+    const Group* g = parts.empty() ? nullptr : findGroup(parts[0]);
+    if (!g)
+        return "unknown group \"" + std::string(parts.empty() ? path : parts[0]) + "\"";
+    FieldPath result;
+    std::size_t next = 1;
+    if (g->isArray()) {
+        if (parts.size() < 3)
+            return "expected " + std::string(g->key) + ".RECORD.FIELD";
+        const auto record = recordByName(g->id, parts[1]);
+        if (!record)
+            return "no " + std::string(g->key) + " record \"" + std::string(parts[1]) + "\"";
+        result.record = *record;
+        next = 2;
+    }
+    if (parts.size() <= next)
+        return "expected a field name after \"" + std::string(path) + "\"";
+    result.field = findField(*g, parts[next]);
+    if (!result.field)
+        return "no field \"" + std::string(parts[next]) + "\" in " + std::string(g->key);
+    if (parts.size() == next + 2 && result.field->count > 1) {
+        const auto index = elementIndex(*result.field, parts[next + 1]);
+        if (!index)
+            return "no element \"" + std::string(parts[next + 1]) + "\" of " + std::string(result.field->name);
+        result.index = *index;
+    } else if (parts.size() != next + 1) {
+        return "unexpected \"" + std::string(parts[next + 1]) + "\" after field " + std::string(result.field->name);
+    }
+    if (result.field->count == 1)
+        result.index = 0;
+    return result;
+}
+
+ValueRange fieldRange(const Field& f)
+{
+    ValueRange r{0, 0};
+    switch (f.type) {
+    case FieldType::Int8: r = {-128, 127}; break;
+    case FieldType::UInt8: r = {0, 255}; break;
+    case FieldType::Bool8: r = {0, 1}; break;
+    case FieldType::Int16: r = {-32768, 32767}; break;
+    case FieldType::UInt16: r = {0, 65535}; break;
+    case FieldType::Int32: r = {-2147483648.0, 2147483647.0}; break;
+    case FieldType::UInt32: r = {0, 4294967295.0}; break;
+    case FieldType::Float32:
+        r = {-double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())};
+        break;
+    case FieldType::Date64:
+        r = {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+        break;
+    case FieldType::String: break;
+    }
+    if (const auto ref = refRange(f.ref)) {
+        r.min = std::max(r.min, double(ref->min));
+        r.max = std::min(r.max, double(ref->max));
+    }
+    return r;
+}
+
+std::string rangeText(const Field& f)
+{
+    if (f.type == FieldType::String)
+        return "text of at most " + std::to_string(f.capacity) + " characters";
+    if (f.type == FieldType::Float32 || f.type == FieldType::Date64)
+        return "a decimal number";
+    const ValueRange r = fieldRange(f);
+    if (r.min == 0 && r.max == 1)
+        return "0 or 1";
+    return numberText(r.min) + ".." + numberText(r.max);
+}
+
+std::optional<std::string> setFieldFromText(SettingsBlock& block, const FieldPath& path, std::string_view text)
+{
+    const Field& f = *path.field;
+    SettingsBlock changed = block;
+    if (path.index < 0) {
+        const std::vector<std::string_view> values = splitOn(text, ',');
+        if (values.size() != f.count)
+            return "expected " + std::to_string(f.count) + " comma-separated values";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (auto error = setOne(changed, f, path.record, int(i), values[i]))
+                return *error;
+    } else if (auto error = setOne(changed, f, path.record, path.index, text)) {
+        return *error;
+    }
+    block = changed;
+    return std::nullopt;
+}
+
+}  // namespace qrvn::core
