@@ -9,6 +9,8 @@
 
 using namespace qrvn::core;
 
+Q_DECLARE_METATYPE(qrvn::core::RecentFiles)
+
 namespace {
 
 class MapStore final : public PreferencesStore
@@ -256,8 +258,6 @@ private slots:
         QCOMPARE(stringResourceText(2050), std::string("String ID 2050 Not Found"));
     }
 };
-
-Q_DECLARE_METATYPE(qrvn::core::RecentFiles)
 
 QTEST_GUILESS_MAIN(TestPreferences)
 #include "test_preferences.moc"
