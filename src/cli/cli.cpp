@@ -14,6 +14,15 @@ constexpr std::array kCommands{
     Command{"new", "new -o FILE.qvs", runNew},
     Command{"dump", "dump FILE.qvs", runDump},
     Command{"set", "set FILE.qvs PATH=VALUE ...", runSet},
+    Command{"compile",
+            "compile FILE.qvs (-o OUT.ini [--cs-installed] [--am-installed] | --game-dir DIR) [--no-smart] "
+            "[--cs-enhance] [--am-enhance] [--warnings-as-errors]",
+            runCompile},
+    Command{"diff", "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--text]", runDiff},
+    Command{"map",
+            "map attach SETTINGS.qvs MAP.mpr [--no-smart] [--cs-enhance] [--am-enhance] [--cs-installed] "
+            "[--am-installed] | map remove MAP.mpr --yes",
+            runMap},
 };
 
 void printUsage(std::ostream& os)

@@ -1,5 +1,6 @@
 // qrvn-cli new, dump and set: settings files without the windows.
 #include "cli/cli.h"
+#include "cli/clock.h"
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "files/session.h"
@@ -14,15 +15,6 @@ namespace qrvn::cli {
 namespace {
 
 using namespace core;
-
-// Now as an OLE date; SOURCE_DATE_EPOCH makes the output reproducible.
-double now()
-{
-    std::time_t t = std::time(nullptr);
-    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"))
-        t = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
-    return oleDateFromTime(t);
-}
 
 // Loads a settings file as the program's Open does; on failure prints its message.
 bool loadOrReport(const std::string& file, SettingsBlock& block, std::ostream& err)
@@ -56,8 +48,9 @@ int runNew(const Args& args, std::ostream&, std::ostream& err)
     if (args.size() != 2 || args[0] != "-o")
         return usageError(command("new"), err, "expected -o FILE.qvs");
     if (isCompileTargetName(args[1]))
-        return usageError(command("new"), err, "a settings file name is expected (use qrvn-cli compile for rules files)");
-    SettingsSession session(now());
+        return usageError(
+            command("new"), err, "a settings file name is expected (use qrvn-cli compile for rules files)");
+    SettingsSession session(commandNow());
     const SaveReport report = session.save(args[1], true);
     if (report.status != SaveReport::Status::Saved) {
         err << (report.error ? report.error->text : std::string("the file was not written")) << "\n";

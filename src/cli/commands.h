@@ -19,6 +19,9 @@ struct Command
 int runNew(const Args& args, std::ostream& out, std::ostream& err);
 int runDump(const Args& args, std::ostream& out, std::ostream& err);
 int runSet(const Args& args, std::ostream& out, std::ostream& err);
+int runCompile(const Args& args, std::ostream& out, std::ostream& err);
+int runDiff(const Args& args, std::ostream& out, std::ostream& err);
+int runMap(const Args& args, std::ostream& out, std::ostream& err);
 
 /// Prints "qrvn-cli NAME: usage: ..." for a usage error and returns kExitUsage.
 int usageError(const Command& command, std::ostream& err, const std::string& problem);

@@ -18,11 +18,21 @@ void writeString(std::ostream& out, std::string_view codePageText)
     out << '"';
     for (char c : codePageToUtf8(codePageText)) {
         switch (c) {
-        case '"': out << "\\\""; break;
-        case '\\': out << "\\\\"; break;
-        case '\n': out << "\\n"; break;
-        case '\r': out << "\\r"; break;
-        case '\t': out << "\\t"; break;
+        case '"':
+            out << "\\\"";
+            break;
+        case '\\':
+            out << "\\\\";
+            break;
+        case '\n':
+            out << "\\n";
+            break;
+        case '\r':
+            out << "\\r";
+            break;
+        case '\t':
+            out << "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char buf[8];
@@ -37,8 +47,7 @@ void writeString(std::ostream& out, std::string_view codePageText)
 }
 
 // The shortest text that reads back to the same value.
-template <typename T>
-void writeNumber(std::ostream& out, T value)
+template <typename T> void writeNumber(std::ostream& out, T value)
 {
     char buf[64];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);

@@ -26,7 +26,7 @@ inline std::filesystem::path testDataDir()
 /// Skips the current test with a clear message when the stock rules files are not present.
 #define QRVN_REQUIRE_STOCK_RULES()                                                                                     \
     do {                                                                                                               \
-        if (!std::filesystem::exists(qrvn::test::stockRulesDir() / "RULES.INI"))                                      \
-            QSKIP(qPrintable(QStringLiteral("stock rules files not found in %1; set QRVN_STOCK_RULES")                \
+        if (!std::filesystem::exists(qrvn::test::stockRulesDir() / "RULES.INI"))                                       \
+            QSKIP(qPrintable(QStringLiteral("stock rules files not found in %1; set QRVN_STOCK_RULES")                 \
                                  .arg(QString::fromStdString(qrvn::test::stockRulesDir().string()))));                 \
     } while (false)

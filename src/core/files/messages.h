@@ -8,8 +8,22 @@ namespace qrvn::core {
 
 struct Message
 {
-    enum class Kind { Plain, Error, Information, Confirmation } kind = Kind::Plain;
-    enum class Buttons { Ok, OkHelp, YesNo, YesNoHelp, YesNoCancel, YesNoCancelHelp } buttons = Buttons::Ok;
+    enum class Kind
+    {
+        Plain,
+        Error,
+        Information,
+        Confirmation
+    } kind = Kind::Plain;
+    enum class Buttons
+    {
+        Ok,
+        OkHelp,
+        YesNo,
+        YesNoHelp,
+        YesNoCancel,
+        YesNoCancelHelp
+    } buttons = Buttons::Ok;
     std::string text;
     int helpContext = 0;
 

@@ -78,8 +78,12 @@ Message saveQuestion(FileCommand command)
 {
     Message m{Message::Kind::Confirmation, Message::Buttons::YesNoCancelHelp, {}, kSaveSettingsHelp};
     switch (command) {
-    case FileCommand::New: m.text = "Changes have been made, do you want to save changes to a file"; break;
-    case FileCommand::Open: m.text = "Do you wish to save the changes made since last save?"; break;
+    case FileCommand::New:
+        m.text = "Changes have been made, do you want to save changes to a file";
+        break;
+    case FileCommand::Open:
+        m.text = "Do you wish to save the changes made since last save?";
+        break;
     case FileCommand::Reopen:
         m.text = "Changes to current settings have been made, do you want to save them?";
         m.buttons = Message::Buttons::YesNoCancel;

@@ -45,28 +45,35 @@ std::string captionFor(std::string_view title, std::string_view fileName);
 /// The file a Reopen entry names: its caption ("&1, path") without the first four characters.
 std::string reopenFileName(std::string_view entryCaption);
 
-enum class FileCommand { New, Open, Reopen };
+enum class FileCommand
+{
+    New,
+    Open,
+    Reopen
+};
 /// The save question a command asks while the settings are modified (Yes, No, Cancel).
 Message saveQuestion(FileCommand command);
 
 struct LoadReport
 {
-    enum class Status {
+    enum class Status
+    {
         Loaded,    ///< the settings were read
         NotFound,  ///< nothing changed
         Import,    ///< a rules, Red Alchemist or map file: open the import window on `fileName`
         Failed,    ///< unreadable, wrong version or truncated: see `messages`
     } status = Status::Failed;
-    std::string fileName;              ///< the name as given (used for every file operation)
-    std::string upperName;             ///< the upper-case form the program shows
-    std::vector<Message> messages;     ///< to show, in order
-    bool addToRecent = false;          ///< move the file to the top of the recent files list
-    bool runAddOnCheck = false;        ///< run the add-on requirement check now
+    std::string fileName;           ///< the name as given (used for every file operation)
+    std::string upperName;          ///< the upper-case form the program shows
+    std::vector<Message> messages;  ///< to show, in order
+    bool addToRecent = false;       ///< move the file to the top of the recent files list
+    bool runAddOnCheck = false;     ///< run the add-on requirement check now
 };
 
 struct SaveReport
 {
-    enum class Status {
+    enum class Status
+    {
         Saved,
         CompileRequested,  ///< a lower-case .ini/.rap name: compile rules text into `fileName`
         Failed,

@@ -4,11 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <system_error>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace qrvn::core {
@@ -52,8 +51,8 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& path)
 
 }  // namespace
 
-ReadOutcome readSettingsImage(const std::vector<std::uint8_t>& bytes, SettingsBlock& target,
-                              const std::filesystem::path& path)
+ReadOutcome
+readSettingsImage(const std::vector<std::uint8_t>& bytes, SettingsBlock& target, const std::filesystem::path& path)
 {
     if (bytes.size() < 2)
         return FileError{FileError::Kind::Unreadable, path, bytes.size(), "FileVersion", {}};
@@ -187,19 +186,23 @@ std::string loadErrorMessage(std::string_view fileName)
 
 std::string saveErrorMessage(std::string_view fileName, std::string_view systemText)
 {
-    return "An error occured when saving a file.\n" + std::string(fileName) + "\nError was \"" +
-           std::string(systemText) + "\"";
+    return "An error occured when saving a file.\n" + std::string(fileName) + "\nError was \"" + std::string(systemText)
+           + "\"";
 }
 
 std::string readErrorMessage(const FileError& error, std::string_view nameAsGiven)
 {
     switch (error.kind) {
-    case FileError::Kind::NotFound: return notFoundMessage(nameAsGiven);
-    case FileError::Kind::WrongVersion: return std::string(kOldVersionMessage);
+    case FileError::Kind::NotFound:
+        return notFoundMessage(nameAsGiven);
+    case FileError::Kind::WrongVersion:
+        return std::string(kOldVersionMessage);
     case FileError::Kind::Unreadable:
         return "The file \"" + std::string(nameAsGiven) + "\" could not be read.";
-    case FileError::Kind::Truncated: return loadErrorMessage(nameAsGiven);
-    case FileError::Kind::WriteFailed: return saveErrorMessage(nameAsGiven, error.systemText);
+    case FileError::Kind::Truncated:
+        return loadErrorMessage(nameAsGiven);
+    case FileError::Kind::WriteFailed:
+        return saveErrorMessage(nameAsGiven, error.systemText);
     }
     return {};
 }

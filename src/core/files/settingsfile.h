@@ -27,7 +27,14 @@ static_assert(kSettingsFileSize == 16006);
 
 struct FileError
 {
-    enum class Kind { NotFound, Unreadable, WrongVersion, Truncated, WriteFailed } kind;
+    enum class Kind
+    {
+        NotFound,
+        Unreadable,
+        WrongVersion,
+        Truncated,
+        WriteFailed
+    } kind;
     std::filesystem::path path;
     std::size_t offset = 0;  ///< where a truncated file ended
     std::string field;       ///< the part that could not be read ("main block", "custom names block")
@@ -42,7 +49,8 @@ using ReadOutcome = std::optional<FileError>;
 /// Without AddOnFlags bit 2 the custom names block is cleared and the bit set in `target`.
 ReadOutcome readSettingsFile(const std::filesystem::path& path, SettingsBlock& target);
 /// The same from bytes already in memory (fuzzing, tests).
-ReadOutcome readSettingsImage(const std::vector<std::uint8_t>& bytes, SettingsBlock& target,
+ReadOutcome readSettingsImage(const std::vector<std::uint8_t>& bytes,
+                              SettingsBlock& target,
                               const std::filesystem::path& path = {});
 
 /// The 16 006 bytes of a block as a file holds them.

@@ -13,7 +13,7 @@ constexpr std::uint16_t Own_soviet = 1u << 1;
 // Identifier, display name, TechLevel, Prerequisite1, Prerequisite2 (structure numbers), owners.
 constexpr ObjectEntry kStructures[] = {
     {"IRON", "Iron Curtain", 12, 25, 0, Own_soviet},
-    {"FCOM", "Forward Comm Centre", -1, 14, 0, Own_soviet},
+    {"FCOM", "Forward Comm Centre", -1, 0, 0, Own_soviet},
     {"ATEK", "Allied Technology Centre", 10, 5, 18, Own_allies},
     {"PDOX", "ChronoSphere", 12, 3, 0, Own_allies},
     {"WEAP", "Weapons factory", 3, 15, 0, Own_allies | Own_soviet},
@@ -23,7 +23,7 @@ constexpr ObjectEntry kStructures[] = {
     {"HBOX", "Camouflaged Pill Box", 3, 29, 0, Own_allies},
     {"TSLA", "Tesla Coil", 7, 5, 0, Own_soviet},
     {"GUN", "Turret", 4, 29, 0, Own_allies},
-    {"AGUN", "AA Gun", 4, 18, 0, Own_allies},
+    {"AGUN", "AA Gun", 5, 18, 0, Own_allies},
     {"FTUR", "Flame Turret", 2, 26, 0, Own_soviet},
     {"FACT", "Construction Yard", -1, 0, 0, Own_allies | Own_soviet},
     {"PROC", "Refinery", 1, 23, 0, Own_allies | Own_soviet},
@@ -38,8 +38,8 @@ constexpr ObjectEntry kStructures[] = {
     {"APWR", "Advanced Power Plant", 8, 23, 0, Own_allies | Own_soviet},
     {"STEK", "Soviet Technology Centre", 6, 5, 18, Own_soviet},
     {"BARR", "Soviet Barracks", 1, 23, 0, Own_soviet},
-    {"HOSP", "Hospital", -1, 14, 0, Own_allies | Own_soviet},
-    {"BIO", "Bio-research Lab", -1, 14, 0, Own_allies | Own_soviet},
+    {"HOSP", "Hospital", -1, 0, 0, Own_allies | Own_soviet},
+    {"BIO", "Bio-research Lab", -1, 0, 0, Own_allies | Own_soviet},
     {"TENT", "Allied Barracks", 1, 23, 0, Own_allies},
     {"KENN", "Kennel", 3, 26, 0, Own_soviet},
     {"FIX", "Repair Depot", 3, 5, 0, Own_allies | Own_soviet},
@@ -93,7 +93,7 @@ constexpr ObjectEntry kVehicles[] = {
     {"HIND", "Hind Helicopter", 9, 17, 0, Own_soviet},
     {"ANT1", "Warrior Ant", -1, 0, 0, Own_allies | Own_soviet},
     {"ANT2", "Fire Ant", -1, 0, 0, Own_allies | Own_soviet},
-    {"ANT3", "Scout Ant", -1, 0, 0, Own_allies | Own_soviet},
+    {"ANT3", "Scout Ant", 1, 0, 0, Own_allies | Own_soviet},
     {"STNK", "Phase Transporter", -1, 5, 3, Own_allies | Own_soviet},
     {"CARR", "Helicopter Carrier", -1, 17, 3, Own_allies | Own_soviet},
     {"CTNK", "Chrono Tank", 12, 3, 0, Own_allies},
@@ -388,38 +388,79 @@ constexpr ListEntry kSounds[] = {
 constexpr ListEntry kArmours[] = {
     {"none", "None"}, {"wood", "Wood"}, {"light", "Light"}, {"heavy", "Heavy"}, {"concrete", "Concrete"}};
 
-constexpr ListEntry kCrateAnims[] = {
-    {"NONE", "None"}, {"TQUAKE", "TQUAKE"}, {"INVULBOX", "INVULBOX"}, {"SPEED", "SPEED"}, {"SONARBOX", "SONARBOX"},
-    {"EARTH", "EARTH"}, {"PARABOX", "PARABOX"}, {"DOLLAR", "DOLLAR"}, {"MISSILE2", "MISSILE2"}, {"INVUN", "INVUN"},
-    {"FPOWER", "FPOWER"}, {"EMPULSE", "EMPULSE"}, {"STEALTH2", "STEALTH2"}, {"ARMOR", "ARMOR"}};
+constexpr ListEntry kCrateAnims[] = {{"NONE", "None"},
+                                     {"TQUAKE", "TQUAKE"},
+                                     {"INVULBOX", "INVULBOX"},
+                                     {"SPEED", "SPEED"},
+                                     {"SONARBOX", "SONARBOX"},
+                                     {"EARTH", "EARTH"},
+                                     {"PARABOX", "PARABOX"},
+                                     {"DOLLAR", "DOLLAR"},
+                                     {"MISSILE2", "MISSILE2"},
+                                     {"INVUN", "INVUN"},
+                                     {"FPOWER", "FPOWER"},
+                                     {"EMPULSE", "EMPULSE"},
+                                     {"STEALTH2", "STEALTH2"},
+                                     {"ARMOR", "ARMOR"}};
 
-constexpr ListEntry kUnitCrates[] = {
-    {"None", "Random"}, {"V2RL", "V2 Rocket Launcher"}, {"1TNK", "Light Tank"}, {"3TNK", "Heavy Tank"},
-    {"2TNK", "Medium Tank"}, {"4TNK", "Mammoth Tank"}, {"MRJ", "Mobile Radar Jammer"},
-    {"MGG", "Mobile Gap Generator"}, {"ARTY", "Mobile Artillery"}, {"HARV", "Harvester"},
-    {"MCV", "Mobile Construction Vehicle"}, {"JEEP", "Ranger"}, {"APC", "Armoured Personnel Carrier"},
-    {"MNLY", "Mine Layer"}};
+constexpr ListEntry kUnitCrates[] = {{"None", "Random"},
+                                     {"V2RL", "V2 Rocket Launcher"},
+                                     {"1TNK", "Light Tank"},
+                                     {"3TNK", "Heavy Tank"},
+                                     {"2TNK", "Medium Tank"},
+                                     {"4TNK", "Mammoth Tank"},
+                                     {"MRJ", "Mobile Radar Jammer"},
+                                     {"MGG", "Mobile Gap Generator"},
+                                     {"ARTY", "Mobile Artillery"},
+                                     {"HARV", "Harvester"},
+                                     {"MCV", "Mobile Construction Vehicle"},
+                                     {"JEEP", "Ranger"},
+                                     {"APC", "Armoured Personnel Carrier"},
+                                     {"MNLY", "Mine Layer"}};
 
-constexpr ListEntry kWeaponAnims[] = {{"None", "None"}, {"GUNFIRE", "GUNFIRE"}, {"MINIGUN", "MINIGUN"},
-                                      {"SAMFIRE", "SAMFIRE"}};
+constexpr ListEntry kWeaponAnims[] = {
+    {"None", "None"}, {"GUNFIRE", "GUNFIRE"}, {"MINIGUN", "MINIGUN"}, {"SAMFIRE", "SAMFIRE"}};
 
-constexpr ListEntry kProjectileImages[] = {
-    {"None", "None"}, {"DOGBULLT", "DOGBULLT"}, {"120MM", "120MM"}, {"MISSILE", "MISSILE"}, {"V2", "V2"},
-    {"DRAGON", "DRAGON"}, {"BOMB", "BOMB"}, {"BOMBLET", "BOMBLET"}, {"SPUTNIK", "SPUTNIK"},
-    {"ATOMICUP", "ATOMICUP"}, {"ATOMICDN", "ATOMICDN"}, {"FB1", "FB1"}};
+constexpr ListEntry kProjectileImages[] = {{"None", "None"},
+                                           {"DOGBULLT", "DOGBULLT"},
+                                           {"120MM", "120MM"},
+                                           {"MISSILE", "MISSILE"},
+                                           {"V2", "V2"},
+                                           {"DRAGON", "DRAGON"},
+                                           {"BOMB", "BOMB"},
+                                           {"BOMBLET", "BOMBLET"},
+                                           {"SPUTNIK", "SPUTNIK"},
+                                           {"ATOMICUP", "ATOMICUP"},
+                                           {"ATOMICDN", "ATOMICDN"},
+                                           {"FB1", "FB1"}};
 
 // Written as their numbers; the identifier is the number's text.
-constexpr ListEntry kExplosions[] = {{"0", "None"}, {"1", "Piff"},  {"2", "Piffs"}, {"3", "Fire"},
-                                     {"4", "Frags"}, {"5", "Pops"}, {"6", "Nuke"}};
-constexpr ListEntry kInfDeaths[] = {{"0", "Instant Death"}, {"1", "Twirling death"}, {"2", "Explodes"},
-                                    {"3", "Flying Death"},  {"4", "Burning"},        {"5", "Electro"}};
+constexpr ListEntry kExplosions[] = {
+    {"0", "None"}, {"1", "Piff"}, {"2", "Piffs"}, {"3", "Fire"}, {"4", "Frags"}, {"5", "Pops"}, {"6", "Nuke"}};
+constexpr ListEntry kInfDeaths[] = {{"0", "Instant Death"},
+                                    {"1", "Twirling death"},
+                                    {"2", "Explodes"},
+                                    {"3", "Flying Death"},
+                                    {"4", "Burning"},
+                                    {"5", "Electro"}};
 
-constexpr ListEntry kCountries[] = {{"England", "England"}, {"Germany", "Germany"}, {"France", "France"},
-                                    {"Ukraine", "Ukraine"}, {"USSR", "USSR"},       {"Greece", "Greece"},
-                                    {"Turkey", "Turkey"},   {"Spain", "Spain"}};
-constexpr ListEntry kLands[] = {{"Clear", "Clear"}, {"Rough", "Rough"}, {"Road", "Road"},
-                                {"Water", "Water"}, {"Rock", "Rock"},   {"Wall", "Wall"},
-                                {"Ore", "Ore"},     {"Beach", "Beach"}, {"River", "River"}};
+constexpr ListEntry kCountries[] = {{"England", "England"},
+                                    {"Germany", "Germany"},
+                                    {"France", "France"},
+                                    {"Ukraine", "Ukraine"},
+                                    {"USSR", "USSR"},
+                                    {"Greece", "Greece"},
+                                    {"Turkey", "Turkey"},
+                                    {"Spain", "Spain"}};
+constexpr ListEntry kLands[] = {{"Clear", "Clear"},
+                                {"Rough", "Rough"},
+                                {"Road", "Road"},
+                                {"Water", "Water"},
+                                {"Rock", "Rock"},
+                                {"Wall", "Wall"},
+                                {"Ore", "Ore"},
+                                {"Beach", "Beach"},
+                                {"River", "River"}};
 constexpr ListEntry kDifficulties[] = {{"Easy", "Easy"}, {"Normal", "Normal"}, {"Difficult", "Difficult"}};
 
 // The vehicle image list: the 36 vehicles, then two images with no vehicle of their own.
@@ -447,36 +488,97 @@ bool equalIds(std::string_view a, std::string_view b, bool ignoreCase)
 
 }  // namespace
 
-std::span<const ObjectEntry> structureList() { return kStructures; }
-std::span<const ObjectEntry> vehicleList() { return kVehicles; }
-std::span<const ObjectEntry> infantryList() { return kInfantry; }
-std::span<const ListEntry> weaponList() { return kWeapons; }
-std::span<const ListEntry> projectileList() { return kProjectiles; }
-std::span<const ListEntry> warheadList() { return kWarheads; }
-std::span<const ListEntry> powerupList() { return kPowerups; }
-std::span<const ListEntry> soundList() { return kSounds; }
-std::span<const ListEntry> armourList() { return kArmours; }
-std::span<const ListEntry> crateAnimList() { return kCrateAnims; }
-std::span<const ListEntry> unitCrateList() { return kUnitCrates; }
-std::span<const ListEntry> weaponAnimList() { return kWeaponAnims; }
-std::span<const ListEntry> projectileImageList() { return kProjectileImages; }
-std::span<const ListEntry> explosionList() { return kExplosions; }
-std::span<const ListEntry> infDeathList() { return kInfDeaths; }
-std::span<const ListEntry> vehicleImageList() { return kVehicleImages; }
-std::span<const ListEntry> countryList() { return kCountries; }
-std::span<const ListEntry> landList() { return kLands; }
-std::span<const ListEntry> difficultyList() { return kDifficulties; }
+std::span<const ObjectEntry> structureList()
+{
+    return kStructures;
+}
+std::span<const ObjectEntry> vehicleList()
+{
+    return kVehicles;
+}
+std::span<const ObjectEntry> infantryList()
+{
+    return kInfantry;
+}
+std::span<const ListEntry> weaponList()
+{
+    return kWeapons;
+}
+std::span<const ListEntry> projectileList()
+{
+    return kProjectiles;
+}
+std::span<const ListEntry> warheadList()
+{
+    return kWarheads;
+}
+std::span<const ListEntry> powerupList()
+{
+    return kPowerups;
+}
+std::span<const ListEntry> soundList()
+{
+    return kSounds;
+}
+std::span<const ListEntry> armourList()
+{
+    return kArmours;
+}
+std::span<const ListEntry> crateAnimList()
+{
+    return kCrateAnims;
+}
+std::span<const ListEntry> unitCrateList()
+{
+    return kUnitCrates;
+}
+std::span<const ListEntry> weaponAnimList()
+{
+    return kWeaponAnims;
+}
+std::span<const ListEntry> projectileImageList()
+{
+    return kProjectileImages;
+}
+std::span<const ListEntry> explosionList()
+{
+    return kExplosions;
+}
+std::span<const ListEntry> infDeathList()
+{
+    return kInfDeaths;
+}
+std::span<const ListEntry> vehicleImageList()
+{
+    return kVehicleImages;
+}
+std::span<const ListEntry> countryList()
+{
+    return kCountries;
+}
+std::span<const ListEntry> landList()
+{
+    return kLands;
+}
+std::span<const ListEntry> difficultyList()
+{
+    return kDifficulties;
+}
 
 std::span<const ObjectEntry> objectList(GroupId g)
 {
     switch (g) {
     case GroupId::Structures:
-    case GroupId::CustomStructures: return kStructures;
+    case GroupId::CustomStructures:
+        return kStructures;
     case GroupId::Vehicles:
-    case GroupId::CustomVehicles: return kVehicles;
+    case GroupId::CustomVehicles:
+        return kVehicles;
     case GroupId::Infantry:
-    case GroupId::CustomInfantry: return kInfantry;
-    default: return {};
+    case GroupId::CustomInfantry:
+        return kInfantry;
+    default:
+        return {};
     }
 }
 
@@ -487,15 +589,23 @@ ListEntry recordEntry(GroupId g, int n)
     };
     switch (g) {
     case GroupId::Weapons:
-    case GroupId::CustomWeapons: return pick(kWeapons);
+    case GroupId::CustomWeapons:
+        return pick(kWeapons);
     case GroupId::Projectiles:
-    case GroupId::CustomProjectiles: return pick(kProjectiles);
-    case GroupId::Warheads: return pick(kWarheads);
-    case GroupId::Powerups: return pick(kPowerups);
-    case GroupId::Countries: return pick(kCountries);
-    case GroupId::Lands: return pick(kLands);
-    case GroupId::Difficulty: return pick(kDifficulties);
-    default: break;
+    case GroupId::CustomProjectiles:
+        return pick(kProjectiles);
+    case GroupId::Warheads:
+        return pick(kWarheads);
+    case GroupId::Powerups:
+        return pick(kPowerups);
+    case GroupId::Countries:
+        return pick(kCountries);
+    case GroupId::Lands:
+        return pick(kLands);
+    case GroupId::Difficulty:
+        return pick(kDifficulties);
+    default:
+        break;
     }
     const auto objects = objectList(g);
     if (n >= 1 && std::size_t(n) <= objects.size())
@@ -506,24 +616,42 @@ ListEntry recordEntry(GroupId g, int n)
 std::optional<NumberRange> refRange(Ref ref)
 {
     switch (ref) {
-    case Ref::None: return std::nullopt;
-    case Ref::Structure: return NumberRange{0, 50};
-    case Ref::Weapon: return NumberRange{0, 43};
-    case Ref::Projectile: return NumberRange{1, 18};
-    case Ref::Warhead: return NumberRange{1, 9};
-    case Ref::Armor: return NumberRange{0, 4};
-    case Ref::Sound: return NumberRange{0, 148};
-    case Ref::Powerup: return NumberRange{1, 17};
-    case Ref::CrateAnim: return NumberRange{0, 13};
-    case Ref::UnitCrate: return NumberRange{0, 13};
-    case Ref::WeaponAnim: return NumberRange{0, 3};
-    case Ref::ProjectileImage: return NumberRange{0, 11};
-    case Ref::Explosion: return NumberRange{0, 6};
-    case Ref::InfDeath: return NumberRange{0, 5};
-    case Ref::StructureImage: return NumberRange{1, 50};
-    case Ref::VehicleImage: return NumberRange{1, 38};
-    case Ref::InfantryImage: return NumberRange{1, 26};
-    case Ref::ZeroOne: return NumberRange{0, 1};
+    case Ref::None:
+        return std::nullopt;
+    case Ref::Structure:
+        return NumberRange{0, 50};
+    case Ref::Weapon:
+        return NumberRange{0, 43};
+    case Ref::Projectile:
+        return NumberRange{1, 18};
+    case Ref::Warhead:
+        return NumberRange{1, 9};
+    case Ref::Armor:
+        return NumberRange{0, 4};
+    case Ref::Sound:
+        return NumberRange{0, 148};
+    case Ref::Powerup:
+        return NumberRange{1, 17};
+    case Ref::CrateAnim:
+        return NumberRange{0, 13};
+    case Ref::UnitCrate:
+        return NumberRange{0, 13};
+    case Ref::WeaponAnim:
+        return NumberRange{0, 3};
+    case Ref::ProjectileImage:
+        return NumberRange{0, 11};
+    case Ref::Explosion:
+        return NumberRange{0, 6};
+    case Ref::InfDeath:
+        return NumberRange{0, 5};
+    case Ref::StructureImage:
+        return NumberRange{1, 50};
+    case Ref::VehicleImage:
+        return NumberRange{1, 38};
+    case Ref::InfantryImage:
+        return NumberRange{1, 26};
+    case Ref::ZeroOne:
+        return NumberRange{0, 1};
     }
     return std::nullopt;
 }
@@ -546,23 +674,39 @@ std::optional<ListEntry> refEntry(Ref ref, std::int64_t n)
     const auto fromZero = [n](std::span<const ListEntry> list) { return list[std::size_t(n)]; };
     switch (ref) {
     case Ref::Structure:
-    case Ref::StructureImage: return fromObjects(kStructures);
-    case Ref::InfantryImage: return fromObjects(kInfantry);
-    case Ref::VehicleImage: return fromOne(kVehicleImages);
-    case Ref::Weapon: return fromOne(kWeapons);
-    case Ref::Projectile: return fromOne(kProjectiles);
-    case Ref::Warhead: return fromOne(kWarheads);
-    case Ref::Powerup: return fromOne(kPowerups);
-    case Ref::Armor: return fromZero(kArmours);
-    case Ref::Sound: return fromZero(kSounds);
-    case Ref::CrateAnim: return fromZero(kCrateAnims);
-    case Ref::UnitCrate: return fromZero(kUnitCrates);
-    case Ref::WeaponAnim: return fromZero(kWeaponAnims);
-    case Ref::ProjectileImage: return fromZero(kProjectileImages);
-    case Ref::Explosion: return fromZero(kExplosions);
-    case Ref::InfDeath: return fromZero(kInfDeaths);
+    case Ref::StructureImage:
+        return fromObjects(kStructures);
+    case Ref::InfantryImage:
+        return fromObjects(kInfantry);
+    case Ref::VehicleImage:
+        return fromOne(kVehicleImages);
+    case Ref::Weapon:
+        return fromOne(kWeapons);
+    case Ref::Projectile:
+        return fromOne(kProjectiles);
+    case Ref::Warhead:
+        return fromOne(kWarheads);
+    case Ref::Powerup:
+        return fromOne(kPowerups);
+    case Ref::Armor:
+        return fromZero(kArmours);
+    case Ref::Sound:
+        return fromZero(kSounds);
+    case Ref::CrateAnim:
+        return fromZero(kCrateAnims);
+    case Ref::UnitCrate:
+        return fromZero(kUnitCrates);
+    case Ref::WeaponAnim:
+        return fromZero(kWeaponAnims);
+    case Ref::ProjectileImage:
+        return fromZero(kProjectileImages);
+    case Ref::Explosion:
+        return fromZero(kExplosions);
+    case Ref::InfDeath:
+        return fromZero(kInfDeaths);
     case Ref::None:
-    case Ref::ZeroOne: break;
+    case Ref::ZeroOne:
+        break;
     }
     return std::nullopt;
 }
@@ -590,11 +734,16 @@ AddOn addOnOf(GroupId g, int n)
         if (n >= 27 && n <= 29)
             return AddOn::Counterstrike;
         return n >= 30 && n <= 36 ? AddOn::Aftermath : AddOn::None;
-    case GroupId::Structures: return n == 48 || n == 49 ? AddOn::Counterstrike : AddOn::None;
-    case GroupId::Infantry: return n == 25 || n == 26 ? AddOn::Aftermath : AddOn::None;
-    case GroupId::Weapons: return n >= 37 && n <= 43 ? AddOn::Aftermath : AddOn::None;
-    case GroupId::Warheads: return n == 9 ? AddOn::Aftermath : AddOn::None;
-    default: return AddOn::None;
+    case GroupId::Structures:
+        return n == 48 || n == 49 ? AddOn::Counterstrike : AddOn::None;
+    case GroupId::Infantry:
+        return n == 25 || n == 26 ? AddOn::Aftermath : AddOn::None;
+    case GroupId::Weapons:
+        return n >= 37 && n <= 43 ? AddOn::Aftermath : AddOn::None;
+    case GroupId::Warheads:
+        return n == 9 ? AddOn::Aftermath : AddOn::None;
+    default:
+        return AddOn::None;
     }
 }
 

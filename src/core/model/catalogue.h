@@ -16,9 +16,9 @@ namespace qrvn::core {
 /// A buildable object: structure, vehicle or infantry type, with its default build rules.
 struct ObjectEntry
 {
-    std::string_view id;    ///< rules file section name
-    std::string_view name;  ///< display name, also the default of the record's Name
-    std::int8_t techLevel;  ///< -1 = cannot be built
+    std::string_view id;         ///< rules file section name
+    std::string_view name;       ///< display name, also the default of the record's Name
+    std::int8_t techLevel;       ///< -1 = cannot be built
     std::uint8_t prerequisite1;  ///< structure number, 0 = none
     std::uint8_t prerequisite2;
     std::uint16_t owners;  ///< bit i = owner flag i in record (storage) order
@@ -31,33 +31,53 @@ struct ListEntry
 };
 
 /// The thirteen owner flags in the order the records store them.
-inline constexpr std::array<std::string_view, 13> kOwnerStorageOrder{
-    "allies", "soviet", "spain", "greece", "USSR", "badguys", "goodguys", "germany", "france", "england", "turkey",
-    "ukraine", "neutral"};
+inline constexpr std::array<std::string_view, 13> kOwnerStorageOrder{"allies",
+                                                                     "soviet",
+                                                                     "spain",
+                                                                     "greece",
+                                                                     "USSR",
+                                                                     "badguys",
+                                                                     "goodguys",
+                                                                     "germany",
+                                                                     "france",
+                                                                     "england",
+                                                                     "turkey",
+                                                                     "ukraine",
+                                                                     "neutral"};
 /// The same owners in the order the rules key Owner lists them.
-inline constexpr std::array<std::string_view, 13> kOwnerRulesOrder{
-    "allies", "soviet", "england", "spain", "greece", "USSR", "badguys", "goodguys", "germany", "france", "turkey",
-    "ukraine", "neutral"};
+inline constexpr std::array<std::string_view, 13> kOwnerRulesOrder{"allies",
+                                                                   "soviet",
+                                                                   "england",
+                                                                   "spain",
+                                                                   "greece",
+                                                                   "USSR",
+                                                                   "badguys",
+                                                                   "goodguys",
+                                                                   "germany",
+                                                                   "france",
+                                                                   "turkey",
+                                                                   "ukraine",
+                                                                   "neutral"};
 
-std::span<const ObjectEntry> structureList();    ///< 50
-std::span<const ObjectEntry> vehicleList();      ///< 36
-std::span<const ObjectEntry> infantryList();     ///< 26
-std::span<const ListEntry> weaponList();         ///< 43, numbers 1..43
-std::span<const ListEntry> projectileList();     ///< 18, numbers 1..18
-std::span<const ListEntry> warheadList();        ///< 9, numbers 1..9
-std::span<const ListEntry> powerupList();        ///< 17, numbers 1..17 ([Powerups] keys)
-std::span<const ListEntry> soundList();          ///< 149, numbers 0..148
-std::span<const ListEntry> armourList();         ///< 0..4
-std::span<const ListEntry> crateAnimList();      ///< 0..13
-std::span<const ListEntry> unitCrateList();      ///< 0..13, 0 shown as "Random"
-std::span<const ListEntry> weaponAnimList();     ///< 0..3
+std::span<const ObjectEntry> structureList();      ///< 50
+std::span<const ObjectEntry> vehicleList();        ///< 36
+std::span<const ObjectEntry> infantryList();       ///< 26
+std::span<const ListEntry> weaponList();           ///< 43, numbers 1..43
+std::span<const ListEntry> projectileList();       ///< 18, numbers 1..18
+std::span<const ListEntry> warheadList();          ///< 9, numbers 1..9
+std::span<const ListEntry> powerupList();          ///< 17, numbers 1..17 ([Powerups] keys)
+std::span<const ListEntry> soundList();            ///< 149, numbers 0..148
+std::span<const ListEntry> armourList();           ///< 0..4
+std::span<const ListEntry> crateAnimList();        ///< 0..13
+std::span<const ListEntry> unitCrateList();        ///< 0..13, 0 shown as "Random"
+std::span<const ListEntry> weaponAnimList();       ///< 0..3
 std::span<const ListEntry> projectileImageList();  ///< 0..11
-std::span<const ListEntry> explosionList();      ///< 0..6
-std::span<const ListEntry> infDeathList();       ///< 0..5
-std::span<const ListEntry> vehicleImageList();   ///< 38, numbers 1..38 (37 FTNK, 38 MLRS)
-std::span<const ListEntry> countryList();        ///< 8
-std::span<const ListEntry> landList();           ///< 9
-std::span<const ListEntry> difficultyList();     ///< 3
+std::span<const ListEntry> explosionList();        ///< 0..6
+std::span<const ListEntry> infDeathList();         ///< 0..5
+std::span<const ListEntry> vehicleImageList();     ///< 38, numbers 1..38 (37 FTNK, 38 MLRS)
+std::span<const ListEntry> countryList();          ///< 8
+std::span<const ListEntry> landList();             ///< 9
+std::span<const ListEntry> difficultyList();       ///< 3
 
 /// The object list behind an array group (structures, vehicles, infantry), else empty.
 std::span<const ObjectEntry> objectList(GroupId g);
@@ -76,11 +96,16 @@ std::optional<ListEntry> refEntry(Ref ref, std::int64_t n);
 
 /// Number (1-based for object lists, as stored for 0-based lists) of the entry whose identifier is
 /// `id`; case-insensitive when asked. nullopt when absent.
-std::optional<int> findNumber(std::span<const ListEntry> list, std::string_view id, bool ignoreCase = false,
-                              int firstNumber = 1);
+std::optional<int>
+findNumber(std::span<const ListEntry> list, std::string_view id, bool ignoreCase = false, int firstNumber = 1);
 std::optional<int> findObject(std::span<const ObjectEntry> list, std::string_view id, bool ignoreCase = false);
 
-enum class AddOn : std::uint8_t { None, Counterstrike, Aftermath };
+enum class AddOn : std::uint8_t
+{
+    None,
+    Counterstrike,
+    Aftermath
+};
 /// The add-on pack record `n` of group `g` belongs to.
 AddOn addOnOf(GroupId g, int n);
 

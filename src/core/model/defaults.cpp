@@ -249,9 +249,9 @@ struct DifficultyDefault
     std::uint8_t buildSlowdown, destroyWalls, contentScan;
 };
 constexpr DifficultyDefault kDifficulties[] = {
-    {1.2f, 1.2f, 1.2f, 0.8f, 1.2f, 0.8f, 0.8f, 0.001f, 0.001f, 0, 1, 1},
+    {1, 1.2f, 1.2f, 0.8f, 1.2f, 0.8f, 0.8f, 0.001f, 0.001f, 0, 1, 1},
     {1, 1, 1, 1, 1, 1, 1, 0.02f, 0.03f, 1, 1, 1},
-    {0.8f, 0.8f, 0.8f, 1, 0.8f, 1.2f, 1, 0.05f, 0.1f, 1, 0, 0},
+    {1, 0.8f, 0.8f, 1, 0.8f, 1.2f, 1, 0.05f, 0.1f, 1, 0, 0},
 };
 
 struct CountryDefault
@@ -358,8 +358,8 @@ constexpr WeaponDefault kWeapons[] = {
     {45, 70, 3.5f, 1, 6, 100, 143, 1, 0, Chg},  // PortaTesla
     {100, 120, 7, 1, 6, 100, 118, 1, 0, Chg},  // TTankZap
     {-100, 80, 1.83f, 1, 9, 100, 148, 1, 0, 0},  // GoodWrench
-    {400, 120, 14, 7, 2, 20, 0, 2, 0, 0},  // SubSCUD
-    {75, 80, 5, 7, 3, 30, 80, 1, 0, 0},  // APTusk
+    {400, 120, 14, 7, 2, 20, 80, 2, 0, 0},  // SubSCUD
+    {75, 80, 5, 7, 3, 30, 80, 2, 0, 0},  // APTusk
     {500, 80, 1.75f, 1, 8, 100, 0, 1, 0, 0},  // Democharge
 };
 
@@ -383,20 +383,20 @@ struct ProjectileDefault
 };
 // Arm, Frames, RangeLimit, ROT, Image, flags.
 constexpr ProjectileDefault kProjectiles[] = {
-    {0, 1, 0, 0, 0, AG | Iv | Sh},  // Invisible
-    {0, 1, 0, 20, 1, AG | Px | Ro | Sh | Tl},  // LeapDog
-    {0, 1, 0, 0, 2, AG | Sh},  // Cannon
-    {0, 1, 0, 0, 0, AA | Iv | Sh},  // Ack
-    {0, 1, 0, 0, 3, AG | ASW | Ro | Sh | UW},  // Torpedo
-    {10, 1, 0, 0, 4, AG | An | Hi | In | Px | Rg | Ro},  // FROG
-    {2, 1, 0, 5, 5, AA | AG | An | Hi | In | Px | Rg | Ro | Tl},  // HeatSeeker
-    {3, 1, 0, 20, 5, AA | AG | An | Hi | Px | Rg | Ro | Tl},  // LaserGuided
-    {3, 1, 0, 20, 3, AA | An | Hi | Px | Rg | Ro | Tl},  // AAMissile
-    {0, 8, 0, 0, 6, AG | Ar | Hi | In | Sh | Tl},  // Lobbed
-    {0, 8, 0, 0, 6, ASW | Ar | Hi | In | Sh | Tl},  // Catapult
+    {0, 0, 0, 0, 0, AG | Iv | Sh},  // Invisible
+    {0, 0, 0, 20, 1, AG | Px | Ro | Sh | Tl},  // LeapDog
+    {0, 0, 0, 0, 2, AG | Sh},  // Cannon
+    {0, 0, 0, 0, 0, AA | Iv | Sh},  // Ack
+    {0, 0, 0, 0, 3, AG | ASW | Ro | Sh | UW},  // Torpedo
+    {10, 0, 0, 0, 4, AG | An | Hi | Px | Rg | Ro},  // FROG
+    {2, 0, 0, 5, 5, AA | AG | An | Hi | Px | Rg | Ro | Tl},  // HeatSeeker
+    {3, 0, 0, 20, 5, AA | AG | An | Hi | Px | Rg | Ro | Tl},  // LaserGuided
+    {3, 0, 0, 20, 3, AA | An | Hi | Px | Rg | Ro | Tl},  // AAMissile
+    {0, 8, 0, 0, 6, AG | Ar | Hi | Sh | Tl},  // Lobbed
+    {0, 8, 0, 0, 6, ASW | Ar | Hi | Sh | Tl},  // Catapult
     {24, 6, 24, 0, 7, AG | Dr | Hi | Sh | Tl},  // Bomblet
-    {0, 1, 0, 0, 2, AG | Ar | Hi | In | Sh},  // Ballistic
-    {24, 1, 24, 0, 0, AG | Dr | Hi | Pa | Sh},  // Parachute
+    {0, 0, 0, 0, 2, AG | Ar | Hi | Sh},  // Ballistic
+    {24, 0, 24, 0, 0, AG | Dr | Hi | Pa | Sh},  // Parachute
     {0, 4, 0, 0, 8, AG | Gg | Hi | Sh},  // GPSSatellite
     {0, 4, 0, 0, 9, AG | Gg | Hi | Sh},  // NukeUp
     {0, 4, 0, 0, 10, AG | Gg | Hi | Sh},  // NukeDown
@@ -457,22 +457,22 @@ constexpr StructureDefault kStructures[] = {
     {1, 0, 0, 25, 1, 0, 1, -1, 0, 0, 0, 0, 0, 0, BN},  // SBAG
     {1, 0, 0, 100, 5, 0, 1, -1, 0, 0, 0, 0, 0, 0, BN},  // BRIK
     {1, 0, 0, 25, 1, 0, 1, -1, 0, 0, 0, 0, 0, 0, BN},  // FENC
-    {400, 1, 0, 0, 5, 0, 1, -1, 0, 0, 0, 0, 0, 0, Cp | Bb | BN},  // MISS
-    {1, 0, 0, 75, 1, 0, 1, -1, 0, 0, 0, 0, 0, 0, BN},  // CYCL
-    {1, 1, 0, 25, 1, 0, 1, -1, 0, 0, 0, 0, 0, 0, BN},  // BARB
-    {1, 0, 0, 0, 1, 0, 1, -1, 0, 0, 0, 0, 0, 0, BN},  // WOOD
-    {10, 0, 0, 0, 5, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0},  // BARL
-    {10, 0, 0, 0, 5, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0},  // BRL3
-    {1, 0, 0, 0, 5, 0, 0, -1, 0, 0, 0, 0, 0, 0, Us | SIv},  // MINV
-    {1, 0, 0, 0, 5, 0, 0, -1, 0, 0, 0, 0, 0, 0, Us | SIv},  // MINP
+    {400, 1, 0, 0, 5, 0, 1, -1, 0, 0, 0, 0, 0, 0, Cp | Bb | BN | Rp},  // MISS
+    {1, 0, 0, 75, 1, 0, 1, -1, 0, 0, 0, 0, 0, 0, BN | Rp},  // CYCL
+    {1, 1, 0, 25, 1, 0, 1, -1, 0, 0, 0, 0, 0, 0, BN | Rp},  // BARB
+    {1, 0, 0, 0, 1, 0, 1, -1, 0, 0, 0, 0, 0, 0, BN | Rp},  // WOOD
+    {10, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0},  // BARL
+    {10, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0},  // BRL3
+    {1, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, Us | SIv},  // MINV
+    {1, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, Us | SIv},  // MINP
     {30, 0, 4, 50, 15, -2, 1, -1, 0, 0, 0, 0, 0, 14, Cp | Bb | Rp},  // FACF
     {30, 0, 4, 50, 15, -2, 1, -1, 0, 0, 0, 0, 0, 5, Cp | Bb | Rp},  // WEAF
     {30, 0, 4, 50, 15, -2, 8, -1, 0, 0, 0, 0, 0, 6, Cp | WB | Rp},  // SYRF
     {30, 0, 4, 50, 15, -2, 8, -1, 0, 0, 0, 0, 0, 7, Cp | WB | Rp},  // SPEF
     {30, 0, 4, 50, 15, -2, 1, -1, 0, 0, 0, 0, 0, 18, Cp | Bb | Rp},  // DOMF
     {800, 1, 5, 300, 100, 0, 1, -1, 0, 24, 0, 0, 0, 0, BN | Rp | SH},  // QUEE
-    {25, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0},  // LAR1
-    {50, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0},  // LAR2
+    {25, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0},  // LAR1
+    {50, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0},  // LAR2
 };
 
 enum VehicleFlag : unsigned {
@@ -519,13 +519,13 @@ constexpr VehicleDefault kVehicles[] = {
     {225, 3, 0, 12, 1200, 40, 0, 4, 12, 9, 0, 0, 0, VCr},  // HIND
     {125, 3, 3, 8, 700, 40, 0, 8, -1, 36, 0, 0, 0, VNM | VTr},  // ANT1
     {75, 3, 3, 8, 700, 40, 0, 6, -1, 6, 0, 0, 0, VNM | VTr},  // ANT2
-    {85, 2, 3, 7, 700, 40, 0, 9, -1, 36, 0, 0, 0, VNM | VTr},  // ANT3
+    {85, 2, 3, 7, 700, 40, 0, 9, -1, 24, 0, 0, 0, VNM | VTr},  // ANT3
     {200, 3, 5, 10, 800, 25, 1, 5, -1, 42, 0, 0, 0, VCk | VTr},  // STNK
     {350, 3, 6, 6, 1200, 25, 5, 7, -1, 37, 0, 0, 0, 0},  // CARR
     {350, 2, 5, 5, 2400, 25, 0, 5, -1, 42, 0, 0, 0, VTr},  // CTNK
     {110, 2, 7, 8, 1500, 30, 0, 5, -1, 39, 0, 0, 0, VCr | VNM | VTr},  // TTNK
     {110, 2, 3, 8, 2400, 5, 0, 5, -1, 43, 0, 0, 0, VEx},  // DTRK
-    {300, 2, 6, 3, 2300, 60, 0, 5, -1, 0, 0, 0, 0, VTr},  // QTNK
+    {300, 3, 6, 3, 2300, 60, 0, 5, -1, 0, 0, 0, 0, VTr},  // QTNK
     {150, 2, 6, 5, 1650, 45, 0, 7, -1, 41, 0, 0, 0, VCk},  // MSUB
 };
 
@@ -548,48 +548,53 @@ struct InfantryDefault
 // Strength, Armor, Sight, Speed, Cost, Points, GuardRange, Ammo, Primary, Secondary, Reload, Image,
 // flags.
 constexpr InfantryDefault kInfantry[] = {
-    {12, 0, 5, 4, 200, 5, 7, -1, 33, 0, 0, 0, Cu | Dog},  // DOG
-    {50, 0, 4, 4, 100, 5, 0, -1, 11, 0, 0, 0, Cu},  // E1
-    {50, 0, 4, 5, 160, 10, 0, -1, 14, 0, 0, 0, IEx | Cu},  // E2
-    {45, 0, 4, 3, 300, 10, 0, -1, 26, 12, 0, 0, DO | Cu},  // E3
-    {40, 0, 4, 3, 300, 15, 0, -1, 7, 0, 0, 0, IEx | Cu},  // E4
-    {25, 0, 4, 4, 500, 20, 0, -1, 0, 0, 0, 0, If | Cu},  // E6
-    {25, 0, 5, 4, 500, 15, 0, -1, 0, 0, 0, 0, If | Cu},  // SPY
-    {25, 0, 5, 4, 500, 10, 0, -1, 0, 0, 0, 0, If | Cu},  // THF
-    {100, 0, 6, 5, 1200, 25, 0, -1, 1, 1, 0, 0, DO | If | Cu | IC4},  // E7
-    {80, 0, 3, 4, 800, 15, 0, -1, 34, 0, 0, 0, Cu},  // MEDI
-    {25, 0, 2, 5, 10, 1, 0, 10, 10, 0, 0, 0, Cu},  // DELPHI
-    {25, 0, 2, 5, 10, 1, 0, -1, 1, 0, 0, 0, Cu},  // CHAN
-    {25, 0, 2, 5, 10, 1, 0, -1, 1, 0, 0, 0, FC | Cu},  // EINSTEIN
-    {80, 0, 3, 5, 0, 15, 0, -1, 10, 0, 0, 0, If | Cu},  // GNRL
-    {25, 0, 2, 5, 10, 1, 0, 10, 10, 0, 0, 0, FC | Cu},  // C1
-    {25, 0, 2, 5, 10, 1, 0, 10, 0, 0, 0, 15, FC | Cu},  // C2
-    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 16, FC | Cu},  // C3
-    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 16, FC | Cu},  // C4
-    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 16, FC | Cu},  // C5
-    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 15, FC | Cu},  // C6
-    {25, 0, 2, 5, 10, 1, 0, 10, 10, 0, 0, 15, FC | Cu},  // C7
-    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 15, FC | Cu},  // C8
-    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 15, FC | Cu},  // C9
-    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 15, FC | Cu},  // C10
-    {85, 0, 4, 3, 900, 15, 0, -1, 38, 0, 0, 0, 0},  // SHOK
-    {60, 0, 3, 4, 950, 15, 0, -1, 40, 0, 0, 0, Cu},  // MECH
+    {12, 0, 5, 4, 200, 5, 7, -1, 33, 0, 0, 0, Cu | Dog | ISn},  // DOG
+    {50, 0, 4, 4, 100, 5, 0, -1, 11, 0, 0, 0, Cu | ISn},  // E1
+    {50, 0, 4, 5, 160, 10, 0, -1, 14, 0, 0, 0, IEx | Cu | ISn},  // E2
+    {45, 0, 4, 3, 300, 10, 0, -1, 26, 12, 0, 0, DO | Cu | ISn},  // E3
+    {40, 0, 4, 3, 300, 15, 0, -1, 7, 0, 0, 0, IEx | Cu | ISn},  // E4
+    {25, 0, 4, 4, 500, 20, 0, -1, 0, 0, 0, 0, If | Cu | ISn},  // E6
+    {25, 0, 5, 4, 500, 15, 0, -1, 0, 0, 0, 0, If | Cu | ISn},  // SPY
+    {25, 0, 5, 4, 500, 10, 0, -1, 0, 0, 0, 0, If | Cu | ISn},  // THF
+    {100, 0, 6, 5, 1200, 25, 0, -1, 1, 1, 0, 0, DO | If | Cu | IC4 | ISn},  // E7
+    {80, 0, 3, 4, 800, 15, 0, -1, 34, 0, 0, 0, Cu | ISn},  // MEDI
+    {25, 0, 2, 5, 10, 1, 0, 10, 10, 0, 0, 0, Cu | ISn},  // DELPHI
+    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 0, Cu | ISn},  // CHAN
+    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 0, FC | Cu | ISn},  // EINSTEIN
+    {80, 0, 3, 5, 0, 15, 0, -1, 10, 0, 0, 0, If | Cu | ISn},  // GNRL
+    {25, 0, 2, 5, 10, 1, 0, 10, 10, 0, 0, 0, FC | Cu | ISn},  // C1
+    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 15, FC | Cu | ISn},  // C2
+    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 16, FC | Cu | ISn},  // C3
+    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 16, FC | Cu | ISn},  // C4
+    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 16, FC | Cu | ISn},  // C5
+    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 15, FC | Cu | ISn},  // C6
+    {25, 0, 2, 5, 10, 1, 0, 10, 10, 0, 0, 15, FC | Cu | ISn},  // C7
+    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 15, FC | Cu | ISn},  // C8
+    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 15, FC | Cu | ISn},  // C9
+    {25, 0, 2, 5, 10, 1, 0, -1, 0, 0, 0, 15, FC | Cu | ISn},  // C10
+    {80, 0, 4, 3, 900, 15, 0, -1, 38, 0, 0, 0, ISn},  // SHOK
+    {60, 0, 3, 4, 950, 15, 0, -1, 40, 0, 0, 0, Cu | ISn},  // MECH
 };
 // clang-format on
 
 static_assert(std::size(kPowerups) == 17 && std::size(kWeapons) == 43 && std::size(kProjectiles) == 18);
 static_assert(std::size(kStructures) == 50 && std::size(kVehicles) == 36 && std::size(kInfantry) == 26);
 
-template <std::size_t N>
-void applyFlags(SettingsBlock& b, const Field (&flags)[N], unsigned mask, int n)
+template <std::size_t N> void applyFlags(SettingsBlock& b, const Field (&flags)[N], unsigned mask, int n)
 {
     for (std::size_t i = 0; i < N; ++i)
         b.setInt(flags[i], (mask >> i) & 1u, n);
 }
 
 // The build rules every object record shares: name, tech level, prerequisites, owners.
-void applyBuildRules(SettingsBlock& b, const ObjectEntry& e, const Field& name, const Field& techLevel,
-                     const Field& pre1, const Field& pre2, const Field& owner, int n)
+void applyBuildRules(SettingsBlock& b,
+                     const ObjectEntry& e,
+                     const Field& name,
+                     const Field& techLevel,
+                     const Field& pre1,
+                     const Field& pre2,
+                     const Field& owner,
+                     int n)
 {
     b.setString(name, e.name, n);
     b.setInt(techLevel, e.techLevel, n);
@@ -612,20 +617,62 @@ void resetHeader(SettingsBlock& b, double now)
     b.setDate(header::DateLastCompiled, 0);
 }
 
-void resetCrates(SettingsBlock& b) { apply(b, kCrates); }
-void resetSpecialWeapons(SettingsBlock& b) { apply(b, kSpecialWeapons); }
-void resetChronoshift(SettingsBlock& b) { apply(b, kChronoshift); }
-void resetRepair(SettingsBlock& b) { apply(b, kRepair); }
-void resetCombat(SettingsBlock& b) { apply(b, kCombat); }
-void resetIncome(SettingsBlock& b) { apply(b, kIncome); }
-void resetAudioVisual(SettingsBlock& b) { apply(b, kAudioVisual); }
-void resetComputerMovement(SettingsBlock& b) { apply(b, kComputerMovement); }
-void resetMiscellaneous(SettingsBlock& b) { apply(b, kMiscellaneous); }
-void resetRecharge(SettingsBlock& b) { apply(b, kRecharge); }
-void resetAI(SettingsBlock& b) { apply(b, kAI); }
-void resetIQ(SettingsBlock& b) { apply(b, kIQ); }
-void resetMultiplayer(SettingsBlock& b) { apply(b, kMultiplayer); }
-void resetAftermath(SettingsBlock& b) { apply(b, kAftermathDefaults); }
+void resetCrates(SettingsBlock& b)
+{
+    apply(b, kCrates);
+}
+void resetSpecialWeapons(SettingsBlock& b)
+{
+    apply(b, kSpecialWeapons);
+}
+void resetChronoshift(SettingsBlock& b)
+{
+    apply(b, kChronoshift);
+}
+void resetRepair(SettingsBlock& b)
+{
+    apply(b, kRepair);
+}
+void resetCombat(SettingsBlock& b)
+{
+    apply(b, kCombat);
+}
+void resetIncome(SettingsBlock& b)
+{
+    apply(b, kIncome);
+}
+void resetAudioVisual(SettingsBlock& b)
+{
+    apply(b, kAudioVisual);
+}
+void resetComputerMovement(SettingsBlock& b)
+{
+    apply(b, kComputerMovement);
+}
+void resetMiscellaneous(SettingsBlock& b)
+{
+    apply(b, kMiscellaneous);
+}
+void resetRecharge(SettingsBlock& b)
+{
+    apply(b, kRecharge);
+}
+void resetAI(SettingsBlock& b)
+{
+    apply(b, kAI);
+}
+void resetIQ(SettingsBlock& b)
+{
+    apply(b, kIQ);
+}
+void resetMultiplayer(SettingsBlock& b)
+{
+    apply(b, kMultiplayer);
+}
+void resetAftermath(SettingsBlock& b)
+{
+    apply(b, kAftermathDefaults);
+}
 
 void resetDifficulty(SettingsBlock& b, int level)
 {
@@ -796,8 +843,12 @@ void clearCustomNames(SettingsBlock& b)
 void resetRecord(SettingsBlock& b, GroupId g, int n)
 {
     switch (g) {
-    case GroupId::Header: resetHeader(b, b.getDate(header::DateCreated)); break;
-    case GroupId::Powerups: resetPowerup(b, n); break;
+    case GroupId::Header:
+        resetHeader(b, b.getDate(header::DateCreated));
+        break;
+    case GroupId::Powerups:
+        resetPowerup(b, n);
+        break;
     case GroupId::General:
         resetCrates(b);
         resetSpecialWeapons(b);
@@ -809,26 +860,58 @@ void resetRecord(SettingsBlock& b, GroupId g, int n)
         resetComputerMovement(b);
         resetMiscellaneous(b);
         break;
-    case GroupId::Recharge: resetRecharge(b); break;
-    case GroupId::AI: resetAI(b); break;
-    case GroupId::IQ: resetIQ(b); break;
-    case GroupId::Difficulty: resetDifficulty(b, n); break;
-    case GroupId::Multiplayer: resetMultiplayer(b); break;
-    case GroupId::Countries: resetCountry(b, n); break;
-    case GroupId::Weapons: resetWeapon(b, n); break;
-    case GroupId::Projectiles: resetProjectile(b, n); break;
-    case GroupId::Warheads: resetWarhead(b, n); break;
-    case GroupId::Structures: resetStructure(b, n); break;
-    case GroupId::Vehicles: resetVehicle(b, n); break;
-    case GroupId::Infantry: resetInfantry(b, n); break;
-    case GroupId::Lands: resetLand(b, n); break;
-    case GroupId::Aftermath: resetAftermath(b); break;
-    case GroupId::Template: b.setString(templ::TemplateName, kDefaultTemplateName); break;
+    case GroupId::Recharge:
+        resetRecharge(b);
+        break;
+    case GroupId::AI:
+        resetAI(b);
+        break;
+    case GroupId::IQ:
+        resetIQ(b);
+        break;
+    case GroupId::Difficulty:
+        resetDifficulty(b, n);
+        break;
+    case GroupId::Multiplayer:
+        resetMultiplayer(b);
+        break;
+    case GroupId::Countries:
+        resetCountry(b, n);
+        break;
+    case GroupId::Weapons:
+        resetWeapon(b, n);
+        break;
+    case GroupId::Projectiles:
+        resetProjectile(b, n);
+        break;
+    case GroupId::Warheads:
+        resetWarhead(b, n);
+        break;
+    case GroupId::Structures:
+        resetStructure(b, n);
+        break;
+    case GroupId::Vehicles:
+        resetVehicle(b, n);
+        break;
+    case GroupId::Infantry:
+        resetInfantry(b, n);
+        break;
+    case GroupId::Lands:
+        resetLand(b, n);
+        break;
+    case GroupId::Aftermath:
+        resetAftermath(b);
+        break;
+    case GroupId::Template:
+        b.setString(templ::TemplateName, kDefaultTemplateName);
+        break;
     case GroupId::CustomVehicles:
     case GroupId::CustomStructures:
     case GroupId::CustomInfantry:
     case GroupId::CustomProjectiles:
-    case GroupId::CustomWeapons: b.setString(group(g).fields[0], "", n); break;
+    case GroupId::CustomWeapons:
+        b.setString(group(g).fields[0], "", n);
+        break;
     }
 }
 

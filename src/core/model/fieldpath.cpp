@@ -92,7 +92,8 @@ std::optional<std::string> setOne(SettingsBlock& block, const Field& f, int reco
     if (f.isInteger()) {
         std::int64_t value = 0;
         const auto [end, ec] = std::from_chars(first, last, value);
-        if (ec == std::errc::result_out_of_range || (ec == std::errc{} && end == last && (double(value) < range.min || double(value) > range.max)))
+        if (ec == std::errc::result_out_of_range
+            || (ec == std::errc{} && end == last && (double(value) < range.min || double(value) > range.max)))
             return std::string(text) + " is out of range (" + rangeText(f) + ")";
         if (ec != std::errc{} || end != last)
             return "\"" + std::string(text) + "\" is not a whole number (" + rangeText(f) + ")";
@@ -159,20 +160,35 @@ ValueRange fieldRange(const Field& f)
 {
     ValueRange r{0, 0};
     switch (f.type) {
-    case FieldType::Int8: r = {-128, 127}; break;
-    case FieldType::UInt8: r = {0, 255}; break;
-    case FieldType::Bool8: r = {0, 1}; break;
-    case FieldType::Int16: r = {-32768, 32767}; break;
-    case FieldType::UInt16: r = {0, 65535}; break;
-    case FieldType::Int32: r = {-2147483648.0, 2147483647.0}; break;
-    case FieldType::UInt32: r = {0, 4294967295.0}; break;
+    case FieldType::Int8:
+        r = {-128, 127};
+        break;
+    case FieldType::UInt8:
+        r = {0, 255};
+        break;
+    case FieldType::Bool8:
+        r = {0, 1};
+        break;
+    case FieldType::Int16:
+        r = {-32768, 32767};
+        break;
+    case FieldType::UInt16:
+        r = {0, 65535};
+        break;
+    case FieldType::Int32:
+        r = {-2147483648.0, 2147483647.0};
+        break;
+    case FieldType::UInt32:
+        r = {0, 4294967295.0};
+        break;
     case FieldType::Float32:
         r = {-double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())};
         break;
     case FieldType::Date64:
         r = {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
         break;
-    case FieldType::String: break;
+    case FieldType::String:
+        break;
     }
     if (const auto ref = refRange(f.ref)) {
         r.min = std::max(r.min, double(ref->min));

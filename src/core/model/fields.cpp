@@ -5,10 +5,8 @@
 namespace qrvn::core {
 namespace {
 
-
 // Each table lists the group's fields in block order, straight from fielddefs.h.
-#define QRVN_TABLE(ns, LIST)                                                                                           \
-    constexpr Field ns##Table[] = {LIST(QRVN_LIST_##ns)};
+#define QRVN_TABLE(ns, LIST) constexpr Field ns##Table[] = {LIST(QRVN_LIST_##ns)};
 
 #define QRVN_LIST_header(n, ...) fields::header::n,
 #define QRVN_LIST_powerups(n, ...) fields::powerups::n,

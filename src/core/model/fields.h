@@ -11,10 +11,23 @@
 
 namespace qrvn::core {
 
-enum class FieldType : std::uint8_t { Int8, UInt8, Bool8, Int16, UInt16, Int32, UInt32, Float32, Date64, String };
+enum class FieldType : std::uint8_t
+{
+    Int8,
+    UInt8,
+    Bool8,
+    Int16,
+    UInt16,
+    Int32,
+    UInt32,
+    Float32,
+    Date64,
+    String
+};
 
 /// The catalogue list a numeric field selects from; decides its range and its reference text.
-enum class Ref : std::uint8_t {
+enum class Ref : std::uint8_t
+{
     None,
     Structure,        ///< 0..50, 0 = none
     Weapon,           ///< 0..43, 0 = none
@@ -35,7 +48,8 @@ enum class Ref : std::uint8_t {
     ZeroOne,          ///< 0..1
 };
 
-enum class GroupId : std::uint8_t {
+enum class GroupId : std::uint8_t
+{
     Header,
     Powerups,
     General,
@@ -63,7 +77,11 @@ enum class GroupId : std::uint8_t {
 inline constexpr std::size_t kGroupCount = 23;
 
 /// Which of the two byte images a group lives in.
-enum class BlockPart : std::uint8_t { Main, Custom };
+enum class BlockPart : std::uint8_t
+{
+    Main,
+    Custom
+};
 
 struct Field
 {
@@ -81,14 +99,19 @@ struct Field
         switch (type) {
         case FieldType::Int8:
         case FieldType::UInt8:
-        case FieldType::Bool8: return 1;
+        case FieldType::Bool8:
+            return 1;
         case FieldType::Int16:
-        case FieldType::UInt16: return 2;
+        case FieldType::UInt16:
+            return 2;
         case FieldType::Int32:
         case FieldType::UInt32:
-        case FieldType::Float32: return 4;
-        case FieldType::Date64: return 8;
-        case FieldType::String: return std::size_t{capacity} + 1;
+        case FieldType::Float32:
+            return 4;
+        case FieldType::Date64:
+            return 8;
+        case FieldType::String:
+            return std::size_t{capacity} + 1;
         }
         return 0;
     }
@@ -122,7 +145,7 @@ struct Group
 
 // Named constants for every field, e.g. fields::vehicles::Cost, generated from fielddefs.h.
 namespace fields {
-#define QRVN_DECLARE_FIELD(grp, n, off, ty, cnt, cap, rf)                                                            \
+#define QRVN_DECLARE_FIELD(grp, n, off, ty, cnt, cap, rf)                                                              \
     inline constexpr Field n{GroupId::grp, #n, off, FieldType::ty, cnt, cap, Ref::rf};
 #define QRVN_FIELD_GROUP(ns, grp, LIST)                                                                                \
     namespace ns {                                                                                                     \

@@ -41,14 +41,20 @@ std::int64_t SettingsBlock::getInt(const Field& f, int record, int index) const
 {
     const std::uint64_t raw = readLittleEndian(at(f, record, index), f.width());
     switch (f.type) {
-    case FieldType::Int8: return static_cast<std::int8_t>(raw);
-    case FieldType::Int16: return static_cast<std::int16_t>(raw);
-    case FieldType::Int32: return static_cast<std::int32_t>(raw);
+    case FieldType::Int8:
+        return static_cast<std::int8_t>(raw);
+    case FieldType::Int16:
+        return static_cast<std::int16_t>(raw);
+    case FieldType::Int32:
+        return static_cast<std::int32_t>(raw);
     case FieldType::UInt8:
     case FieldType::Bool8:
     case FieldType::UInt16:
-    case FieldType::UInt32: return static_cast<std::int64_t>(raw);
-    default: assert(false && "not an integer field"); return 0;
+    case FieldType::UInt32:
+        return static_cast<std::int64_t>(raw);
+    default:
+        assert(false && "not an integer field");
+        return 0;
     }
 }
 
@@ -107,10 +113,14 @@ void SettingsBlock::setString(const Field& f, std::string_view text, int record)
 FieldValue SettingsBlock::get(const Field& f, int record, int index) const
 {
     switch (f.type) {
-    case FieldType::String: return getString(f, record);
-    case FieldType::Float32: return double{getFloat(f, record)};
-    case FieldType::Date64: return getDate(f, record);
-    default: return getInt(f, record, index);
+    case FieldType::String:
+        return getString(f, record);
+    case FieldType::Float32:
+        return double{getFloat(f, record)};
+    case FieldType::Date64:
+        return getDate(f, record);
+    default:
+        return getInt(f, record, index);
     }
 }
 
@@ -120,8 +130,8 @@ void SettingsBlock::set(const Field& f, const FieldValue& value, int record, int
         setString(f, std::get<std::string>(value), record);
         return;
     }
-    const double d = std::holds_alternative<std::int64_t>(value) ? double(std::get<std::int64_t>(value))
-                                                                  : std::get<double>(value);
+    const double d =
+        std::holds_alternative<std::int64_t>(value) ? double(std::get<std::int64_t>(value)) : std::get<double>(value);
     if (f.isInteger() && std::holds_alternative<std::int64_t>(value))
         setInt(f, std::get<std::int64_t>(value), record, index);
     else
@@ -131,20 +141,33 @@ void SettingsBlock::set(const Field& f, const FieldValue& value, int record, int
 double SettingsBlock::number(const Field& f, int record, int index) const
 {
     switch (f.type) {
-    case FieldType::Float32: return getFloat(f, record);
-    case FieldType::Date64: return getDate(f, record);
-    case FieldType::String: assert(false && "not a number field"); return 0;
-    default: return double(getInt(f, record, index));
+    case FieldType::Float32:
+        return getFloat(f, record);
+    case FieldType::Date64:
+        return getDate(f, record);
+    case FieldType::String:
+        assert(false && "not a number field");
+        return 0;
+    default:
+        return double(getInt(f, record, index));
     }
 }
 
 void SettingsBlock::setNumber(const Field& f, double value, int record, int index)
 {
     switch (f.type) {
-    case FieldType::Float32: setFloat(f, static_cast<float>(value), record); break;
-    case FieldType::Date64: setDate(f, value, record); break;
-    case FieldType::String: assert(false && "not a number field"); break;
-    default: setInt(f, static_cast<std::int64_t>(std::llround(value)), record, index); break;
+    case FieldType::Float32:
+        setFloat(f, static_cast<float>(value), record);
+        break;
+    case FieldType::Date64:
+        setDate(f, value, record);
+        break;
+    case FieldType::String:
+        assert(false && "not a number field");
+        break;
+    default:
+        setInt(f, static_cast<std::int64_t>(std::llround(value)), record, index);
+        break;
     }
 }
 

@@ -1,0 +1,132 @@
+#include "cli/cli.h"
+#include "cli/commands.h"
+
+#include "files/settingsfile.h"
+#include "game/gamefolder.h"
+#include "rules/compiledriver.h"
+#include "text/oledate.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+#include <ostream>
+
+namespace qrvn::cli {
+namespace {
+
+inline constexpr int kExitWarnings = 3;
+
+// The current moment as an OLE date; SOURCE_DATE_EPOCH (seconds, UTC) makes output reproducible.
+std::optional<double> compileMoment(std::string& problem)
+{
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+        long long seconds = 0;
+        const std::string_view text(epoch);
+        const auto res = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (res.ec != std::errc{} || res.ptr != text.data() + text.size() || seconds < 0) {
+            problem = "SOURCE_DATE_EPOCH is not a number of seconds: " + std::string(text);
+            return std::nullopt;
+        }
+        return double(seconds) / 86400.0 + 25569.0;
+    }
+    return core::oleDateFromTime(std::time(nullptr));
+}
+
+}  // namespace
+
+int runCompile(const Args& args, std::ostream& out, std::ostream& err)
+{
+    const Command& self = command("compile");
+    std::string input;
+    core::CompileRequest request;
+    bool csInstalled = false;
+    bool amInstalled = false;
+    bool warningsAsErrors = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::filesystem::path& target) {
+            if (i + 1 >= args.size())
+                return false;
+            target = args[++i];
+            return true;
+        };
+        if (a == "-o") {
+            if (!value(request.targetFile))
+                return usageError(self, err, "-o needs a file name");
+        } else if (a == "--game-dir") {
+            if (!value(request.gameFolder))
+                return usageError(self, err, "--game-dir needs a folder");
+        } else if (a == "--no-smart") {
+            request.options.smartCompile = false;
+        } else if (a == "--cs-enhance") {
+            request.options.useCSEnhance = true;
+        } else if (a == "--am-enhance") {
+            request.options.amEnhanced = true;
+        } else if (a == "--cs-installed") {
+            csInstalled = true;
+        } else if (a == "--am-installed") {
+            amInstalled = true;
+        } else if (a == "--warnings-as-errors") {
+            warningsAsErrors = true;
+        } else if (!a.empty() && a[0] == '-') {
+            return usageError(self, err, "unknown option " + a);
+        } else if (input.empty()) {
+            input = a;
+        } else {
+            return usageError(self, err, "more than one settings file");
+        }
+    }
+    if (input.empty())
+        return usageError(self, err, "no settings file");
+    if (request.targetFile.empty() == request.gameFolder.empty())
+        return usageError(self, err, "give either -o FILE or --game-dir DIR");
+    if (request.toGameFolder()) {
+        if (csInstalled || amInstalled)
+            return usageError(self, err, "--cs-installed and --am-installed are for -o targets; a game folder is examined");
+        std::error_code ec;
+        if (!std::filesystem::is_directory(request.gameFolder, ec)) {
+            err << "qrvn-cli compile: game folder not found: " << request.gameFolder.string() << "\n";
+            return kExitError;
+        }
+        request.options.installed = core::detectAddOns(request.gameFolder);
+    } else {
+        request.options.installed = {csInstalled || amInstalled, amInstalled};
+    }
+
+    std::string problem;
+    const auto now = compileMoment(problem);
+    if (!now) {
+        err << "qrvn-cli compile: " << problem << "\n";
+        return kExitError;
+    }
+    request.now = *now;
+
+    core::SettingsBlock block;
+    if (const auto error = core::readSettingsFile(input, block)) {
+        err << core::readErrorMessage(*error, input) << "\n";
+        return kExitError;
+    }
+    core::correctPrerequisites(block);
+
+    core::NoProgress progress;
+    std::string writeError;
+    const core::CompileResult result = core::compileSettings(block, request, progress, [&](const std::string& m) {
+        writeError = m;
+        return false;  // no one to answer Retry
+    });
+    for (const core::CompileWarning& w : result.warnings)
+        err << "warning: " << w.text() << "\n";
+    if (result.status != core::CompileStatus::Success) {
+        if (!writeError.empty())
+            err << writeError << "\n";
+        err << result.message << "\n";
+        return kExitError;
+    }
+    if (!result.message.empty())
+        out << result.message << "\n";
+    if (warningsAsErrors && !result.warnings.empty())
+        return kExitWarnings;
+    return kExitOk;
+}
+
+}  // namespace qrvn::cli

@@ -1,0 +1,87 @@
+// qrvn-cli diff: the differences report against the defaults or another settings file.
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "files/session.h"
+#include "model/defaults.h"
+#include "review/diffreport.h"
+#include "text/codepage.h"
+
+#include <ostream>
+
+namespace qrvn::cli {
+namespace {
+
+using namespace core;
+
+constexpr int kExitDiffers = 1;
+constexpr int kExitTrouble = 2;
+
+bool load(const std::string& file, SettingsBlock& block, std::ostream& err)
+{
+    if (const ReadOutcome error = readSettingsFile(file, block)) {
+        err << (error->kind == FileError::Kind::Truncated ? loadErrorMessage(upperCaseName(file))
+                                                          : readErrorMessage(*error, file))
+            << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The relation without symbol-font codes, for a terminal.
+std::string plainRelation(const std::string& relation)
+{
+    if (relation == std::string{' ', kArrowUp, ' '})
+        return "^";
+    if (relation == std::string{' ', kArrowDown, ' '})
+        return "v";
+    if (relation == std::string{' ', kArrowChanged, ' '})
+        return "<>";
+    return relation;
+}
+
+}  // namespace
+
+int runDiff(const Args& args, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> files;
+    RelationStyle style = RelationStyle::Verbose;
+    bool text = false;
+    for (const std::string& a : args) {
+        if (a == "--verbose")
+            style = RelationStyle::Verbose;
+        else if (a == "--arrows")
+            style = RelationStyle::Arrows;
+        else if (a == "--text")
+            text = true;
+        else if (a.starts_with("--"))
+            return usageError(command("diff"), err, "unknown option " + a);
+        else
+            files.push_back(a);
+    }
+    if (files.empty() || files.size() > 2)
+        return usageError(command("diff"), err, "expected one or two settings files");
+
+    SettingsBlock current;
+    if (!load(files[0], current, err))
+        return kExitTrouble;
+    SettingsBlock reference = defaultBlock();
+    if (files.size() == 2 && !load(files[1], reference, err))
+        return kExitTrouble;
+
+    const std::vector<ReportRow> rows = buildDiffReport(reference, current, style);
+    if (text) {
+        const auto lines = textReport(rows,
+                                      files.size() == 2 ? ReportSource::LastSaved : ReportSource::Defaults,
+                                      files[0],
+                                      current.getString(fields::header::Description),
+                                      "Quorvane 98");
+        out << joinCrLf(lines);
+    } else {
+        for (const ReportRow& r : rows)
+            out << codePageToUtf8(r.setting) << '\t' << codePageToUtf8(r.newValue) << '\t'
+                << codePageToUtf8(plainRelation(r.relation)) << '\t' << codePageToUtf8(r.oldValue) << '\n';
+    }
+    return rows.empty() ? kExitOk : kExitDiffers;
+}
+
+}  // namespace qrvn::cli

@@ -1,0 +1,90 @@
+// qrvn-cli map attach / detach / remove: settings in map files.
+#include "cli/cli.h"
+#include "cli/clock.h"
+#include "cli/commands.h"
+#include "files/mapsettings.h"
+#include "files/session.h"
+
+#include <ostream>
+
+namespace qrvn::cli {
+namespace {
+
+using namespace core;
+
+int attach(const Args& args, std::ostream& out, std::ostream& err)
+{
+    const Command& self = command("map");
+    std::vector<std::string> files;
+    CompileRequest request;
+    for (const std::string& a : args) {
+        if (a == "--no-smart")
+            request.options.smartCompile = false;
+        else if (a == "--cs-enhance")
+            request.options.useCSEnhance = true;
+        else if (a == "--am-enhance")
+            request.options.amEnhanced = true;
+        else if (a == "--cs-installed")
+            request.options.installed.counterstrike = true;
+        else if (a == "--am-installed")
+            request.options.installed.aftermath = true;
+        else if (a.starts_with("-"))
+            return usageError(self, err, "unknown option " + a);
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 2)
+        return usageError(self, err, "attach needs SETTINGS.qvs and MAP.mpr");
+    SettingsBlock block;
+    if (const ReadOutcome error = readSettingsFile(files[0], block)) {
+        err << (error->kind == FileError::Kind::Truncated ? loadErrorMessage(upperCaseName(files[0]))
+                                                          : readErrorMessage(*error, files[0]))
+            << "\n";
+        return kExitError;
+    }
+    request.now = commandNow();
+    NoProgress progress;
+    const MapCommandResult result = attachSettingsToMap(block, files[1], request, progress, nullptr);
+    for (const CompileWarning& w : result.warnings)
+        err << "warning: " << w.text() << "\n";
+    (result.ok ? out : err) << result.message << "\n";
+    return result.ok ? kExitOk : kExitError;
+}
+
+int remove(const Args& args, std::ostream& out, std::ostream& err)
+{
+    const Command& self = command("map");
+    std::vector<std::string> files;
+    bool yes = false;
+    for (const std::string& a : args) {
+        if (a == "--yes")
+            yes = true;
+        else if (a.starts_with("-"))
+            return usageError(self, err, "unknown option " + a);
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 1)
+        return usageError(self, err, "remove needs one map file");
+    if (!yes)
+        return usageError(self, err, std::string(kRemoveQuestion) + " (answer with --yes)");
+    const MapCommandResult result = removeSettingsFromMap(files[0]);
+    (result.ok ? out : err) << result.message << "\n";
+    return result.ok ? kExitOk : kExitError;
+}
+
+}  // namespace
+
+int runMap(const Args& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty())
+        return usageError(command("map"), err, "expected attach, detach or remove");
+    const Args rest(args.begin() + 1, args.end());
+    if (args[0] == "attach")
+        return attach(rest, out, err);
+    if (args[0] == "remove")
+        return remove(rest, out, err);
+    return usageError(command("map"), err, "unknown map command \"" + args[0] + "\"");
+}
+
+}  // namespace qrvn::cli

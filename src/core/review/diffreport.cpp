@@ -1,0 +1,831 @@
+#include "review/diffreport.h"
+
+#include "files/session.h"
+#include "model/catalogue.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <span>
+
+namespace qrvn::core {
+namespace {
+
+using namespace fields;
+
+enum class Kind
+{
+    Integer,
+    Real,
+    YesNo,
+    Percent,      // an integer shown with "%", relation "changed"
+    Name,         // a number shown by the name it selects
+    Text,         // the object's stored name, compared as text
+    Owners,       // the thirteen owner rows
+    Image,        // "Custom Image" or "Image"
+    Report,       // "Custom Report" or "Report"
+    Verses,       // five "Versus ..." rows
+    PowerupData,  // labelled by the current record's DataLabel
+};
+
+enum class Names
+{
+    None,
+    Armour,
+    Weapon,
+    Structure,
+    StructureImage,
+    VehicleImage,
+    InfantryImage,
+    UnitCrate,
+    Powerup,
+    Projectile,
+    Warhead,
+    Sound,
+    WeaponAnim,
+    ProjectileImage,
+    CrateAnim,
+    Explosion,
+    InfDeath,
+};
+
+struct Row
+{
+    std::string_view label;
+    Field field;
+    Kind kind;
+    Names names = Names::None;
+};
+
+struct Section
+{
+    std::string_view title;
+    GroupId group;  // where the fields live
+    std::span<const Row> rows;
+    std::uint16_t firstOffset = 0;  // general settings: the part of the group this section covers
+};
+
+// clang-format off
+constexpr Row kCrates[] = {
+    {"Crate Minimum", general::CrateMinimum, Kind::Integer},
+    {"Crate Maximum", general::CrateMaximum, Kind::Integer},
+    {"Crate Effect Radius", general::CrateRadius, Kind::Real},
+    {"Crate Regen Period", general::CrateRegen, Kind::Real},
+    {"Unit Crate Type", general::UnitCrateType, Kind::Name, Names::UnitCrate},
+    {"Water Crate Chance", general::WaterCrateChance, Kind::Integer},
+    {"Solo Crate Money", general::SoloCrateMoney, Kind::Integer},
+    {"Silver Crate", general::SilverCrate, Kind::Name, Names::Powerup},
+    {"Wood Crate", general::WoodCrate, Kind::Name, Names::Powerup},
+    {"Water Crate", general::WaterCrate, Kind::Name, Names::Powerup},
+};
+constexpr Row kSpecialWeapons[] = {
+    {"Chronoshift Duration", general::ChronoDuration, Kind::Real},
+    {"Chronoshift Kill Cargo", general::ChronoKillCargo, Kind::YesNo},
+    {"Chronoshift Tech Level", general::ChronoTechLevel, Kind::Integer},
+    {"GPS Tech Level", general::GPSTechLevel, Kind::Integer},
+    {"Gap Radius", general::GapRadius, Kind::Real},
+    {"Gap Regenegration Interval", general::GapRegenInterval, Kind::Real},
+    {"Iron Curtain Duration", general::IronCurtain, Kind::Real},
+    {"Paratrooper Tech Level", general::ParaTech, Kind::Integer},
+    {"Parabomb Tech Level", general::ParabombTech, Kind::Integer},
+    {"Radar Jammer Radius", general::RadarJamRadius, Kind::Real},
+    {"Spy Plane Tech Level", general::SpyPlaneTech, Kind::Integer},
+    {"Badger Bomber Count", general::BadgerBombCount, Kind::Integer},
+};
+constexpr Row kChronoshift[] = {
+    {"Quake Chance", general::QuakeChance, Kind::Integer},
+    {"Quake Damage", general::QuakeDamage, Kind::Integer},
+    {"Vortex Chance", general::VortexChance, Kind::Integer},
+    {"Vortex Damage", general::VortexDamage, Kind::Integer},
+    {"Vortex Range", general::VortexRange, Kind::Integer},
+    {"Vortex Speed", general::VortexSpeed, Kind::Integer},
+};
+constexpr Row kRepair[] = {
+    {"Refund Percenatage", general::RefundPercent, Kind::Integer},
+    {"Reload Rate", general::ReloadRate, Kind::Real},
+    {"Repair Percenatage", general::RepairPercent, Kind::Integer},
+    {"Repair Rate", general::RepairRate, Kind::Real},
+    {"Repair Step", general::RepairStep, Kind::Integer},
+    {"Unit Repair Percent", general::URepairPercent, Kind::Integer},
+    {"Unit Repair Step", general::URepairStep, Kind::Integer},
+};
+constexpr Row kCombat[] = {
+    {"Turbo Boost", general::TurboBoost, Kind::Real},
+    {"Anti-Personnel Mine Damage", general::APMineDamage, Kind::Integer},
+    {"Anti-Vehicle Mine Damage", general::AVMineDamage, Kind::Integer},
+    {"Atom Bomb Damage", general::AtomDamage, Kind::Integer},
+    {"Ballistic Scatter", general::BallisticScatter, Kind::Real},
+    {"Bridge Strength", general::BridgeStrength, Kind::Integer},
+    {"C4 Delay", general::C4Delay, Kind::Real},
+    {"Crush Radius", general::Crush, Kind::Real},
+    {"Explosion Spread", general::ExpSpread, Kind::Real},
+    {"Fire Supress", general::FireSupress, Kind::Integer},
+    {"Homing Scatter", general::HomingScatter, Kind::Real},
+    {"Maximum Damage", general::MaxDamage, Kind::Integer},
+    {"Minimum Damage", general::MinDamage, Kind::Integer},
+    {"Ore Explosive", general::OreExplosive, Kind::YesNo},
+    {"Player Auto Crush", general::PlayerAutoCrush, Kind::YesNo},
+    {"Player Return Fire", general::PlayerReturnFire, Kind::YesNo},
+    {"Player Scatter", general::PlayerScatter, Kind::YesNo},
+    {"Prone Damage", general::ProneDamage, Kind::Percent},
+    {"Tree Targeting", general::TreeTargeting, Kind::YesNo},
+    {"Incoming", general::Incoming, Kind::Integer},
+};
+constexpr Row kIncome[] = {
+    {"Bail Count", general::BailCount, Kind::Integer},
+    {"Build Speed", general::BuildSpeed, Kind::Real},
+    {"Build Up Time", general::BuildupTime, Kind::Real},
+    {"Gem Value", general::GemValue, Kind::Integer},
+    {"Gold (Ore) Value", general::GoldValue, Kind::Integer},
+    {"Growth Rate", general::GrowthRate, Kind::Integer},
+    {"Ore Grows", general::OreGrows, Kind::YesNo},
+    {"Ore Spreads", general::OreSpreads, Kind::YesNo},
+    {"Ore Truck Rate", general::OreTruckRate, Kind::Real},
+    {"Separate Aircraft", general::SeparateAircraft, Kind::YesNo},
+    {"Survivor Rate", general::SurvivorRate, Kind::Real},
+};
+constexpr Row kAudioVisual[] = {
+    {"Ally Reveal", general::AllyReveal, Kind::YesNo},
+    {"Condition Red", general::ConditionRed, Kind::Integer},
+    {"Condition Yellow", general::ConditionYellow, Kind::Integer},
+    {"Drop Zone Radius", general::DropZoneRadius, Kind::Integer},
+    {"Show Enemy Health", general::EnemyHealth, Kind::YesNo},
+    {"Gravity", general::Gravity, Kind::Integer},
+    {"Idle Action Frequency", general::IdleActionFrequency, Kind::Real},
+    {"Message Delay", general::MessageDelay, Kind::Real},
+    {"Movie Time", general::MovieTime, Kind::Real},
+    {"Named Civilians", general::NamedCivilians, Kind::YesNo},
+    {"Savour Delay", general::SavourDelay, Kind::Real},
+    {"Shroud Rate", general::ShroudRate, Kind::Real},
+    {"SpeakDelay", general::SpeakDelay, Kind::Integer},
+    {"Timer Warning", general::TimerWarning, Kind::Real},
+    {"Flash Low Power", general::FlashLowPower, Kind::YesNo},
+};
+constexpr Row kComputerMovement[] = {
+    {"Curley Shuffle", general::CurleyShuffle, Kind::YesNo},
+    {"Base Bias", general::BaseBias, Kind::Real},
+    {"Base Defence Delay", general::BaseDefenceDelay, Kind::Real},
+    {"Close Enough", general::CloseEnough, Kind::Real},
+    {"Damage Delay", general::DamageDelay, Kind::Integer},
+    {"Game Speed Bias", general::GameSpeedBias, Kind::Real},
+    {"Landing Zone Scan Radius", general::LZScanRadius, Kind::Integer},
+    {"Mine Aware", general::MineAware, Kind::YesNo},
+    {"Stray", general::Stray, Kind::Real},
+    {"Submerge Delay", general::SubmergeDelay, Kind::Real},
+    {"Suspend Delay", general::SuspendDelay, Kind::Real},
+    {"Suspend Priority", general::SuspendPriority, Kind::Integer},
+    {"Team Delay", general::TeamDelay, Kind::Real},
+};
+constexpr Row kMiscellaneous[] = {
+    {"Fine Difficulty Control", general::FineDiffControl, Kind::YesNo},
+    {"MCV Undeploy", general::MCVUndeploy, Kind::YesNo},
+};
+constexpr Row kRecharge[] = {
+    {"Chronoshift", recharge::Chrono, Kind::Real},
+    {"GPS", recharge::GPS, Kind::Real},
+    {"Iron Curtain", recharge::IronCurtain, Kind::Real},
+    {"Atom Bomb", recharge::Nuke, Kind::Real},
+    {"Para Bomb", recharge::ParaBomb, Kind::Real},
+    {"Para Trooper", recharge::Paratrooper, Kind::Real},
+    {"Saboteur", recharge::Saboteur, Kind::Real},
+    {"Sonar Pulse", recharge::Sonar, Kind::Real},
+    {"Spy Plane", recharge::SpyPlane, Kind::Real},
+};
+constexpr Row kAI[] = {
+    {"Attack Interval", ai::AttackInterval, Kind::Real},
+    {"Attack Delay", ai::AttackDelay, Kind::Real},
+    {"Patrol Scan", ai::PatrolScan, Kind::Real},
+    {"Path Delay", ai::PathDelay, Kind::Real},
+    {"Ore Near Scan", ai::OreNearScan, Kind::Real},
+    {"Ore Far Scan", ai::OreFarScan, Kind::Real},
+    {"Auto Create Time", ai::AutocreateTime, Kind::Real},
+    {"Infantry Base Multiplyer", ai::InfantryBaseMulti, Kind::Real},
+    {"Power Surplus", ai::PowerSurplus, Kind::Integer},
+    {"Base Add Size", ai::BaseSizeAdd, Kind::Integer},
+    {"Refinery Ratio", ai::RefineryRatio, Kind::Real},
+    {"Refinery Limit", ai::RefineryLimit, Kind::Integer},
+    {"Barracks Ratio", ai::BarracksRatio, Kind::Real},
+    {"Barracks Limit", ai::BarracksLimit, Kind::Integer},
+    {"War Factory Ratio", ai::WarRatio, Kind::Real},
+    {"War Factory Limit", ai::WarLimit, Kind::Integer},
+    {"Defense Ratio", ai::DefenseRatio, Kind::Real},
+    {"Defense Limit", ai::DefenseLimit, Kind::Integer},
+    {"AA Ratio", ai::AARatio, Kind::Real},
+    {"AA Limit", ai::AALimit, Kind::Integer},
+    {"Tesla Ratio", ai::TeslaRatio, Kind::Real},
+    {"Tesla Limit", ai::TeslaLimit, Kind::Integer},
+    {"Helipad Ratio", ai::HelipadRatio, Kind::Real},
+    {"Helipad Limit", ai::HelipadLimit, Kind::Integer},
+    {"Airstrip Ratio", ai::AirstripRatio, Kind::Real},
+    {"Airstrip Limit", ai::AirstripLimit, Kind::Integer},
+    {"Power Emergency Percentage", ai::PowerEmergency, Kind::Integer},
+    {"Infantry Reserve", ai::InfantryReserve, Kind::Integer},
+    {"Credit Reserve", ai::CreditReserve, Kind::Integer},
+    {"Comp Easy Bonus", ai::CompEasyBonus, Kind::YesNo},
+    {"Pananoid", ai::Paranoid, Kind::YesNo},
+};
+constexpr Row kIQ[] = {
+    {"Number of IQ Levels", iq::MaxIQLevels, Kind::Integer},
+    {"Super Weapons", iq::SuperWeapons, Kind::Integer},
+    {"Production", iq::Production, Kind::Integer},
+    {"Guard Area", iq::GuardArea, Kind::Integer},
+    {"Repair Sell", iq::RepairSell, Kind::Integer},
+    {"Auto Crush", iq::AutoCrush, Kind::Integer},
+    {"Scatter", iq::Scatter, Kind::Integer},
+    {"Content Scan", iq::ContentScan, Kind::Integer},
+    {"Aircraft", iq::Aircraft, Kind::Integer},
+    {"Harvester", iq::Harvester, Kind::Integer},
+    {"Sell Back", iq::SellBack, Kind::Integer},
+};
+constexpr Row kDifficulty[] = {
+    {"Fire Power", difficulty::Firepower, Kind::Real},
+    {"Ground Speed", difficulty::Groundspeed, Kind::Real},
+    {"Air Speed", difficulty::Airspeed, Kind::Real},
+    {"Build Time Speed", difficulty::BuildTime, Kind::Real},
+    {"Armour", difficulty::Armor, Kind::Real},
+    {"Rate of Fire", difficulty::ROF, Kind::Real},
+    {"Cost", difficulty::Cost, Kind::Real},
+    {"Repair Delay", difficulty::RepairDelay, Kind::Real},
+    {"Build Delay", difficulty::BuildDelay, Kind::Real},
+    {"Build Slow Down", difficulty::BuildSlowdown, Kind::YesNo},
+    {"Destroy Walls", difficulty::DestroyWalls, Kind::YesNo},
+    {"Content Scan", difficulty::ContentScan, Kind::YesNo},
+};
+constexpr Row kMultiplayer[] = {
+    {"Minimum Money", multiplayer::Money, Kind::Integer},
+    {"Maximum Money", multiplayer::MaxMoney, Kind::Integer},
+    {"Shadow Grow", multiplayer::ShadowGrow, Kind::YesNo},
+    {"Bases", multiplayer::Bases, Kind::YesNo},
+    {"Ore Grows", multiplayer::OreGrows, Kind::YesNo},
+    {"Crates", multiplayer::Crates, Kind::YesNo},
+    {"AI Players", multiplayer::AIPlayers, Kind::YesNo},
+    {"CaptureTheFlag", multiplayer::CaptureTheFlag, Kind::YesNo},
+};
+constexpr Row kCountries[] = {
+    {"Fire Power", countries::Firepower, Kind::Real},
+    {"Ground Speed", countries::Groundspeed, Kind::Real},
+    {"Air Speed", countries::Airspeed, Kind::Real},
+    {"Build Time Speed", countries::BuildTime, Kind::Real},
+    {"Armour", countries::Armor, Kind::Real},
+    {"Rate of Fire", countries::ROF, Kind::Real},
+    {"Cost", countries::Cost, Kind::Real},
+};
+constexpr Row kInfantry[] = {
+    {"Name", infantry::Name, Kind::Text},
+    {"Tech Level", infantry::TechLevel, Kind::Integer},
+    {"Prerequisite A", infantry::Prerequisite1, Kind::Name, Names::Structure},
+    {"Prerequisite B", infantry::Prerequisite2, Kind::Name, Names::Structure},
+    {"Primary Weapon", infantry::Primary, Kind::Name, Names::Weapon},
+    {"Secondary Weapon", infantry::Secondary, Kind::Name, Names::Weapon},
+    {"Strength", infantry::Strength, Kind::Integer},
+    {"Armour Type", infantry::Armor, Kind::Name, Names::Armour},
+    {"Sight", infantry::Sight, Kind::Integer},
+    {"Speed", infantry::Speed, Kind::Integer},
+    {"", infantry::Owner, Kind::Owners},
+    {"Cost", infantry::Cost, Kind::Integer},
+    {"Is Canine", infantry::IsCanine, Kind::YesNo},
+    {"Points", infantry::Points, Kind::Integer},
+    {"Explodes", infantry::Explodes, Kind::YesNo},
+    {"Double Owned", infantry::DoubleOwned, Kind::YesNo},
+    {"Infiltrates", infantry::Infiltrate, Kind::YesNo},
+    {"Ammo", infantry::Ammo, Kind::Integer},
+    {"FraidyCat", infantry::Fraidycat, Kind::YesNo},
+    {"Image", infantry::Image, Kind::Image, Names::InfantryImage},
+    {"Self Healing", infantry::SelfHealing, Kind::YesNo},
+    {"Crushable", infantry::Crushable, Kind::YesNo},
+    {"Uses C4", infantry::C4, Kind::YesNo},
+    {"Reload", infantry::Reload, Kind::Real},
+    {"Stop Before Fire", infantry::NoMovingFire, Kind::YesNo},
+    {"Sensors", infantry::Sensors, Kind::YesNo},
+};
+constexpr Row kStructures[] = {
+    {"Prerequisite 1", structures::Prerequisite1, Kind::Name, Names::Structure},
+    {"Prerequisite 2", structures::Prerequisite2, Kind::Name, Names::Structure},
+    {"Primary Weapon", structures::Primary, Kind::Name, Names::Weapon},
+    {"Secondary Weapon", structures::Secondary, Kind::Name, Names::Weapon},
+    {"Strength", structures::Strength, Kind::Integer},
+    {"Armour Type", structures::Armor, Kind::Name, Names::Armour},
+    {"Sight", structures::Sight, Kind::Integer},
+    {"", structures::Owner, Kind::Owners},
+    {"Cost", structures::Cost, Kind::Integer},
+    {"Points", structures::Points, Kind::Integer},
+    {"Explodes", structures::Explodes, Kind::YesNo},
+    {"Ammo", structures::Ammo, Kind::Integer},
+    {"Image", structures::Image, Kind::Image, Names::StructureImage},
+    {"Self Healing", structures::SelfHealing, Kind::YesNo},
+    {"Requires Power", structures::Powered, Kind::YesNo},
+    {"Power", structures::Power, Kind::Integer},
+    {"Capturable", structures::Capturable, Kind::YesNo},
+    {"Crewed", structures::Crewed, Kind::YesNo},
+    {"Bib Attached", structures::Bib, Kind::YesNo},
+    {"Base Normal", structures::BaseNormal, Kind::YesNo},
+    {"Adjacent", structures::Adjacent, Kind::Integer},
+    {"Waterbound", structures::WaterBound, Kind::YesNo},
+    {"Sensors", structures::Sensors, Kind::YesNo},
+    {"Repairable", structures::Repairable, Kind::YesNo},
+    {"Unsellable", structures::Unsellable, Kind::YesNo},
+    {"Invisible", structures::Invisible, Kind::YesNo},
+    {"Storage", structures::Storage, Kind::Integer},
+    {"Reload", structures::Reload, Kind::Real},
+};
+constexpr Row kVehicles[] = {
+    {"Name", vehicles::Name, Kind::Text},
+    {"Tech Level", vehicles::TechLevel, Kind::Integer},
+    {"Prerequisite 1", vehicles::Prerequisite1, Kind::Name, Names::Structure},
+    {"Prerequisite 2", vehicles::Prerequisite2, Kind::Name, Names::Structure},
+    {"Primary Weapon", vehicles::Primary, Kind::Name, Names::Weapon},
+    {"Secondary Weapon", vehicles::Secondary, Kind::Name, Names::Weapon},
+    {"Strength", vehicles::Strength, Kind::Integer},
+    {"Armour Type", vehicles::Armor, Kind::Name, Names::Armour},
+    {"Sight", vehicles::Sight, Kind::Integer},
+    {"", vehicles::Owner, Kind::Owners},
+    {"Cost", vehicles::Cost, Kind::Integer},
+    {"Speed", vehicles::Speed, Kind::Integer},
+    {"Points", vehicles::Points, Kind::Integer},
+    {"Explodes", vehicles::Explodes, Kind::YesNo},
+    {"Ammo", vehicles::Ammo, Kind::Integer},
+    {"Image", vehicles::Image, Kind::Image, Names::VehicleImage},
+    {"Self Healing", vehicles::SelfHealing, Kind::YesNo},
+    {"Crewed", vehicles::Crewed, Kind::YesNo},
+    {"Sensors", vehicles::Sensors, Kind::YesNo},
+    {"Passengers", vehicles::Passengers, Kind::Integer},
+    {"Cloakable", vehicles::Cloakable, Kind::YesNo},
+    {"No Moving Fire", vehicles::NoMovingFire, Kind::YesNo},
+    {"Tracked", vehicles::Tracked, Kind::YesNo},
+    {"Reload", vehicles::Reload, Kind::Real},
+};
+constexpr Row kWeapons[] = {
+    {"Animation", weapons::Anim, Kind::Name, Names::WeaponAnim},
+    {"Burst", weapons::Burst, Kind::Integer},
+    {"Camera", weapons::Camera, Kind::YesNo},
+    {"Charges", weapons::Charges, Kind::YesNo},
+    {"Damage", weapons::Damage, Kind::Integer},
+    {"Projectile", weapons::Projectile, Kind::Name, Names::Projectile},
+    {"Rate of Fire", weapons::ROF, Kind::Integer},
+    {"Range", weapons::Range, Kind::Real},
+    {"Report", weapons::Report, Kind::Report, Names::Sound},
+    {"Speed", weapons::Speed, Kind::Integer},
+    {"Warhead", weapons::Warhead, Kind::Name, Names::Warhead},
+    {"Supress", weapons::Supress, Kind::YesNo},
+    {"TurboBoost", weapons::TurboBoost, Kind::YesNo},
+};
+constexpr Row kProjectiles[] = {
+    {"Anti Air", projectiles::AA, Kind::YesNo},
+    {"Anti Ground", projectiles::AG, Kind::YesNo},
+    {"Anti Sub", projectiles::ASW, Kind::YesNo},
+    {"Animates", projectiles::Animates, Kind::YesNo},
+    {"Arcing", projectiles::Arcing, Kind::YesNo},
+    {"Arming Delay", projectiles::Arm, Kind::Integer},
+    {"Degenerates", projectiles::Degenerates, Kind::YesNo},
+    {"Dropping", projectiles::Dropping, Kind::YesNo},
+    {"Frames", projectiles::Frames, Kind::Integer},
+    {"Gigundo", projectiles::Gigundo, Kind::YesNo},
+    {"High", projectiles::High, Kind::YesNo},
+    {"Image", projectiles::Image, Kind::Image, Names::ProjectileImage},
+    {"Inaccurate", projectiles::Inaccurate, Kind::YesNo},
+    {"Inviso", projectiles::Inviso, Kind::YesNo},
+    {"Parachuted", projectiles::Parachuted, Kind::YesNo},
+    {"Proximity", projectiles::Proximity, Kind::YesNo},
+    {"Rate Of Turn", projectiles::ROT, Kind::Integer},
+    {"Ranged", projectiles::Ranged, Kind::YesNo},
+    {"Rotates", projectiles::Rotates, Kind::YesNo},
+    {"Shadow", projectiles::Shadow, Kind::YesNo},
+    {"Translucent", projectiles::Translucent, Kind::YesNo},
+    {"Underwater", projectiles::UnderWater, Kind::YesNo},
+};
+constexpr Row kWarheads[] = {
+    {"Spread", warheads::Spread, Kind::Real},
+    {"Damages Walls", warheads::Wall, Kind::YesNo},
+    {"Damages Wood", warheads::Wood, Kind::YesNo},
+    {"Damages Ore", warheads::Ore, Kind::YesNo},
+    {"", warheads::Verses, Kind::Verses},
+    {"Explosion Anim", warheads::Explosion, Kind::Name, Names::Explosion},
+    {"Infantry Death Anim", warheads::InfDeath, Kind::Name, Names::InfDeath},
+};
+constexpr Row kLands[] = {
+    {"Foot %", lands::Foot, Kind::Integer},
+    {"Tracked %", lands::Track, Kind::Integer},
+    {"Wheel %", lands::Wheel, Kind::Integer},
+    {"Float %", lands::Float, Kind::Integer},
+    {"Can Build on Land?", lands::Buildable, Kind::YesNo},
+};
+constexpr Row kPowerups[] = {
+    {"Number of Shares", powerups::Shares, Kind::Integer},
+    {"Image", powerups::Image, Kind::Name, Names::CrateAnim},
+    {"", powerups::Data, Kind::PowerupData},
+};
+constexpr Row kAftermath[] = {
+    {"M.A.D. Tank Damage Radius", aftermath::MTankDistance, Kind::Integer},
+    {"M.A.D. Unit Damage", aftermath::QuakeUnitDamage, Kind::Integer},
+    {"M.A.D. Building Damage", aftermath::QuakeBuildingDamage, Kind::Integer},
+    {"M.A.D. Infantry Damage", aftermath::QuakeInfantryDamage, Kind::Integer},
+    {"M.A.D. Detonation Delay", aftermath::QuakeDelay, Kind::Integer},
+    {"Carrier Launch Delay", aftermath::CarrierLaunchDelay, Kind::Integer},
+};
+
+constexpr Section kSections[] = {
+    {"General Crate Settings", GroupId::General, kCrates},
+    {"Special Weapons Settings", GroupId::General, kSpecialWeapons},
+    {"ChronoShift Side Effects", GroupId::General, kChronoshift},
+    {"Repair and Refit Settings", GroupId::General, kRepair},
+    {"Combat and Damage Settings", GroupId::General, kCombat},
+    {"Income and Production Settings", GroupId::General, kIncome},
+    {"Audio Visual Settings", GroupId::General, kAudioVisual},
+    {"Computer Movement and Control Settings", GroupId::General, kComputerMovement},
+    {"Miscellaneous Settings", GroupId::General, kMiscellaneous},
+    {"Recharge Times Settings", GroupId::Recharge, kRecharge},
+    {"Artifical Intelligence Settings", GroupId::AI, kAI},
+    {"IQ Settings", GroupId::IQ, kIQ},
+    {"Difficulty Settings", GroupId::Difficulty, kDifficulty},
+    {"Multiplayer Settings", GroupId::Multiplayer, kMultiplayer},
+    {"Country Settings", GroupId::Countries, kCountries},
+    {"Infantry Settings", GroupId::Infantry, kInfantry},
+    {"Structure Settings", GroupId::Structures, kStructures},
+    {"Vehicle Settings", GroupId::Vehicles, kVehicles},
+    {"Weapon Settings", GroupId::Weapons, kWeapons},
+    {"Projectile Settings", GroupId::Projectiles, kProjectiles},
+    {"Warhead Settings", GroupId::Warheads, kWarheads},
+    {"Land Types Settings", GroupId::Lands, kLands},
+    {"Crate Powerup Settings", GroupId::Powerups, kPowerups},
+    {"AfterMath Settings", GroupId::Aftermath, kAftermath},
+};
+
+constexpr std::array<std::string_view, 13> kOwnerLabels{
+    "Allies", "Soviets", "Spain", "Greece", "USSR", "BadGuys", "GoodGuys", "Germany", "France", "England",
+    "Turkey", "Ukraine", "Neutral"};
+// clang-format on
+
+constexpr std::string_view kDataError = "**DATA ERROR**";
+
+// A number as the name it selects; nullopt for a number outside its list (a data error).
+std::optional<std::string> nameOf(Names names, std::int64_t n)
+{
+    const auto display = [](std::optional<ListEntry> e) -> std::optional<std::string> {
+        return e ? std::optional<std::string>(std::string(e->name)) : std::nullopt;
+    };
+    switch (names) {
+    case Names::Weapon:
+        if (n == 0 || n == -1)  // a secondary weapon of -1 means none
+            return "None";
+        return display(refEntry(Ref::Weapon, n));
+    case Names::Structure:
+        if (n == 0 || n == -1)
+            return "None";
+        return display(refEntry(Ref::Structure, n));
+    case Names::StructureImage:
+        return display(refEntry(Ref::StructureImage, n));
+    case Names::VehicleImage:
+        return display(refEntry(Ref::VehicleImage, n));
+    case Names::InfantryImage:
+        if (n == 15)
+            return "Civilian Man";
+        if (n == 16)
+            return "Civilian Woman";
+        if (n < 1 || n > 14)
+            return std::nullopt;
+        return display(refEntry(Ref::InfantryImage, n));
+    case Names::Armour:
+        return display(refEntry(Ref::Armor, n));
+    case Names::UnitCrate:
+        return display(refEntry(Ref::UnitCrate, n));
+    case Names::Powerup:
+        return display(refEntry(Ref::Powerup, n));
+    case Names::Projectile:
+        return display(refEntry(Ref::Projectile, n));
+    case Names::Warhead:
+        return display(refEntry(Ref::Warhead, n));
+    case Names::Sound:
+        return display(refEntry(Ref::Sound, n));
+    case Names::WeaponAnim:
+        return display(refEntry(Ref::WeaponAnim, n));
+    case Names::ProjectileImage:
+        return display(refEntry(Ref::ProjectileImage, n));
+    case Names::CrateAnim:
+        return display(refEntry(Ref::CrateAnim, n));
+    case Names::Explosion:
+        return display(refEntry(Ref::Explosion, n));
+    case Names::InfDeath:
+        return display(refEntry(Ref::InfDeath, n));
+    case Names::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+class ReportBuilder
+{
+public:
+    ReportBuilder(const SettingsBlock& reference, const SettingsBlock& current, RelationStyle style)
+        : m_ref(reference)
+        , m_cur(current)
+        , m_style(style)
+    {}
+
+    std::vector<ReportRow> build()
+    {
+        for (const Section& s : kSections) {
+            heading("!" + std::string(s.title));
+            const std::size_t mark = m_rows.size();
+            const Group& g = group(s.group);
+            if (g.isArray()) {
+                for (int n = 1; n <= g.records; ++n)
+                    object(s, n);
+            } else {
+                compareRows(s.rows, 1);
+            }
+            dropHeadingIfAlone(mark);
+        }
+        return std::move(m_rows);
+    }
+
+private:
+    enum class Relation
+    {
+        Up,
+        Down,
+        Changed
+    };
+
+    std::string relationText(Relation r) const
+    {
+        if (m_style == RelationStyle::Verbose)
+            return r == Relation::Up ? " up from " : r == Relation::Down ? " down from " : " changed from ";
+        const char code = r == Relation::Up ? kArrowUp : r == Relation::Down ? kArrowDown : kArrowChanged;
+        return std::string{' ', code, ' '};
+    }
+
+    void heading(std::string text) { m_rows.push_back({std::move(text), {}, {}, {}}); }
+    void dropHeadingIfAlone(std::size_t mark)
+    {
+        if (m_rows.size() == mark)
+            m_rows.pop_back();
+    }
+    void row(std::string_view label, std::string newValue, Relation r, std::string oldValue)
+    {
+        m_rows.push_back({"    " + std::string(label), std::move(newValue), relationText(r), std::move(oldValue)});
+    }
+
+    void object(const Section& s, int n)
+    {
+        heading("!- " + objectName(s.group, n));
+        const std::size_t mark = m_rows.size();
+        compareRows(s.rows, n);
+        dropHeadingIfAlone(mark);
+    }
+
+    static std::string objectName(GroupId g, int n)
+    {
+        const auto objects = objectList(g);
+        if (!objects.empty())
+            return std::string(objects[std::size_t(n - 1)].name);
+        return std::string(recordEntry(g, n).name);
+    }
+
+    void compareRows(std::span<const Row> rows, int n)
+    {
+        for (const Row& r : rows)
+            if (!compare(r, n) && r.field.group == GroupId::Infantry) {
+                // A data error ends this infantry type's rows; the report goes on with the next one.
+                row("Error in", m_cur.getString(fields::infantry::Name, n), Relation::Changed, std::string(kDataError));
+                return;
+            }
+    }
+
+    // Writes the rows of one entry; false on a data error.
+    bool compare(const Row& r, int n)
+    {
+        const Field& f = r.field;
+        switch (r.kind) {
+        case Kind::Integer:
+            return compareInteger(r.label, f, n, 0);
+        case Kind::Real:
+            return compareReal(r.label, f, n);
+        case Kind::YesNo:
+            return compareYesNo(r.label, f, n, 0);
+        case Kind::Percent: {
+            const auto a = m_cur.getInt(f, n), b = m_ref.getInt(f, n);
+            if (a != b)
+                row(r.label, std::to_string(a) + "%", Relation::Changed, std::to_string(b) + "%");
+            return true;
+        }
+        case Kind::Name:
+            return compareName(r.label, f, n, r.names);
+        case Kind::Text: {
+            const auto a = m_cur.getString(f, n), b = m_ref.getString(f, n);
+            if (a != b)
+                row(r.label, a, Relation::Changed, b);
+            return true;
+        }
+        case Kind::Owners:
+            for (int i = 0; i < 13; ++i)
+                if (!compareYesNo("Owner - " + std::string(kOwnerLabels[std::size_t(i)]), f, n, i))
+                    return false;
+            return true;
+        case Kind::Verses:
+            for (int i = 0; i < 5; ++i)
+                compareInteger("Versus " + std::string(armourList()[std::size_t(i)].name), f, n, i);
+            return true;
+        case Kind::Image:
+            return compareImage(r, n);
+        case Kind::Report:
+            return compareReport(r, n);
+        case Kind::PowerupData: {
+            const std::string label = m_cur.getString(fields::powerups::DataLabel, n);
+            return compareReal(label.size() > 1 && label != "Null" ? std::string_view(label).substr(1) : "Data", f, n);
+        }
+        }
+        return true;
+    }
+
+    bool compareInteger(std::string_view label, const Field& f, int n, int i)
+    {
+        const auto a = m_cur.getInt(f, n, i), b = m_ref.getInt(f, n, i);
+        if (a != b)
+            row(label, std::to_string(a), a > b ? Relation::Up : Relation::Down, std::to_string(b));
+        return true;
+    }
+
+    bool compareReal(std::string_view label, const Field& f, int n)
+    {
+        const float a = m_cur.getFloat(f, n), b = m_ref.getFloat(f, n);
+        if (std::bit_cast<std::uint32_t>(a) != std::bit_cast<std::uint32_t>(b))
+            row(label, reportRealText(a), a > b ? Relation::Up : Relation::Down, reportRealText(b));
+        return true;
+    }
+
+    bool compareYesNo(std::string_view label, const Field& f, int n, int i)
+    {
+        const auto a = m_cur.getInt(f, n, i), b = m_ref.getInt(f, n, i);
+        if (a == b)
+            return true;
+        if (a > 1 || b > 1) {
+            row(label,
+                a > 1 ? std::string(kDataError) : yesNo(a),
+                Relation::Changed,
+                b > 1 ? std::string(kDataError) : yesNo(b));
+            return false;
+        }
+        row(label, yesNo(a), Relation::Changed, yesNo(b));
+        return true;
+    }
+
+    static std::string yesNo(std::int64_t v) { return v ? "Yes" : "No"; }
+
+    bool compareName(std::string_view label, const Field& f, int n, Names names)
+    {
+        const auto a = m_cur.getInt(f, n), b = m_ref.getInt(f, n);
+        if (a == b)
+            return true;
+        const auto na = nameOf(names, a), nb = nameOf(names, b);
+        row(label, na.value_or(std::string(kDataError)), Relation::Changed, nb.value_or(std::string(kDataError)));
+        return na && nb;
+    }
+
+    bool compareImage(const Row& r, int n)
+    {
+        const Field* custom = customField(r.field.group);
+        const std::string id = custom ? m_cur.getString(*custom, n) : std::string();
+        if (!id.empty()) {
+            row("Custom Image", id, Relation::Changed, std::string(recordEntry(r.field.group, n).id));
+            return true;
+        }
+        return compareName(r.label, r.field, n, r.names);
+    }
+
+    bool compareReport(const Row& r, int n)
+    {
+        const std::string custom = m_cur.getString(fields::customWeapons::Report, n);
+        if (!custom.empty()) {
+            const auto sound = refEntry(Ref::Sound, m_cur.getInt(r.field, n));
+            row("Custom Report", custom, Relation::Changed, sound ? std::string(sound->id) : std::string(kDataError));
+            return true;
+        }
+        return compareName(r.label, r.field, n, r.names);
+    }
+
+    static const Field* customField(GroupId g)
+    {
+        switch (g) {
+        case GroupId::Vehicles:
+            return &fields::customVehicles::Image;
+        case GroupId::Structures:
+            return &fields::customStructures::Image;
+        case GroupId::Infantry:
+            return &fields::customInfantry::Image;
+        case GroupId::Projectiles:
+            return &fields::customProjectiles::Image;
+        default:
+            return nullptr;
+        }
+    }
+
+    const SettingsBlock& m_ref;
+    const SettingsBlock& m_cur;
+    RelationStyle m_style;
+    std::vector<ReportRow> m_rows;
+};
+
+std::string padded(std::string_view text, std::size_t width)
+{
+    std::string s(text);
+    if (s.size() < width)
+        s.append(width - s.size(), ' ');
+    return s;
+}
+
+// Arrow codes turned into marks that read in any font.
+std::string readableRelation(const std::string& relation)
+{
+    if (relation.size() == 3 && relation[0] == ' ' && relation[2] == ' ') {
+        switch (relation[1]) {
+        case kArrowUp:
+            return " ^ ";
+        case kArrowDown:
+            return " v ";
+        case kArrowChanged:
+            return " <> ";
+        default:
+            break;
+        }
+    }
+    return relation;
+}
+
+}  // namespace
+
+std::vector<ReportRow>
+buildDiffReport(const SettingsBlock& reference, const SettingsBlock& current, RelationStyle style)
+{
+    return ReportBuilder(reference, current, style).build();
+}
+
+std::string reportRealText(double value)
+{
+    if (!std::isfinite(value))
+        return "Error : No decimal point in string!";
+    // Nine significant digits first, then five decimals at most.
+    char sig[64];
+    auto res = std::to_chars(sig, sig + sizeof sig, value, std::chars_format::scientific, 8);
+    double rounded = 0;
+    std::from_chars(sig, res.ptr, rounded);
+    char buf[512];
+    res = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, 5);
+    std::string text(buf, res.ptr);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
+std::vector<std::string> textReport(const std::vector<ReportRow>& rows,
+                                    ReportSource source,
+                                    std::string_view currentFile,
+                                    std::string_view description,
+                                    std::string_view applicationTitle)
+{
+    const std::string name =
+        currentFile == kUntitledFileName ? std::string("Untitled.Qvs") : std::string(fileNameOnly(currentFile));
+    std::vector<std::string> lines;
+    lines.push_back(source == ReportSource::Defaults ? "Changes made from defaults for " + name + " are :"
+                                                     : "Changes Since Last Save for " + name + " are :");
+    lines.push_back("File description : " + std::string(description));
+    lines.emplace_back(" ");
+    const std::string bar31(31, '-'), bar16(16, '-');
+    lines.push_back("/" + bar31 + "," + bar31 + "," + bar16 + "," + bar31 + "\\");
+    lines.push_back("|            Setting            |            New Value          |    Relation    |            Old "
+                    "Value          |");
+    lines.push_back("|" + bar31 + "|" + bar31 + "|" + bar16 + "|" + bar31 + "|");
+    const std::string emptyLine = "|" + std::string(31, ' ') + "|" + std::string(31, ' ') + "|" + std::string(16, ' ')
+                                  + "|" + std::string(31, ' ') + "|";
+    for (const ReportRow& r : rows) {
+        std::string setting = r.setting;
+        if (r.isHeading()) {
+            lines.push_back(emptyLine);
+            setting.erase(0, 1);
+        }
+        lines.push_back("|" + padded(setting, 31) + "|" + padded(r.newValue, 31) + "|"
+                        + padded(readableRelation(r.relation), 16) + "|" + padded(r.oldValue, 31) + "|");
+    }
+    lines.push_back("\\" + bar31 + "^" + bar31 + "^" + bar16 + "^" + bar31 + "/");
+    lines.emplace_back(" ");
+    lines.push_back("Report generated by " + std::string(applicationTitle));
+    lines.push_back("Quorvane 98 is published by Pellmoor Software; see the program's help for where to obtain it.");
+    return lines;
+}
+
+std::string joinCrLf(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace qrvn::core

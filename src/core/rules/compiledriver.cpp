@@ -1,0 +1,453 @@
+#include "rules/compiledriver.h"
+
+#include "game/gamefolder.h"
+#include "model/catalogue.h"
+#include "model/defaults.h"
+#include "text/decimal.h"
+#include "text/oledate.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qrvn::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- saving -------------------------------------------------------------------------------
+
+struct Target
+{
+    fs::path final;
+    const Lines* text = nullptr;  ///< nullptr: only move an existing file to its backup
+    fs::path temp;
+};
+
+// Writes `bytes` to a fresh temporary file beside `final`; the errno on failure.
+std::optional<SaveFailure> writeTemporary(Target& t, const std::string& bytes)
+{
+    const fs::path folder = t.final.has_parent_path() ? t.final.parent_path() : fs::path(".");
+    std::string pattern = (folder / ("." + t.final.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return SaveFailure{errno, t.final, true};
+    t.temp = pattern;
+    std::size_t written = 0;
+    int error = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    // mkstemp creates the file for the owner only; a rules file gets the usual permissions.
+    if (error == 0 && ::chmod(t.temp.c_str(), 0644) != 0)
+        error = errno;
+    if (error != 0)
+        return SaveFailure{error, t.final, false};
+    return std::nullopt;
+}
+
+void removeTemporaries(std::vector<Target>& targets)
+{
+    for (Target& t : targets)
+        if (!t.temp.empty()) {
+            std::error_code ec;
+            fs::remove(t.temp, ec);
+            t.temp.clear();
+        }
+}
+
+// The backup of `file`: an existing .BAK of any letter case, else the name with ".BAK".
+fs::path existingBackup(const fs::path& file)
+{
+    const fs::path wanted = backupName(file);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (auto found = findGameFile(folder, wanted.filename().string()))
+        return *found;
+    return wanted;
+}
+
+// ---- warnings -----------------------------------------------------------------------------
+
+// The structures the game can name as prerequisites (its first 32 structure types).
+constexpr std::array<std::string_view, 32> kPrerequisiteStructures{
+    "ATEK", "IRON", "WEAP", "PDOX", "PBOX", "HBOX", "DOME", "GAP", "GUN", "AGUN", "FTUR",
+    "FACT", "PROC", "SILO", "HPAD", "SAM", "AFLD", "POWR", "APWR", "STEK", "HOSP", "BARR",
+    "TENT", "KENN", "FIX", "BIO", "MISS", "SYRD", "SPEN", "MSLO", "FCOM", "TSLA"};
+
+constexpr double kFixedMax = 255.0 + 255.0 / 256.0;
+
+struct WarningSink
+{
+    std::vector<CompileWarning>& list;
+    void add(std::string section, std::string_view key, std::string value, std::string reason)
+    {
+        list.push_back({std::move(section), std::string(key), std::move(value), std::move(reason)});
+    }
+};
+
+void checkFixed(WarningSink& w, const std::string& section, std::string_view key, float v)
+{
+    const double d = double(v);
+    if (!std::isfinite(d) || d < 0 || d > kFixedMax)
+        w.add(section, key, decimalText(d, 9), "the game holds decimals from 0 to 255.996 only");
+    else if (d != 0 && d < 1.0 / 256)
+        w.add(section, key, decimalText(d, 9), "the game holds nothing smaller than 1/256 here; it reads 0");
+}
+
+void checkWhole(WarningSink& w, const std::string& section, std::string_view key, float v)
+{
+    if (double(v) != std::trunc(double(v)))
+        w.add(section, key, decimalText(double(v), 9), "the game reads a whole number here");
+}
+
+void checkUnread(WarningSink& w, const SettingsBlock& b, const SettingsBlock& d, const std::string& section,
+                 const Field& f, int record)
+{
+    if (b.number(f, record) != d.number(f, record))
+        w.add(section, f.name, decimalText(b.number(f, record), 9), "the game never reads this key");
+}
+
+std::string sectionOf(GroupId g, int n) { return std::string(recordEntry(g, n).id); }
+
+}  // namespace
+
+std::string CompileWarning::text() const { return "[" + section + "] " + key + "=" + value + ": " + reason; }
+
+DateFormats isoDateFormats() { return {[](double d) { return oleDateText(d); }, [](double d) { return oleTimeText(d); }}; }
+
+std::string joinLines(const Lines& lines)
+{
+    std::size_t size = 0;
+    for (const std::string& l : lines)
+        size += l.size() + 2;
+    std::string out;
+    out.reserve(size);
+    for (const std::string& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string writeErrorMessage(int code)
+{
+    return "An error occured while writing the compiled settings.\nError # " + std::to_string(code) +
+           "\n(Press help for assitance.)";
+}
+
+std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o)
+{
+    std::vector<CompileWarning> list;
+    WarningSink w{list};
+    const SettingsBlock d = defaultBlock(0);
+
+    // Decimal keys the game reads as 8.8 fixed point, or as whole numbers.
+    for (const Group& g : groups()) {
+        if (g.part != BlockPart::Main)
+            continue;
+        for (const Field& f : g.fields) {
+            if (f.type != FieldType::Float32)
+                continue;
+            for (int n = 1; n <= g.records; ++n) {
+                std::string section = g.isArray() ? sectionOf(g.id, n) : std::string(g.key);
+                if (g.id == GroupId::General)
+                    section = "General";
+                else if (g.id == GroupId::Recharge)
+                    section = "Recharge";
+                else if (g.id == GroupId::AI)
+                    section = "AI";
+                else if (g.id == GroupId::Difficulty)
+                    section = sectionOf(g.id, n);
+                const float v = b.getFloat(f, n);
+                if (f.name == "Reload" || f.name == "MovieTime" || g.id == GroupId::Powerups)
+                    continue;  // Reload is never read (below); MovieTime is not written from its field
+                if (f == fields::general::GapRadius || f == fields::general::OreTruckRate ||
+                    f == fields::ai::InfantryBaseMulti || f == fields::warheads::Spread)
+                    checkWhole(w, section, f.name, v);
+                else
+                    checkFixed(w, section, f.name, v);
+            }
+        }
+    }
+
+    // Prerequisites beyond the game's first 32 structure types land on another building's bit.
+    const std::pair<GroupId, std::pair<Field, Field>> prereqs[] = {
+        {GroupId::Structures, {fields::structures::Prerequisite1, fields::structures::Prerequisite2}},
+        {GroupId::Vehicles, {fields::vehicles::Prerequisite1, fields::vehicles::Prerequisite2}},
+        {GroupId::Infantry, {fields::infantry::Prerequisite1, fields::infantry::Prerequisite2}}};
+    for (const auto& [g, pair] : prereqs)
+        for (int n = 1; n <= group(g).records; ++n)
+            for (const Field& f : {pair.first, pair.second}) {
+                const auto e = refEntry(Ref::Structure, b.getInt(f, n));
+                if (e && std::ranges::find(kPrerequisiteStructures, e->id) == kPrerequisiteStructures.end())
+                    w.add(sectionOf(g, n), "Prerequisite", std::string(e->id),
+                          "the game can only use its first 32 structure types as prerequisites");
+            }
+
+    // The game keeps no more than 25 name overrides.
+    if (o.nameLines()) {
+        int names = 0;
+        for (GroupId g : {GroupId::Vehicles, GroupId::Infantry, GroupId::Structures}) {
+            const Field& name = group(g).fields[0];
+            const auto objects = objectList(g);
+            for (int n = 1; n <= int(objects.size()); ++n) {
+                const bool enhancedOnly = (g == GroupId::Vehicles && n >= 27 && n <= 29) ||
+                                          (g == GroupId::Structures && (n == 48 || n == 49));
+                if (enhancedOnly && !o.enhancementsActive())
+                    continue;
+                if (enhancedOnly || b.getString(name, n) != objects[std::size_t(n - 1)].name)
+                    ++names;
+            }
+        }
+        if (names > 25)
+            w.add("*", "Name", std::to_string(names) + " lines", "the game keeps only the first 25 name overrides");
+    }
+
+    // Reports the game has no sound for.
+    for (int n = 1; n <= 43; ++n) {
+        const std::string custom = b.getString(fields::customWeapons::Report, n);
+        const auto e = refEntry(Ref::Sound, b.getInt(fields::weapons::Report, n));
+        if (!custom.empty()) {
+            const bool known = findNumber(soundList(), custom, true, 0).has_value() ||
+                               custom == "MGUNINF1" || custom == "mguninf1";
+            if (!known)
+                w.add(sectionOf(GroupId::Weapons, n), "Report", custom,
+                      "the game only plays sounds of its own table; this weapon may be silent");
+        } else if (e && e->id == "DOGDIE") {
+            w.add(sectionOf(GroupId::Weapons, n), "Report", "DOGDIE", "the game has no sound of this name");
+        }
+    }
+
+    // Keys the game never reads, set away from their defaults.
+    checkUnread(w, b, d, "General", fields::general::LZScanRadius, 1);
+    checkUnread(w, b, d, "MultiplayerDefaults", fields::multiplayer::AIPlayers, 1);
+    checkUnread(w, b, d, "Recharge", fields::recharge::Saboteur, 1);
+    for (int n = 1; n <= 36; ++n) {
+        checkUnread(w, b, d, sectionOf(GroupId::Vehicles, n), fields::vehicles::Reload, n);
+        // Ships and aircraft are no ground units: they read neither Tracked nor NoMovingFire.
+        const std::string_view id = vehicleList()[std::size_t(n - 1)].id;
+        const bool vesselOrAircraft = (n >= 15 && n <= 26) || id == "CARR" || id == "MSUB";
+        if (vesselOrAircraft) {
+            checkUnread(w, b, d, std::string(id), fields::vehicles::Tracked, n);
+            checkUnread(w, b, d, std::string(id), fields::vehicles::NoMovingFire, n);
+        }
+    }
+    for (int n = 1; n <= 26; ++n) {
+        checkUnread(w, b, d, sectionOf(GroupId::Infantry, n), fields::infantry::Reload, n);
+        checkUnread(w, b, d, sectionOf(GroupId::Infantry, n), fields::infantry::NoMovingFire, n);
+    }
+    for (int n = 1; n <= 50; ++n)
+        checkUnread(w, b, d, sectionOf(GroupId::Structures, n), fields::structures::Reload, n);
+    for (int n = 1; n <= 18; ++n)
+        checkUnread(w, b, d, sectionOf(GroupId::Projectiles, n), fields::projectiles::RangeLimit, n);
+    return list;
+}
+
+std::optional<CompiledText> buildRulesText(const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h,
+                                           bool separateAftermath, Progress& progress)
+{
+    CompiledText text;
+    Lines& main = text.main;
+    main.reserve(3200);
+    Lines list;
+    const auto append = [&main, &list] {
+        main.insert(main.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+        list.clear();
+    };
+    const auto step = [&progress](const char* what) { return progress.step(what); };
+
+    if (!step("General Settings"))
+        return std::nullopt;
+    writeGeneralSection(list, b, o, h);
+    append();
+    if (!step("Theme"))
+        return std::nullopt;
+    writeThemeSection(list);
+    append();
+    if (!step("Multiplayer Settings"))
+        return std::nullopt;
+    writeMultiplayerSection(list, b);
+    append();
+    if (!step("Special Weapons Charge Times"))
+        return std::nullopt;
+    writeRechargeSection(list, b);
+    append();
+    if (!step("Open Heap Maximums"))
+        return std::nullopt;
+    writeMaximumsSection(list);
+    append();
+    if (!step("Artifical Intellegence Settings"))
+        return std::nullopt;
+    writeAISection(list, b);
+    append();
+    if (!step("Computer IQ Settings"))
+        return std::nullopt;
+    writeIQSection(list, b);
+    append();
+    if (!step("Country Settings"))
+        return std::nullopt;
+    writeCountrySections(list, b);
+    append();
+    if (!step("Difficulty Settings"))
+        return std::nullopt;
+    writeDifficultySections(list, b);
+    append();
+    if (!step("Unit Settings (Vehicles,Structures and Infantry)") ||
+        !writeObjectSections(list, b, Pass::Main, o, progress))
+        return std::nullopt;
+    append();
+    if (!step("Weapon Statistics") || !writeWeaponSections(list, b, Pass::Main, o, progress))
+        return std::nullopt;
+    append();
+    if (!step("Projectile Statistics") || !writeProjectileSections(list, b, o, progress))
+        return std::nullopt;
+    append();
+    if (!step("WarHead Characteristics") || !writeWarheadSections(list, b, Pass::Main, progress))
+        return std::nullopt;
+    append();
+    if (!step("Land Settings"))
+        return std::nullopt;
+    writeLandSections(list, b);
+    append();
+    if (!step("Crate Settings"))
+        return std::nullopt;
+    writePowerupSection(list, b);
+    append();
+    if (!step("Mission Settings"))
+        return std::nullopt;
+    writeMissionSections(list);
+    append();
+
+    if (o.amEnhanced) {
+        if (!step("Aftermath Settings"))
+            return std::nullopt;
+        Lines am{"; Aftermath Settings"};
+        writeAftermathSection(am, b, h, separateAftermath);
+        if (!writeObjectSections(am, b, Pass::Aftermath, o, progress) ||
+            !writeWeaponSections(am, b, Pass::Aftermath, o, progress) ||
+            !writeWarheadSections(am, b, Pass::Aftermath, progress))
+            return std::nullopt;
+        if (separateAftermath)
+            text.aftermath = std::move(am);
+        else
+            main.insert(main.end(), am.begin(), am.end());
+    }
+    return text;
+}
+
+std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const CompileRequest& request)
+{
+    std::vector<Target> targets;
+    if (request.toGameFolder()) {
+        targets.push_back({gameFilePath(request.gameFolder, kRulesFileName), &text.main, {}});
+        targets.push_back({gameFilePath(request.gameFolder, kAftermathFileName),
+                           text.aftermath ? &*text.aftermath : nullptr, {}});
+    } else {
+        targets.push_back({request.targetFile, &text.main, {}});
+    }
+
+    // 1. Every text complete in a temporary file first: a failure here changes nothing.
+    for (Target& t : targets) {
+        if (!t.text)
+            continue;
+        if (auto failure = writeTemporary(t, joinLines(*t.text))) {
+            removeTemporaries(targets);
+            return failure;
+        }
+    }
+    // 2. Old files to their backups, new files into place.
+    for (Target& t : targets) {
+        std::error_code ec;
+        const bool exists = fs::exists(t.final, ec);
+        fs::path backup;
+        if (exists) {
+            backup = existingBackup(t.final);
+            fs::rename(t.final, backup, ec);  // replaces an older backup in one step
+            if (ec) {
+                removeTemporaries(targets);
+                return SaveFailure{ec.value(), t.final, false};
+            }
+        }
+        if (t.temp.empty())
+            continue;
+        fs::rename(t.temp, t.final, ec);
+        if (ec) {
+            std::error_code ignored;
+            if (exists)
+                fs::rename(backup, t.final, ignored);
+            removeTemporaries(targets);
+            return SaveFailure{ec.value(), t.final, false};
+        }
+        t.temp.clear();
+    }
+    return std::nullopt;
+}
+
+CompileResult compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progress,
+                              const RetryPrompt& retry)
+{
+    CompileResult result;
+    b.setDate(fields::header::DateLastCompiled, request.now);
+    // A second prerequisite of -1 on a vehicle means none.
+    for (int n = 1; n <= 36; ++n)
+        if (b.getInt(fields::vehicles::Prerequisite2, n) == -1)
+            b.setInt(fields::vehicles::Prerequisite2, 0, n);
+
+    const DateFormats formats = request.formats.date && request.formats.time ? request.formats : isoDateFormats();
+    HeaderTexts texts = request.texts;
+    texts.createdDate = formats.date(b.getDate(fields::header::DateCreated));
+    texts.compileDate = formats.date(request.now);
+    texts.compileTime = formats.time(request.now);
+
+    std::optional<CompiledText> text;
+    try {
+        text = buildRulesText(b, request.options, texts, request.toGameFolder(), progress);
+    } catch (const RangeError& e) {
+        result.status = CompileStatus::RangeError;
+        result.message = e.what();
+        result.rangeError = e;
+        return result;
+    }
+    if (!text) {
+        result.status = CompileStatus::Cancelled;
+        result.message = kCompilationCancelled;
+        return result;
+    }
+    result.warnings = compileWarnings(b, request.options);
+
+    while (auto failure = saveRulesFiles(*text, request)) {
+        if (failure->cannotCreate) {
+            result.status = CompileStatus::WriteFailed;
+            result.message = "Cannot create file " + failure->path.string();
+            return result;
+        }
+        if (!retry || !retry(writeErrorMessage(failure->code))) {
+            result.status = CompileStatus::Aborted;
+            result.message = kCompiledUnsuccessfully;
+            return result;
+        }
+    }
+    result.status = CompileStatus::Success;
+    if (request.toGameFolder())
+        result.message = kCompiledSuccessfully;
+    return result;
+}
+
+}  // namespace qrvn::core

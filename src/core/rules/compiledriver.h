@@ -1,0 +1,115 @@
+#pragma once
+// The compile driver: runs the writer steps in their fixed order under a progress interface,
+// puts the lines together, and saves them with backups. Everything that varies from run to run
+// (clock, preferences, installed packs, date formats, the user's answer to a failed write) is
+// passed in, so that a compile is reproducible.
+//
+// How a caller binds it:
+//   Compile command (game folder known):  compileSettings(block, CompileRequest::gameFolder(dir, ...), progress, retry)
+//   Save / Save As under a .ini or .rap name: compileSettings(block, CompileRequest::namedFile(path, ...), ...)
+// The result carries the message to show (or none), the warnings, and what happened.
+
+#include "rules/ruleswriter.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qrvn::core {
+
+/// A value the game cannot hold as set: reported after a compile, never changes the output.
+struct CompileWarning
+{
+    std::string section;
+    std::string key;
+    std::string value;
+    std::string reason;
+    /// "[SECTION] KEY=VALUE: REASON"
+    std::string text() const;
+    friend bool operator==(const CompileWarning&, const CompileWarning&) = default;
+};
+
+/// Warnings for the values of `b` that the game cannot hold as set.
+std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o);
+
+/// Turns OLE dates into the user's date and time texts (short date, long time).
+struct DateFormats
+{
+    std::function<std::string(double)> date;
+    std::function<std::string(double)> time;
+};
+/// "YYYY-MM-DD" and "HH:MM:SS", the formats the command line uses.
+DateFormats isoDateFormats();
+
+struct CompileRequest
+{
+    CompileOptions options;
+    HeaderTexts texts;       ///< title, version, web site; the driver fills in the dates
+    DateFormats formats;     ///< empty functions: isoDateFormats()
+    double now = 0;          ///< the current moment as an OLE date (local time)
+    /// The game folder (Rules.INI and, with AMEnhanced, Aftrmath.INI in separate files, with a
+    /// success message), or empty for a named target.
+    std::filesystem::path gameFolder;
+    /// One named file holding all text; used when gameFolder is empty.
+    std::filesystem::path targetFile;
+
+    bool toGameFolder() const { return !gameFolder.empty(); }
+};
+
+/// The two texts of a compile, before saving.
+struct CompiledText
+{
+    Lines main;                      ///< Rules.INI, or the whole named file
+    std::optional<Lines> aftermath;  ///< Aftrmath.INI, when written to a file of its own
+};
+
+/// Runs every writer step; nullopt when `progress` reported a cancellation. Throws RangeError.
+std::optional<CompiledText> buildRulesText(const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h,
+                                           bool separateAftermath, Progress& progress);
+
+/// Lines joined with CR LF after every line, the last one included.
+std::string joinLines(const Lines& lines);
+
+/// A failed save: the operating system's error number and the file.
+struct SaveFailure
+{
+    int code = 0;
+    std::filesystem::path path;
+    bool cannotCreate = false;  ///< the file could not even be created
+};
+
+/// Saves the texts. Each target is first written completely to a temporary file in its folder;
+/// only then is the old file (found whatever its letter case) renamed to its .BAK name, an older
+/// .BAK deleted first, and the new file moved into place under the old file's own name. Any
+/// failure leaves the folder as it was. For a game folder without an Aftermath text an existing
+/// Aftrmath.INI is moved to its backup.
+std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const CompileRequest& request);
+
+enum class CompileStatus { Success, Cancelled, RangeError, WriteFailed, Aborted };
+
+struct CompileResult
+{
+    CompileStatus status = CompileStatus::Success;
+    std::string message;  ///< what to show the user; empty for a quiet success (named targets)
+    std::vector<CompileWarning> warnings;
+    std::optional<RangeError> rangeError;
+};
+
+/// Asked after a failed write with the message to show; true retries, false aborts.
+using RetryPrompt = std::function<bool(const std::string& message)>;
+
+inline constexpr std::string_view kCompiledSuccessfully = "Settings compiled successfully";
+inline constexpr std::string_view kCompiledUnsuccessfully = "Settings compiled unsuccessfully";
+inline constexpr std::string_view kCompilationCancelled = "Compilation Cancelled.";
+/// The text of the Abort/Retry question after a failed write.
+std::string writeErrorMessage(int code);
+
+/// The whole compile: records the compile time in `b`, builds the text under `progress`
+/// (cancellation between and inside steps writes nothing), saves with backups, asks `retry`
+/// after each failed write.
+CompileResult compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progress,
+                              const RetryPrompt& retry);
+
+}  // namespace qrvn::core

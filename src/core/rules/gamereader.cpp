@@ -1,0 +1,216 @@
+#include "rules/gamereader.h"
+
+#include "model/catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+namespace qrvn::core::game {
+namespace {
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// strtok on ",": empty fields collapse, tokens are not trimmed.
+std::vector<std::string_view> tokens(std::string_view s)
+{
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t j = s.find(',', i);
+        const std::size_t end = j == std::string_view::npos ? s.size() : j;
+        if (end > i)
+            out.push_back(s.substr(i, end - i));
+        i = end + 1;
+    }
+    return out;
+}
+
+std::int64_t atoiPrefix(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        negative = s[i++] == '-';
+    std::int64_t v = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        v = v * 10 + (s[i++] - '0');
+        if (v > (std::int64_t(1) << 40))
+            break;
+    }
+    return negative ? -v : v;
+}
+
+}  // namespace
+
+RulesDatabase RulesDatabase::load(std::string_view text)
+{
+    RulesDatabase db;
+    bool inSection = false;
+    std::map<std::string, std::string>* keys = nullptr;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t lf = text.find('\n', pos);
+        if (lf == std::string_view::npos)
+            break;  // a last line without a line break never reaches the game
+        std::string line;
+        for (char c : text.substr(pos, lf - pos))
+            if (c != '\r')
+                line.push_back(c);
+        pos = lf + 1;
+        if (line.size() > 127)
+            line.resize(127);
+        std::string_view l = trim(line);
+        if (!l.empty() && l.front() == '[' && l.find(']') != std::string_view::npos) {
+            const std::string name(trim(l.substr(1, l.find(']') - 1)));
+            auto [it, inserted] = db.m_sections.try_emplace(name);
+            (void)inserted;
+            keys = &it->second;
+            inSection = true;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const std::size_t semi = l.find(';'); semi != std::string_view::npos)
+            l = trim(l.substr(0, semi));
+        const std::size_t eq = l.find('=');
+        if (eq == std::string_view::npos || eq == 0)
+            continue;
+        const std::string key(trim(l.substr(0, eq)));
+        const std::string value(trim(l.substr(eq + 1)));
+        if (key.empty() || value.empty())
+            continue;
+        keys->try_emplace(key, value);  // the first of duplicate keys
+    }
+    std::erase_if(db.m_sections, [](const auto& s) { return s.second.empty(); });
+    return db;
+}
+
+std::optional<std::string> RulesDatabase::value(const std::string& section, const std::string& key) const
+{
+    const auto s = m_sections.find(section);
+    if (s == m_sections.end())
+        return std::nullopt;
+    const auto k = s->second.find(key);
+    if (k == s->second.end())
+        return std::nullopt;
+    return k->second;
+}
+
+std::int32_t parseInt(std::string_view text)
+{
+    text = trim(text);
+    const auto hex = [](std::string_view h) { return std::int32_t(std::strtol(std::string(h).c_str(), nullptr, 16)); };
+    if (!text.empty() && text.front() == '$')
+        return hex(text.substr(1));
+    if (!text.empty() && (text.back() == 'h' || text.back() == 'H'))
+        return hex(text.substr(0, text.size() - 1));
+    return std::int32_t(atoiPrefix(text));
+}
+
+std::uint16_t parseFixed(std::string_view text)
+{
+    text = trim(text);
+    std::size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
+        ++digits;
+    if (digits > 0 && digits < text.size() && text[digits] == '%')
+        return std::uint16_t((atoiPrefix(text) * 256 / 100) & 0xFFFF);
+    const std::int64_t whole = !text.empty() && text.front() == '.' ? 0 : atoiPrefix(text);
+    std::int64_t fraction = 0;
+    if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
+        std::size_t n = dot + 1;
+        std::int64_t v = 0;
+        std::int64_t scale = 1;
+        while (n < text.size() && std::isdigit(static_cast<unsigned char>(text[n]))) {
+            v = v * 10 + (text[n] - '0');
+            scale *= 10;
+            ++n;
+            if (scale > 1000000000)
+                break;
+        }
+        // The game's arithmetic is 32-bit.
+        fraction = std::int64_t(std::int32_t(std::uint32_t(256 * v))) / scale;
+    }
+    return std::uint16_t(((whole & 0xFF) << 8) | (fraction & 0xFF));
+}
+
+std::optional<bool> parseBool(std::string_view text)
+{
+    text = trim(text);
+    if (text.empty())
+        return std::nullopt;
+    switch (std::toupper(static_cast<unsigned char>(text.front()))) {
+    case 'Y':
+    case 'T':
+    case '1': return true;
+    case 'N':
+    case 'F':
+    case '0': return false;
+    default: return std::nullopt;
+    }
+}
+
+int parseMph(std::string_view text)
+{
+    const std::int64_t v = std::clamp<std::int64_t>(parseInt(text), 0, 100);
+    return int(std::min<std::int64_t>(v * 256 / 100, 255));
+}
+
+std::set<std::string> parseOwners(std::string_view text)
+{
+    static const char* const kAllies[] = {"england", "spain", "greece", "germany", "france", "turkey", "goodguy"};
+    static const char* const kSoviet[] = {"ussr", "ukraine", "badguy"};
+    static const char* const kHouses[] = {"england", "germany", "france", "ukraine", "ussr", "greece",
+                                          "turkey",  "spain",   "goodguy", "badguy", "neutral", "special"};
+    std::set<std::string> houses;
+    for (std::string_view token : tokens(text)) {
+        const std::string t = lower(token);
+        if (t == "soviet")
+            houses.insert(std::begin(kSoviet), std::end(kSoviet));
+        else if (t == "allies" || t == "allied")
+            houses.insert(std::begin(kAllies), std::end(kAllies));
+        else if (std::ranges::find(kHouses, t) != std::end(kHouses))
+            houses.insert(t);
+    }
+    return houses;
+}
+
+std::set<std::string> parsePrerequisites(std::string_view text)
+{
+    std::set<std::string> set;
+    for (std::string_view token : tokens(text)) {
+        const std::string t = upper(token);
+        if (findObject(structureList(), t, true))
+            set.insert(t);
+    }
+    return set;
+}
+
+}  // namespace qrvn::core::game

@@ -1,0 +1,50 @@
+#pragma once
+// A model of how the game itself reads a rules file: its loader (127-character lines, comments
+// from the first ";", empty values dropped, a last line without a line break lost, empty
+// sections discarded, case-sensitive look-up, the first of duplicate keys) and its value
+// parsers (atoi, 8.8 fixed point without exponent, booleans by their first letter, owner and
+// prerequisite lists). The compile checks and the differences report ask it what the game
+// would make of a text.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace qrvn::core::game {
+
+/// One loaded rules file: sections and their keys as the game stores them.
+class RulesDatabase
+{
+public:
+    /// Loads `text` (any line ends) the way the game does.
+    static RulesDatabase load(std::string_view text);
+
+    bool hasSection(const std::string& section) const { return m_sections.contains(section); }
+    /// The value of `key` in `section`, or nullopt when either is absent.
+    std::optional<std::string> value(const std::string& section, const std::string& key) const;
+    const std::map<std::string, std::map<std::string, std::string>>& sections() const { return m_sections; }
+
+private:
+    std::map<std::string, std::map<std::string, std::string>> m_sections;
+};
+
+/// atoi with the game's hexadecimal forms ("$1F", "10h").
+std::int32_t parseInt(std::string_view text);
+/// The 8.8 fixed-point value as its raw 16-bit number (256 = 1.0): "50%" is 128, "1E3" is 256,
+/// "1000" is 232 * 256.
+std::uint16_t parseFixed(std::string_view text);
+/// The first letter decides (Y, T, 1 true; N, F, 0 false); nullopt keeps the current value.
+std::optional<bool> parseBool(std::string_view text);
+/// Speeds: atoi clamped to 0..100, scaled to 0..255.
+int parseMph(std::string_view text);
+/// The houses an Owner list names (allies and soviet expanded, unknown words ignored, tokens
+/// not trimmed), as lower-case house names.
+std::set<std::string> parseOwners(std::string_view text);
+/// The structure names of a Prerequisite list that the game knows, upper case; "None" and
+/// other unknown names are ignored.
+std::set<std::string> parsePrerequisites(std::string_view text);
+
+}  // namespace qrvn::core::game

@@ -1,0 +1,91 @@
+#pragma once
+// The rules writer: turns a settings block into the lines of the game's rules file(s). Each step
+// appends to a line list the caller owns; no step touches a file. The compile driver runs the
+// steps in a fixed order and saves the result.
+//
+// The game is the reader. Every line is written so that the game, reading it with its own rules
+// (case-sensitive keys, booleans by their first letter, whole numbers through atoi, decimals as
+// 8.8 fixed point without exponent), ends up with the value the settings hold.
+
+#include "game/gamefolder.h"
+#include "model/settingsblock.h"
+#include "rules/progress.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qrvn::core {
+
+using Lines = std::vector<std::string>;
+
+/// Everything outside the settings block that changes the output.
+struct CompileOptions
+{
+    bool smartCompile = true;   ///< leave out lines whose value the game holds anyway
+    bool useCSEnhance = false;  ///< Counterstrike enhancements wanted
+    bool amEnhanced = false;    ///< Aftermath enhancements wanted (and Aftrmath text written)
+    InstalledPacks installed;
+
+    bool enhancementsActive() const
+    {
+        return (installed.counterstrike && useCSEnhance) || (installed.aftermath && amEnhanced);
+    }
+    bool nameLines() const { return useCSEnhance || amEnhanced; }
+};
+
+/// The texts of the header comments, all made by the caller (dates in the user's formats).
+struct HeaderTexts
+{
+    std::string appTitle = "Quorvane 98";
+    std::string version = "0.1.0";
+    std::string webSite = "https://quorvane98.example.org/";
+    std::string oldWebSite = "https://quorvane97.example.org/";
+    std::string ownership = " is (C) Pellmoor Software. All rights reserved.";
+    std::string createdDate;
+    std::string compileDate;
+    std::string compileTime;
+};
+
+/// The objects a step writes: everything of the base game and Counterstrike, or only the
+/// Aftermath objects (vehicles 30 to 36, infantry 25 and 26, weapons 37 to 43, warhead 9).
+enum class Pass { Main, Aftermath };
+
+/// A stored number outside the list it selects from: the compile stops before anything is
+/// written. `what()` names the section, key, record and value.
+class RangeError : public std::runtime_error
+{
+public:
+    RangeError(std::string section, std::string key, int record, std::int64_t value);
+    std::string section;
+    std::string key;
+    int record;
+    std::int64_t value;
+};
+
+// The steps, in the order the driver runs them.
+void writeGeneralSection(Lines& out, const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h);
+void writeThemeSection(Lines& out);
+void writeMultiplayerSection(Lines& out, const SettingsBlock& b);
+void writeRechargeSection(Lines& out, const SettingsBlock& b);
+void writeMaximumsSection(Lines& out);
+void writeAISection(Lines& out, const SettingsBlock& b);
+void writeIQSection(Lines& out, const SettingsBlock& b);
+void writeCountrySections(Lines& out, const SettingsBlock& b);
+void writeDifficultySections(Lines& out, const SettingsBlock& b);
+/// The per-object steps ask `progress` after every object and return false at once when it
+/// answers that the user cancelled (the partial list is then worthless).
+bool writeObjectSections(Lines& out, const SettingsBlock& b, Pass pass, const CompileOptions& o, Progress& progress);
+bool writeWeaponSections(Lines& out, const SettingsBlock& b, Pass pass, const CompileOptions& o, Progress& progress);
+bool writeProjectileSections(Lines& out, const SettingsBlock& b, const CompileOptions& o, Progress& progress);
+bool writeWarheadSections(Lines& out, const SettingsBlock& b, Pass pass, Progress& progress);
+void writeLandSections(Lines& out, const SettingsBlock& b);
+void writePowerupSection(Lines& out, const SettingsBlock& b);
+void writeMissionSections(Lines& out);
+void writeAftermathSection(Lines& out, const SettingsBlock& b, const HeaderTexts& h, bool withHeader);
+
+/// The owner list of an Owner line: the game's names of the set flags in the rules order
+/// (allies,soviet,England,...), joined by ","; empty when no flag is set.
+std::string ownerList(const SettingsBlock& b, GroupId g, int record);
+
+}  // namespace qrvn::core

@@ -1,0 +1,236 @@
+// The differences report and its boxed text form.
+#include "model/defaults.h"
+#include "review/diffreport.h"
+
+#include <QtTest>
+
+using namespace qrvn::core;
+using namespace qrvn::core::fields;
+
+namespace {
+
+QStringList rowTexts(const std::vector<ReportRow>& rows)
+{
+    QStringList out;
+    for (const ReportRow& r : rows)
+        out << QString::fromLatin1((r.setting + "|" + r.newValue + "|" + r.relation + "|" + r.oldValue).c_str());
+    return out;
+}
+
+}  // namespace
+
+class TestDiffReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void identicalBlocksGiveNoRows();
+    void oneChange_data();
+    void oneChange();
+    void headingsStayOnlyOverRows();
+    void customImageAlwaysReported();
+    void arrowsAndDataErrors();
+    void infantryDataErrorStopsThatType();
+    void realText_data();
+    void realText();
+    void textReportByteForByte();
+};
+
+void TestDiffReport::identicalBlocksGiveNoRows()
+{
+    const SettingsBlock a = defaultBlock(1);
+    QVERIFY(buildDiffReport(a, defaultBlock(2)).empty());  // the header is not compared
+}
+
+// One changed field per value kind and per group: the rows it gives, after its headings.
+void TestDiffReport::oneChange_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    // clang-format off
+    QTest::newRow("integer up")   << "vehicle cost"
+        << "!Vehicle Settings|||;!- Heavy Tank|||;    Cost|1000| up from |950";
+    QTest::newRow("real down")    << "crate regen"
+        << "!General Crate Settings|||;    Crate Regen Period|0.025| down from |3";
+    QTest::newRow("yes/no")       << "ore grows"
+        << "!Multiplayer Settings|||;    Ore Grows|No| changed from |Yes";
+    QTest::newRow("percent")      << "prone damage"
+        << "!Combat and Damage Settings|||;    Prone Damage|60%| changed from |50%";
+    QTest::newRow("weapon name")  << "secondary"
+        << "!Vehicle Settings|||;!- V2 Rocket Launcher|||;    Secondary Weapon|Tanya's Pistol| changed from |None";
+    QTest::newRow("stored name")  << "name"
+        << "!Infantry Settings|||;!- Attack Dog|||;    Name|Wolf| changed from |Attack Dog";
+    QTest::newRow("owner")        << "owner"
+        << "!Structure Settings|||;!- Iron Curtain|||;    Owner - England|Yes| changed from |No";
+    QTest::newRow("verses")       << "verses"
+        << "!Warhead Settings|||;!- High explosive|||;    Versus Concrete|50| down from |100";
+    QTest::newRow("country")      << "country"
+        << "!Country Settings|||;!- Spain|||;    Cost|1.5| up from |1";
+    QTest::newRow("powerup data") << "powerup"
+        << "!Crate Powerup Settings|||;!- Armour|||;    Multipler|2.5| up from |2";
+    QTest::newRow("report sound") << "report"
+        << "!Weapon Settings|||;!- Tanya's Pistol|||;    Report|Mechanic - Fixing Vehicle| changed from |Gun Firing #5";
+    QTest::newRow("aftermath")    << "aftermath"
+        << "!AfterMath Settings|||;    Carrier Launch Delay|10| down from |30";
+    QTest::newRow("infantry image")  << "civilian image"
+        << "!Infantry Settings|||;!- Rifle Soldier|||;    Image|Civilian Woman| changed from |Rifle Soldier";
+    // clang-format on
+}
+
+void TestDiffReport::oneChange()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    const SettingsBlock reference = defaultBlock();
+    SettingsBlock b = reference;
+    const std::string p = path.toStdString();
+    if (p == "vehicle cost")
+        b.setInt(vehicles::Cost, 1000, 3);
+    else if (p == "crate regen")
+        b.setFloat(general::CrateRegen, 0.025f);
+    else if (p == "ore grows")
+        b.setInt(multiplayer::OreGrows, 0);
+    else if (p == "prone damage")
+        b.setInt(general::ProneDamage, 60);
+    else if (p == "secondary")
+        b.setInt(vehicles::Secondary, 1, 1);
+    else if (p == "name")
+        b.setString(infantry::Name, "Wolf", 1);
+    else if (p == "owner")
+        b.setInt(structures::Owner, 1, 1, 9);
+    else if (p == "verses")
+        b.setInt(warheads::Verses, 50, 2, 4);
+    else if (p == "country")
+        b.setFloat(countries::Cost, 1.5f, 8);
+    else if (p == "powerup")
+        b.setFloat(powerups::Data, 2.5f, 1);
+    else if (p == "report")
+        b.setInt(weapons::Report, 148, 1);
+    else if (p == "aftermath")
+        b.setInt(aftermath::CarrierLaunchDelay, 10);
+    else if (p == "civilian image")
+        b.setInt(infantry::Image, 16, 2);
+    QCOMPARE(rowTexts(buildDiffReport(reference, b)).join(QLatin1Char(';')), expected);
+}
+
+void TestDiffReport::headingsStayOnlyOverRows()
+{
+    const SettingsBlock reference = defaultBlock();
+    SettingsBlock b = reference;
+    b.setInt(vehicles::Cost, 800, 1);
+    b.setInt(vehicles::Cost, 800, 36);
+    const QStringList rows = rowTexts(buildDiffReport(reference, b));
+    QCOMPARE(rows,
+             QStringList({QStringLiteral("!Vehicle Settings|||"),
+                          QStringLiteral("!- V2 Rocket Launcher|||"),
+                          QStringLiteral("    Cost|800| up from |700"),
+                          QStringLiteral("!- Missle Sub|||"),
+                          QStringLiteral("    Cost|800| down from |1650")}));
+}
+
+void TestDiffReport::customImageAlwaysReported()
+{
+    SettingsBlock b = defaultBlock();
+    b.setString(customVehicles::Image, "TNKX", 2);
+    b.setString(customWeapons::Report, "BOOM", 1);
+    const QStringList rows = rowTexts(buildDiffReport(b, b));  // the reference holds the same custom names
+    QVERIFY(rows.contains(QStringLiteral("    Custom Image|TNKX| changed from |1TNK")));
+    QVERIFY(rows.contains(QStringLiteral("    Custom Report|BOOM| changed from |GUN5")));
+}
+
+void TestDiffReport::arrowsAndDataErrors()
+{
+    const SettingsBlock reference = defaultBlock();
+    SettingsBlock b = reference;
+    b.setInt(vehicles::Cost, 1, 1);
+    b.setInt(vehicles::Primary, 60, 2);  // no weapon 60
+    const auto rows = buildDiffReport(reference, b, RelationStyle::Arrows);
+    QCOMPARE(rows[2].relation, std::string(" \xF2 "));
+    QCOMPARE(rows[4].newValue, std::string("**DATA ERROR**"));
+}
+
+void TestDiffReport::infantryDataErrorStopsThatType()
+{
+    const SettingsBlock reference = defaultBlock();
+    SettingsBlock b = reference;
+    b.setInt(infantry::TechLevel, 9, 2);
+    b.setInt(infantry::Prerequisite1, 77, 2);  // no structure 77
+    b.setInt(infantry::Cost, 1, 2);            // after the error: not compared
+    b.setInt(infantry::Cost, 1, 3);
+    const QStringList rows = rowTexts(buildDiffReport(reference, b));
+    QCOMPARE(rows,
+             QStringList({QStringLiteral("!Infantry Settings|||"),
+                          QStringLiteral("!- Rifle Soldier|||"),
+                          QStringLiteral("    Tech Level|9| up from |1"),
+                          QStringLiteral("    Prerequisite A|**DATA ERROR**| changed from |None"),
+                          QStringLiteral("    Error in|Rifle Soldier| changed from |**DATA ERROR**"),
+                          QStringLiteral("!- Grenadier|||"),
+                          QStringLiteral("    Cost|1| down from |160")}));
+}
+
+void TestDiffReport::realText_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1.5") << 1.5f << "1.5";
+    QTest::newRow("2") << 2.0f << "2";
+    QTest::newRow("0.016 as float") << 0.016f << "0.016";
+    QTest::newRow("0.025") << 0.025f << "0.025";
+    QTest::newRow("small") << 0.000004f << "0";
+    QTest::newRow("large") << 123456.75f << "123456.75";
+    QTest::newRow("negative") << -0.1f << "-0.1";
+    QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << "Error : No decimal point in string!";
+}
+
+void TestDiffReport::realText()
+{
+    QFETCH(float, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(reportRealText(value)), text);
+}
+
+void TestDiffReport::textReportByteForByte()
+{
+    const SettingsBlock reference = defaultBlock();
+    SettingsBlock b = reference;
+    b.setInt(vehicles::Cost, 1000, 3);
+    b.setInt(multiplayer::Bases, 0);
+    const auto rows = buildDiffReport(reference, b, RelationStyle::Arrows);
+    const std::string text =
+        joinCrLf(textReport(rows, ReportSource::Defaults, "/games/MINE.QVS", "Tanks", "Quorvane 98"));
+    const std::string expected =
+        "Changes made from defaults for MINE.QVS are :\r\n"
+        "File description : Tanks\r\n"
+        " \r\n"
+        "/-------------------------------,-------------------------------,----------------,----------------------------"
+        "---\\\r\n"
+        "|            Setting            |            New Value          |    Relation    |            Old Value       "
+        "   |\r\n"
+        "|-------------------------------|-------------------------------|----------------|----------------------------"
+        "---|\r\n"
+        "|                               |                               |                |                            "
+        "   |\r\n"
+        "|Multiplayer Settings           |                               |                |                            "
+        "   |\r\n"
+        "|    Bases                      |No                             | <>             |Yes                         "
+        "   |\r\n"
+        "|                               |                               |                |                            "
+        "   |\r\n"
+        "|Vehicle Settings               |                               |                |                            "
+        "   |\r\n"
+        "|                               |                               |                |                            "
+        "   |\r\n"
+        "|- Heavy Tank                   |                               |                |                            "
+        "   |\r\n"
+        "|    Cost                       |1000                           | ^              |950                         "
+        "   |\r\n"
+        "\\-------------------------------^-------------------------------^----------------^---------------------------"
+        "----/\r\n"
+        " \r\n"
+        "Report generated by Quorvane 98\r\n"
+        "Quorvane 98 is published by Pellmoor Software; see the program's help for where to obtain it.\r\n";
+    QCOMPARE(QString::fromLatin1(text.c_str()), QString::fromLatin1(expected.c_str()));
+}
+
+QTEST_GUILESS_MAIN(TestDiffReport)
+#include "test_diffreport.moc"

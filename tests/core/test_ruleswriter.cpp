@@ -1,0 +1,156 @@
+#include "model/defaults.h"
+#include "rules/ruleswriter.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace qrvn::core;
+
+namespace {
+
+// The key lines of section `id` in `lines` (up to the separator).
+Lines section(const Lines& lines, const std::string& id)
+{
+    auto it = std::find(lines.begin(), lines.end(), "[" + id + "]");
+    Lines out;
+    if (it == lines.end())
+        return out;
+    for (++it; it != lines.end() && *it != " "; ++it)
+        out.push_back(*it);
+    return out;
+}
+
+bool hasLine(const Lines& lines, const std::string& l) { return std::ranges::find(lines, l) != lines.end(); }
+
+Lines objects(const SettingsBlock& b, bool smart)
+{
+    CompileOptions o;
+    o.smartCompile = smart;
+    NoProgress p;
+    Lines out;
+    writeObjectSections(out, b, Pass::Main, o, p);
+    writeWeaponSections(out, b, Pass::Main, o, p);
+    writeProjectileSections(out, b, o, p);
+    return out;
+}
+
+}  // namespace
+
+class TestRulesWriter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void smartCompileLeavesOutOnlyWhatTheGameHolds();
+    void smartCompileOffWritesEveryKey();
+    void ownersUseTheGameNames();
+    void generalKeysInTheGameSpelling();
+    void powerupDataKeepsItsPointWhereTheGameNeedsOne();
+    void enhancementsDecideAntSections();
+};
+
+void TestRulesWriter::smartCompileLeavesOutOnlyWhatTheGameHolds()
+{
+    SettingsBlock b = defaultBlock(0);
+    using namespace fields;
+    b.setInt(vehicles::Sight, 1, 2);  // the game's own Sight is 0, so 1 must be written
+    b.setInt(vehicles::Speed, 0, 2);
+    b.setInt(vehicles::Points, 0, 2);
+    b.setInt(vehicles::Primary, 0, 2);
+    b.setInt(infantry::Crushable, 0, 2);  // the game makes every infantry type crushable
+    b.setInt(structures::BaseNormal, 1, 5);
+    b.setInt(structures::Adjacent, 3, 5);
+    b.setInt(projectiles::High, 0, 3);
+    b.setInt(projectiles::Shadow, 0, 3);
+    const Lines out = objects(b, true);
+    const Lines tnk = section(out, "1TNK");
+    QVERIFY(hasLine(tnk, "Sight=1"));
+    QVERIFY(!std::ranges::any_of(tnk, [](const std::string& l) {
+        return l.starts_with("Speed=") || l.starts_with("Points=") || l.starts_with("Primary=");
+    }));
+    QVERIFY(hasLine(section(out, "E1"), "Crushable=No"));
+    QVERIFY(hasLine(section(out, "E1"), "Sensors=Yes") == false);  // Sensors on is the game's own
+    QVERIFY(hasLine(section(out, "WEAP"), "Adjacent=3"));
+    QVERIFY(hasLine(section(out, "Cannon"), "Shadow=No"));
+    QVERIFY(hasLine(section(out, "FROG"), "High=Yes"));
+    QVERIFY(hasLine(section(out, "FROG"), "Shadow=No"));  // the game's own Shadow is Yes
+}
+
+void TestRulesWriter::smartCompileOffWritesEveryKey()
+{
+    const Lines out = objects(defaultBlock(0), false);
+    const Lines truk = section(out, "TRUK");
+    for (const char* l : {"Prerequisite=", "Armor=light", "TechLevel=-1", "Ammo=-1", "Reload=0", "Sensors=No"})
+        QVERIFY2(hasLine(truk, l), l);
+    QVERIFY(hasLine(section(out, "E1"), "Image=E1"));
+    QVERIFY(hasLine(section(out, "FROG"), "Inaccuate=No"));
+    QVERIFY(hasLine(section(out, "V01"), "Capturable=true"));
+    QVERIFY(!hasLine(section(out, "V02"), "Repairable=false"));
+}
+
+void TestRulesWriter::ownersUseTheGameNames()
+{
+    SettingsBlock b = defaultBlock(0);
+    const Field& owner = fields::vehicles::Owner;
+    for (int i = 0; i < 13; ++i)
+        b.setInt(owner, 0, 1, i);
+    QCOMPARE(ownerList(b, GroupId::Vehicles, 1), std::string());
+    b.setInt(owner, 1, 1, 9);  // england
+    b.setInt(owner, 1, 1, 0);  // allies
+    b.setInt(owner, 1, 1, 6);  // goodguys
+    QCOMPARE(ownerList(b, GroupId::Vehicles, 1), std::string("allies,england,GoodGuy"));
+    b.setInt(owner, 0, 1, 9);
+    b.setInt(owner, 0, 1, 0);
+    b.setInt(owner, 0, 1, 6);
+    const Lines out = objects(b, true);
+    QVERIFY(hasLine(section(out, "V2RL"), "Owner=Neutral"));
+}
+
+void TestRulesWriter::generalKeysInTheGameSpelling()
+{
+    SettingsBlock b = defaultBlock(0);
+    b.setInt(fields::general::OreExplosive, 1);
+    b.setInt(fields::ai::CreditReserve, 2000);
+    Lines out;
+    writeGeneralSection(out, b, CompileOptions{}, HeaderTexts{});
+    writeAISection(out, b);
+    writeDifficultySections(out, b);
+    QVERIFY(hasLine(out, "OreExplosive=1"));
+    QVERIFY(hasLine(out, "BaseDefenseDelay=0.25"));
+    QVERIFY(hasLine(out, "CreditReserve=2000"));
+    QVERIFY(hasLine(out, "InfantryReserve=3000"));
+    QVERIFY(hasLine(out, "InfantryBaseMult=1"));
+    QVERIFY(hasLine(out, "PowerEmergency=75%"));
+    QVERIFY(hasLine(section(out, "Easy"), "FirePower=1"));
+    QVERIFY(hasLine(out, "DropZoneRadius=4"));
+}
+
+void TestRulesWriter::powerupDataKeepsItsPointWhereTheGameNeedsOne()
+{
+    Lines out;
+    writePowerupSection(out, defaultBlock(0));
+    for (const char* l : {"Armor=10,ARMOR,2.0", "Money=50,DOLLAR,2000", "Speed=10,SPEED,1.7",
+                          "Invulnerability=3,INVULBOX,1.0", "Cloak=0,STEALTH2,0", "ParaBomb=3,PARABOX,0"})
+        QVERIFY2(hasLine(out, l), l);
+}
+
+void TestRulesWriter::enhancementsDecideAntSections()
+{
+    const SettingsBlock b = defaultBlock(0);
+    NoProgress p;
+    CompileOptions o;
+    o.useCSEnhance = true;  // wanted but Counterstrike not installed
+    Lines out;
+    writeObjectSections(out, b, Pass::Main, o, p);
+    QVERIFY(section(out, "ANT1").empty() && section(out, "QUEE").empty());
+    QVERIFY(!section(out, "LAR2").empty());
+    o.installed.counterstrike = true;
+    out.clear();
+    writeObjectSections(out, b, Pass::Main, o, p);
+    const Lines ant = section(out, "ANT1");
+    QVERIFY(hasLine(ant, "GuardRange=5") && hasLine(ant, "Name=Warrior Ant") && hasLine(ant, "Image=ANT1"));
+    QCOMPARE(std::ranges::count_if(ant, [](const std::string& l) { return l.starts_with("Name="); }), 1);
+}
+
+QTEST_GUILESS_MAIN(TestRulesWriter)
+#include "test_ruleswriter.moc"
