@@ -17,10 +17,9 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -80,7 +79,10 @@ void BM_ProcessStartToIdle(benchmark::State& state)
     }
     state.counters["peak_rss_MiB"] = peakKb / 1024.0;
 }
-BENCHMARK(BM_ProcessStartToIdle)->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3)
+BENCHMARK(BM_ProcessStartToIdle)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void BM_MainWindowShownAndIdle(benchmark::State& state)

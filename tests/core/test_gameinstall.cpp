@@ -148,7 +148,8 @@ private slots:
         QTest::addColumn<QString>("compile");
         QTest::addColumn<bool>("resume");
         QTest::addColumn<bool>("skipSplash");
-        QTest::newRow("nothing") << QStringList{} << "" << "" << false << false;
+        QTest::newRow("nothing") << QStringList{} << ""
+                                 << "" << false << false;
         QTest::newRow("-file keeps the name's case") << QStringList{"-file", "/home/u/Mine.qvs"} << "/home/u/Mine.qvs"
                                                      << "" << false << false;
         QTest::newRow("-FILE takes the rest of the line")
@@ -156,7 +157,8 @@ private slots:
             << "c:\\b.qvs" << false << false;
         QTest::newRow("name with spaces") << QStringList{"SkipSplash", "-File", "/x/my", "file.qvs"} << "/x/my file.qvs"
                                           << "" << false << true;
-        QTest::newRow("resume") << QStringList{"-resume", "-file", "/a.qvs"} << "" << "" << true << false;
+        QTest::newRow("resume") << QStringList{"-resume", "-file", "/a.qvs"} << ""
+                                << "" << true << false;
     }
     void commandLines()
     {

@@ -193,8 +193,8 @@ private slots:
         QTest::newRow("new drops the oldest") << abcd << "E" << list("E", "A", "B", "C");
         QTest::newRow("case differs: new entry") << abcd << "a" << list("a", "A", "B", "C");
         QTest::newRow("into an empty list") << clearedRecentFiles() << "A" << list("A", "Null", "Null", "Null");
-        QTest::newRow("entries are trimmed") << list(" A ", "B", "Null", "Null") << "A"
-                                             << list("A", "B", "Null", "Null");
+        QTest::newRow("entries are trimmed")
+            << list(" A ", "B", "Null", "Null") << "A" << list("A", "B", "Null", "Null");
     }
     void recentFiles()
     {

@@ -109,8 +109,9 @@ private slots:
         QCOMPARE(m_prompter.texts(),
                  (QStringList{"Are you sure you want to delete \"Gone.qvt\" ?", "\"" + full + "\" was deleted."}));
         QVERIFY(!QFileInfo::exists(full));
-        QVERIFY(manager.findChild<QListWidget*>(QStringLiteral("templateList"))->findItems(
-                           QStringLiteral("Gone.qvt"), Qt::MatchExactly).isEmpty());
+        QVERIFY(manager.findChild<QListWidget*>(QStringLiteral("templateList"))
+                    ->findItems(QStringLiteral("Gone.qvt"), Qt::MatchExactly)
+                    .isEmpty());
     }
 
     void useTemplateMakesUntitledSettings()

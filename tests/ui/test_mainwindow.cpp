@@ -86,7 +86,13 @@ private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
     std::unique_ptr<TMain> makeWindow()
     {
-        Services s{m_prompter, m_picker, m_help, m_launcher, m_store, m_dir->path(), QStringLiteral("/opt/qrvn/qrvn"),
+        Services s{m_prompter,
+                   m_picker,
+                   m_help,
+                   m_launcher,
+                   m_store,
+                   m_dir->path(),
+                   QStringLiteral("/opt/qrvn/qrvn"),
                    QStringLiteral("Tester")};
         return std::make_unique<TMain>(s);
     }
@@ -126,7 +132,8 @@ private slots:
         QCOMPARE(action(*w, "MnuFileCompile")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(action(*w, "MnuHelpIndex")->shortcut(), QKeySequence(QStringLiteral("Shift+F1")));
         QCOMPARE(action(*w, "MnuFileSave")->statusTip(), QStringLiteral("Save Settings to a File"));
-        QCOMPARE(action(*w, "MnuMiscFineDiff")->statusTip(), QStringLiteral("Allow 5 difficulty settings instead of 3"));
+        QCOMPARE(action(*w, "MnuMiscFineDiff")->statusTip(),
+                 QStringLiteral("Allow 5 difficulty settings instead of 3"));
         QCOMPARE(action(*w, "MnuOnlineFeedback")->text(), QStringLiteral("Send Your Feedback to Pellmoor"));
         // Windows of later releases are present and disabled; the file commands work.
         QVERIFY(!action(*w, "MnuSetInfantry")->isEnabled());
@@ -151,8 +158,8 @@ private slots:
         QTest::addColumn<QString>("config");
         QTest::addColumn<QList<int>>("layout");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("registry default") << " " << QList<int>{18, 26, 0, 5, 25, 3, 0, 29, 30, 11, 32}
-                                          << "18,26,0,5,25,3,0,29,30,11,32";
+        QTest::newRow("registry default")
+            << " " << QList<int>{18, 26, 0, 5, 25, 3, 0, 29, 30, 11, 32} << "18,26,0,5,25,3,0,29,30,11,32";
         QTest::newRow("compile, separator, run") << "5,0,25" << QList<int>{5, 0, 25} << "5,0,25";
     }
     void toolbarFromConfiguration()
@@ -300,7 +307,8 @@ private slots:
         m_prompter.expect(Answer::Ok);
         QVERIFY(!w->LoadFile(path(QStringLiteral("missing.qvs")), true));
         QCOMPARE(m_prompter.asked().last().text,
-                 QStringLiteral("The file \"") + path(QStringLiteral("missing.qvs")) + QStringLiteral("\" was not found."));
+                 QStringLiteral("The file \"") + path(QStringLiteral("missing.qvs"))
+                     + QStringLiteral("\" was not found."));
         verifyAllAnswered();
     }
 
@@ -456,8 +464,7 @@ private slots:
         QVERIFY(!w->processCommandLine());
         QCOMPARE(m_launcher.started.size(), 1);
         QCOMPARE(m_launcher.started[0].program, QStringLiteral("/opt/qrvn/qrvn"));
-        QCOMPARE(m_launcher.started[0].args,
-                 (QStringList{"-RunOnceRecover", "-File", "/x/my file.qvs"}));
+        QCOMPARE(m_launcher.started[0].args, (QStringList{"-RunOnceRecover", "-File", "/x/my file.qvs"}));
         QCOMPARE(m_launcher.started[0].folder, m_dir->path());
     }
 

@@ -1,7 +1,5 @@
 #include "game/gameinstall.h"
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace qrvn::core {
@@ -9,13 +7,6 @@ namespace qrvn::core {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 void removeQuietly(const fs::path& p)
 {
@@ -53,27 +44,6 @@ void swapPair(const fs::path& folder, std::string_view ini, std::string_view bak
 }
 
 }  // namespace
-
-std::optional<fs::path> findGameFile(const fs::path& folder, std::string_view name)
-{
-    std::error_code ec;
-    const fs::path direct = folder / std::string(name);
-    if (fs::is_regular_file(direct, ec))
-        return direct;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (sameNameIgnoringCase(it->path().filename().string(), name) && it->is_regular_file(ec))
-            return it->path();
-    }
-    return std::nullopt;
-}
-
-AddOns detectAddOns(const fs::path& folder)
-{
-    AddOns found;
-    found.aftermath = findGameFile(folder, "EXPAND2.MIX").has_value();
-    found.counterstrike = found.aftermath || findGameFile(folder, "EXPAND.MIX").has_value();
-    return found;
-}
 
 std::optional<std::string> addOnFoundMessage(bool counterstrikeFound, bool aftermathFound)
 {

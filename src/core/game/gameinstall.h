@@ -3,7 +3,9 @@
 // (Restore) and swapping the rules files with their backups (Rollback).
 //
 // The game names its files in upper case but the file system may be case-sensitive, so every
-// lookup here matches names without regard to case.
+// lookup goes through findGameFile, which ignores case.
+
+#include "game/gamefolder.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,17 +14,8 @@
 
 namespace qrvn::core {
 
-/// The file `name` in `folder`, matched without regard to case; nothing when absent.
-std::optional<std::filesystem::path> findGameFile(const std::filesystem::path& folder, std::string_view name);
-
-struct AddOns
-{
-    bool counterstrike = false;  ///< Expand.mix, or implied by The Aftermath
-    bool aftermath = false;      ///< Expand2.mix
-    friend bool operator==(const AddOns&, const AddOns&) = default;
-};
-/// The packs installed in `folder`; The Aftermath implies Counterstrike.
-AddOns detectAddOns(const std::filesystem::path& folder);
+/// The installed add-on packs (see gamefolder.h for the detection).
+using AddOns = InstalledPacks;
 
 /// What the locate dialog reports for a chosen folder: the information box text, or nothing
 /// when no pack was found. Counterstrike counts as found only through Expand.mix here.

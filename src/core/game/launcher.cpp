@@ -13,10 +13,8 @@ std::string chosenLauncher(const std::string& configured, const std::string& fou
 
 }  // namespace
 
-LaunchPlan planGameLaunch(const std::filesystem::path& gameFolder,
-                          bool windowsEdition,
-                          bool runInWin,
-                          const LaunchHost& host)
+LaunchPlan
+planGameLaunch(const std::filesystem::path& gameFolder, bool windowsEdition, bool runInWin, const LaunchHost& host)
 {
     LaunchPlan plan;
     plan.workingFolder = gameFolder;

@@ -36,10 +36,8 @@ inline constexpr std::string_view kNoDosModeNotice =
 
 /// The start of the game in `gameFolder`. `runInWin` false asks for MS-DOS mode, which is
 /// replaced by a run inside the desktop with kNoDosModeNotice.
-LaunchPlan planGameLaunch(const std::filesystem::path& gameFolder,
-                          bool windowsEdition,
-                          bool runInWin,
-                          const LaunchHost& host);
+LaunchPlan
+planGameLaunch(const std::filesystem::path& gameFolder, bool windowsEdition, bool runInWin, const LaunchHost& host);
 
 /// The arguments a relaunch after the game passes to the program: "-RunOnceRecover", plus
 /// "-File" and the file unless the settings are untitled.

@@ -10,7 +10,7 @@ namespace {
 struct SwitchEntry
 {
     std::string_view key;
-    bool Preferences::* member;
+    bool Preferences::*member;
 };
 
 constexpr SwitchEntry kSwitches[] = {
@@ -99,9 +99,12 @@ TextAlign parseAlign(std::string_view text)
 std::string_view alignText(TextAlign align)
 {
     switch (align) {
-    case TextAlign::Centre: return "Centre";
-    case TextAlign::Right: return "Right";
-    case TextAlign::Left: break;
+    case TextAlign::Centre:
+        return "Centre";
+    case TextAlign::Right:
+        return "Right";
+    case TextAlign::Left:
+        break;
     }
     return "Left";
 }

@@ -21,7 +21,12 @@ public:
     virtual void write(std::string_view key, std::string_view value) = 0;
 };
 
-enum class TextAlign { Left, Centre, Right };
+enum class TextAlign
+{
+    Left,
+    Centre,
+    Right
+};
 
 /// The game folder text while no folder has been chosen.
 inline constexpr std::string_view kGameFolderNotFound = "Not Found";

@@ -32,10 +32,10 @@ bool wantsSetup(const std::vector<std::string>& params);
 /// What the first showing of the main window does with the command line, in order.
 struct StartupActions
 {
-    bool showHelp = false;                 ///< "?": help context 8
-    std::optional<std::string> resumeFile; ///< RESUME: the -FILE name, if any
-    bool resume = false;                   ///< RESUME: relaunch and end
-    bool runOnceRecover = false;           ///< the splash is not shown modally
+    bool showHelp = false;                  ///< "?": help context 8
+    std::optional<std::string> resumeFile;  ///< RESUME: the -FILE name, if any
+    bool resume = false;                    ///< RESUME: relaunch and end
+    bool runOnceRecover = false;            ///< the splash is not shown modally
     bool skipSplash = false;
     std::optional<std::string> loadFile;     ///< -FILE
     std::optional<std::string> compileFile;  ///< -COMPILE

@@ -12,11 +12,14 @@ Buttons toButtons(core::Message::Buttons b)
 {
     switch (b) {
     case core::Message::Buttons::YesNo:
-    case core::Message::Buttons::YesNoHelp: return Buttons::YesNo;
+    case core::Message::Buttons::YesNoHelp:
+        return Buttons::YesNo;
     case core::Message::Buttons::YesNoCancel:
-    case core::Message::Buttons::YesNoCancelHelp: return Buttons::YesNoCancel;
+    case core::Message::Buttons::YesNoCancelHelp:
+        return Buttons::YesNoCancel;
     case core::Message::Buttons::Ok:
-    case core::Message::Buttons::OkHelp: break;
+    case core::Message::Buttons::OkHelp:
+        break;
     }
     return Buttons::Ok;
 }
@@ -24,7 +27,7 @@ Buttons toButtons(core::Message::Buttons b)
 bool hasHelp(core::Message::Buttons b)
 {
     return b == core::Message::Buttons::OkHelp || b == core::Message::Buttons::YesNoHelp
-        || b == core::Message::Buttons::YesNoCancelHelp;
+           || b == core::Message::Buttons::YesNoCancelHelp;
 }
 
 }  // namespace

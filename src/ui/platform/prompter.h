@@ -12,12 +12,29 @@ class QWidget;
 
 namespace qrvn::ui {
 
-enum class Answer { Ok, Yes, No, Cancel };
-enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Answer
+{
+    Ok,
+    Yes,
+    No,
+    Cancel
+};
+enum class Buttons
+{
+    Ok,
+    YesNo,
+    YesNoCancel
+};
 
 struct Question
 {
-    enum class Kind { Plain, Error, Information, Confirmation } kind = Kind::Plain;
+    enum class Kind
+    {
+        Plain,
+        Error,
+        Information,
+        Confirmation
+    } kind = Kind::Plain;
     QString title;
     QString text;
     Buttons buttons = Buttons::Ok;

@@ -16,13 +16,11 @@ QSettingsStore::QSettingsStore()
                                              QSettings::UserScope,
                                              QString::fromLatin1(kOrganisation),
                                              QString::fromLatin1(kApplication)))
-{
-}
+{}
 
 QSettingsStore::QSettingsStore(const QString& iniFile)
     : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
-{
-}
+{}
 
 std::optional<std::string> QSettingsStore::read(std::string_view key) const
 {

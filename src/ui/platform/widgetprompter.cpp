@@ -16,10 +16,14 @@ namespace {
 QMessageBox::Icon iconFor(Question::Kind kind)
 {
     switch (kind) {
-    case Question::Kind::Error: return QMessageBox::Critical;
-    case Question::Kind::Information: return QMessageBox::Information;
-    case Question::Kind::Confirmation: return QMessageBox::Question;
-    case Question::Kind::Plain: break;
+    case Question::Kind::Error:
+        return QMessageBox::Critical;
+    case Question::Kind::Information:
+        return QMessageBox::Information;
+    case Question::Kind::Confirmation:
+        return QMessageBox::Question;
+    case Question::Kind::Plain:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -27,9 +31,12 @@ QMessageBox::Icon iconFor(Question::Kind kind)
 QMessageBox::StandardButtons buttonsFor(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Buttons::Ok: break;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::Ok:
+        break;
     }
     return QMessageBox::Ok;
 }
@@ -37,10 +44,14 @@ QMessageBox::StandardButtons buttonsFor(Buttons buttons)
 QMessageBox::StandardButton standardFor(Answer a)
 {
     switch (a) {
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Ok: break;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Ok:
+        break;
     }
     return QMessageBox::Ok;
 }
@@ -48,10 +59,14 @@ QMessageBox::StandardButton standardFor(Answer a)
 Answer answerFor(int button)
 {
     switch (button) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: break;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        break;
     }
     return Answer::Ok;
 }
@@ -83,7 +98,8 @@ Answer WidgetPrompter::ask(QWidget* parent, const Question& question)
 
 std::optional<QString> DialogFilePicker::openFile(QWidget* parent, const FileRequest& request)
 {
-    const QString folder = request.fileName.isEmpty() ? request.folder : QDir(request.folder).filePath(request.fileName);
+    const QString folder =
+        request.fileName.isEmpty() ? request.folder : QDir(request.folder).filePath(request.fileName);
     const QString name = QFileDialog::getOpenFileName(parent, request.caption, folder, qtNameFilters(request.filter));
     if (name.isEmpty())
         return std::nullopt;
@@ -92,7 +108,8 @@ std::optional<QString> DialogFilePicker::openFile(QWidget* parent, const FileReq
 
 std::optional<QString> DialogFilePicker::saveFile(QWidget* parent, const FileRequest& request)
 {
-    const QString folder = request.fileName.isEmpty() ? request.folder : QDir(request.folder).filePath(request.fileName);
+    const QString folder =
+        request.fileName.isEmpty() ? request.folder : QDir(request.folder).filePath(request.fileName);
     QString selected;
     const QString name =
         QFileDialog::getSaveFileName(parent, request.caption, folder, qtNameFilters(request.filter), &selected);

@@ -12,8 +12,7 @@ class WidgetPrompter final : public Prompter
 public:
     explicit WidgetPrompter(HelpProvider* help = nullptr)
         : m_help(help)
-    {
-    }
+    {}
     Answer ask(QWidget* parent, const Question& question) override;
 
 private:

@@ -9,7 +9,7 @@ namespace qrvn::ui {
 QString closeAllQuestion(const QString& name)
 {
     return QStringLiteral("Changes to the ") + name
-         + QStringLiteral(" settings have been made, do you wish to save them?");
+           + QStringLiteral(" settings have been made, do you wish to save them?");
 }
 
 bool CloseAllSequence::run(Prompter& prompter, QWidget* parent)

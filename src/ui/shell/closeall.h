@@ -29,10 +29,31 @@ public:
 };
 
 /// The order the sequence visits the windows in (lower first).
-enum class CloseOrder {
-    AI, Countries, Weapons, Crates, Chronoshift, Vehicles, Multiplayer, Structures, Infantry, QuickChange, IQ,
-    Income, SpecialWeapons, RepairRefit, Projectiles, Lands, AudioVisual, ComputerMovement, Difficulty, Recharge,
-    Warheads, CombatDamage, Aftermath,
+enum class CloseOrder
+{
+    AI,
+    Countries,
+    Weapons,
+    Crates,
+    Chronoshift,
+    Vehicles,
+    Multiplayer,
+    Structures,
+    Infantry,
+    QuickChange,
+    IQ,
+    Income,
+    SpecialWeapons,
+    RepairRefit,
+    Projectiles,
+    Lands,
+    AudioVisual,
+    ComputerMovement,
+    Difficulty,
+    Recharge,
+    Warheads,
+    CombatDamage,
+    Aftermath,
     ChangesBrowser,  ///< closed last, without a question
 };
 

@@ -64,16 +64,16 @@ TProperties_Frm::TProperties_Frm(SettingsDocument& document, QWidget* parent)
     layout->addWidget(name);
     layout->addWidget(named(new QLabel(QStringLiteral("File Version : %1").arg(b.getInt(header::FileVersion)), this),
                             "versionLabel"));
-    layout->addWidget(named(new QLabel(QStringLiteral("Date Created : ")
-                                           + fromStd(core::oleDateText(b.getDate(header::DateCreated))),
-                                       this),
-                            "createdLabel"));
+    layout->addWidget(
+        named(new QLabel(QStringLiteral("Date Created : ") + fromStd(core::oleDateText(b.getDate(header::DateCreated))),
+                         this),
+              "createdLabel"));
     const double compiled = b.getDate(header::DateLastCompiled);
-    auto* compiledLabel = named(new QLabel(QStringLiteral("Date Last Compiled : ")
-                                               + fromStd(core::oleDateText(compiled)) + QStringLiteral(", ")
-                                               + fromStd(core::oleTimeText(compiled)),
-                                           this),
-                                "compiledLabel");
+    auto* compiledLabel =
+        named(new QLabel(QStringLiteral("Date Last Compiled : ") + fromStd(core::oleDateText(compiled))
+                             + QStringLiteral(", ") + fromStd(core::oleTimeText(compiled)),
+                         this),
+              "compiledLabel");
     compiledLabel->setVisible(compiled != 0);
     layout->addWidget(compiledLabel);
     layout->addWidget(named(

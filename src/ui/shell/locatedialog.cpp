@@ -50,7 +50,8 @@ TDirBrowserForm::TDirBrowserForm(const QString& folder, HelpProvider& help, QWid
     layout->addWidget(version);
     layout->addWidget(new QLabel(QStringLiteral("Search Status"), this));
     layout->addWidget(m_status);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_ok->setObjectName(QStringLiteral("okButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
@@ -61,8 +62,7 @@ TDirBrowserForm::TDirBrowserForm(const QString& folder, HelpProvider& help, QWid
     connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { m_help.showContext(10); });
     connect(m_windows, &QRadioButton::toggled, this, &TDirBrowserForm::search);
     connect(m_drives, &QComboBox::textActivated, this, &TDirBrowserForm::setFolder);
-    connect(m_folders, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { enterFolder(item->text()); });
+    connect(m_folders, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { enterFolder(item->text()); });
 
     m_windows->setChecked(true);
     setFolder(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath());
@@ -101,8 +101,7 @@ void TDirBrowserForm::fillFolders()
 void TDirBrowserForm::search()
 {
     const bool windows = windowsEdition();
-    const bool found =
-        core::findGameFile(m_folder.toStdString(), core::gameExecutableName(windows)).has_value();
+    const bool found = core::findGameFile(m_folder.toStdString(), core::gameExecutableName(windows)).has_value();
     const auto text = core::searchStatusText(windows, found);
     m_status->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     m_ok->setEnabled(found);

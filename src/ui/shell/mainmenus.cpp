@@ -96,7 +96,10 @@ void buildFileMenu(QMenuBar* bar, MainMenus& m)
     m.file = addMenu(bar, "MnuFile", "&File");
     addItems(m.file,
              {{"MnuFileNew", "&New", 17, "Ctrl+N"},
-              {"MnuFileNewTemplate", "New, &Based on Template...", 0, nullptr,
+              {"MnuFileNewTemplate",
+               "New, &Based on Template...",
+               0,
+               nullptr,
                "Create new settings based on a template or settings file"},
               {"MnuFileOpen", "&Open...", 18, "Ctrl+O"}});
     m.reopen = addSubMenu(m.file, "MnuFileReopen", "R&eopen");
@@ -156,11 +159,11 @@ void buildSettingsMenu(QMenuBar* bar, MainMenus& m)
               {"MnuSetStructures", "&Structures...", 28},
               {"MnuSetVehicles", "&Vehicles...", 29}});
     QMenu* misc = addSubMenu(m.settings, "MnuSetMisc", "&Miscellaneous");
-    addItems(misc,
-             {{"MnuMiscFineDiff", "Additional &Difficulty Settings", 0, nullptr,
-               "Allow 5 difficulty settings instead of 3"},
-              {"MnuMiscMCV", "Allow &MCV to Undeploy", 0, nullptr, "Allow the MCV to be undeployed"},
-              {"MnuMiscReset", "&Reset Misc. Settings", 0, nullptr, "Reset the miscellaneous settings"}});
+    addItems(
+        misc,
+        {{"MnuMiscFineDiff", "Additional &Difficulty Settings", 0, nullptr, "Allow 5 difficulty settings instead of 3"},
+         {"MnuMiscMCV", "Allow &MCV to Undeploy", 0, nullptr, "Allow the MCV to be undeployed"},
+         {"MnuMiscReset", "&Reset Misc. Settings", 0, nullptr, "Reset the miscellaneous settings"}});
     for (const char* name : {"MnuMiscFineDiff", "MnuMiscMCV"})
         misc->findChild<QAction*>(QString::fromLatin1(name))->setCheckable(true);
     QMenu* addons = addSubMenu(m.settings, "MnuSetAddons", "Addon &Enhancements");
@@ -195,11 +198,11 @@ void buildViewMenu(QMenuBar* bar, MainMenus& m)
 
 void buildOtherMenus(QMenuBar* bar, MainMenus& m)
 {
-    addItems(addMenu(bar, "MnuOptions", "&Options"),
-             {{"MnuOptClearRecent", "&Clear recently used files list", 0, nullptr,
-               "Clear the list of recently used files"},
-              {"MnuOptPreferences", "&Preferences...", 19},
-              {"MnuOptToolbar", "Customise The &Toolbar Layout", 0, nullptr, "Choose the buttons of the toolbar"}});
+    addItems(
+        addMenu(bar, "MnuOptions", "&Options"),
+        {{"MnuOptClearRecent", "&Clear recently used files list", 0, nullptr, "Clear the list of recently used files"},
+         {"MnuOptPreferences", "&Preferences...", 19},
+         {"MnuOptToolbar", "Customise The &Toolbar Layout", 0, nullptr, "Choose the buttons of the toolbar"}});
     m.utilities = addMenu(bar, "MnuUtilities", "&Utilities");
     addItems(m.utilities,
              {{"MnuUtilQuickChange", "&Quick Change Window...", 21},
@@ -207,15 +210,22 @@ void buildOtherMenus(QMenuBar* bar, MainMenus& m)
               kSeparator,
               {"MnuUtilTemplates", "&Template Manager...", 0, nullptr, "Manage the templates"},
               kSeparator,
-              {"MnuUtilRestore", "Restore To RedAlert &Defaults", 0, nullptr,
+              {"MnuUtilRestore",
+               "Restore To RedAlert &Defaults",
+               0,
+               nullptr,
                "Put back the game's own rules (for multiplayer games)"},
               {"MnuUtilRollback", "R&ollback", 0, nullptr, "Swap the game's rules files with their backups"},
               kSeparator,
               {"MnuUtilShortcuts", "&Setup Windows Shortcuts", 0, nullptr, "Create shortcuts to Quorvane 98"}});
     QMenu* online = addMenu(bar, "MnuOnline", "On &Line");
-    addItems(online, {{"MnuOnlineFeedback", "Send Your Feedback to Pellmoor", 0, nullptr,
-                       "Send Any Comments or Thoughts You Have About Quorvane 98 to Pellmoor using the built in "
-                       "E-mailer."}});
+    addItems(online,
+             {{"MnuOnlineFeedback",
+               "Send Your Feedback to Pellmoor",
+               0,
+               nullptr,
+               "Send Any Comments or Thoughts You Have About Quorvane 98 to Pellmoor using the built in "
+               "E-mailer."}});
     addItems(addSubMenu(online, "MnuOnlineLinks", "&Web Site Links"), {{"MnuOnlineLatest", "&Get Latest Info", 14}});
     addItems(addMenu(bar, "MnuHelp", "&Help"),
              {{"MnuHelpContents", "&Contents...", 32, "F1"},

@@ -56,10 +56,10 @@ TMain::TMain(const Services& services, QWidget* parent)
 
     m_prefs = core::loadPreferences(m_services.store);
     buildToolbar();
-    m_version = qs(core::versionText(QCoreApplication::applicationVersion().isEmpty()
-                                         ? std::nullopt
-                                         : std::optional<std::string>(
-                                               QCoreApplication::applicationVersion().toStdString())));
+    m_version =
+        qs(core::versionText(QCoreApplication::applicationVersion().isEmpty()
+                                 ? std::nullopt
+                                 : std::optional<std::string>(QCoreApplication::applicationVersion().toStdString())));
     m_recent = core::loadRecentFiles(m_services.store);
     refreshReopenMenu();
     connectMenus();
@@ -104,8 +104,8 @@ void TMain::buildToolbar()
 void TMain::fixHeight()
 {
     setMinimumWidth(400);
-    const int height = menuBar()->sizeHint().height() + m_toolbar->sizeHint().height()
-                     + statusBar()->sizeHint().height() + 2;
+    const int height =
+        menuBar()->sizeHint().height() + m_toolbar->sizeHint().height() + statusBar()->sizeHint().height() + 2;
     setFixedHeight(height);
 }
 
@@ -141,16 +141,27 @@ void TMain::HandleSetsWindRequest(QToolButton* button, int number)
         return;
     }
     switch (number) {
-    case 14: m_services.help.showContents(); break;
-    case 17: newCommand(); break;
+    case 14:
+        m_services.help.showContents();
+        break;
+    case 17:
+        newCommand();
+        break;
     case 18:
         m_settingsWindows.run(m_services.prompter, this);
         openCommand();
         break;
-    case 25: RunRedAlert(); break;
-    case 26: saveCommand(); break;
-    case 32: m_services.help.showContents(); break;
-    default: break;  // a window of a later release: its entries are disabled
+    case 25:
+        RunRedAlert();
+        break;
+    case 26:
+        saveCommand();
+        break;
+    case 32:
+        m_services.help.showContents();
+        break;
+    default:
+        break;  // a window of a later release: its entries are disabled
     }
 }
 
@@ -176,8 +187,15 @@ void TMain::refreshAvailability()
             a->setEnabled(canHandle(n.toInt()));
     }
     m_toolbar->setAvailable([this](int n) { return canHandle(n); });
-    for (const char* name : {"MnuFileImport", "MnuMapManager", "MnuMapAttach", "MnuMapDetach", "MnuMapRemove",
-                             "MnuAftermathSettings", "MnuOptToolbar", "MnuUtilShortcuts", "MnuOnlineFeedback"}) {
+    for (const char* name : {"MnuFileImport",
+                             "MnuMapManager",
+                             "MnuMapAttach",
+                             "MnuMapDetach",
+                             "MnuMapRemove",
+                             "MnuAftermathSettings",
+                             "MnuOptToolbar",
+                             "MnuUtilShortcuts",
+                             "MnuOnlineFeedback"}) {
         if (QAction* a = action(name))
             a->setEnabled(false);
     }
@@ -245,8 +263,9 @@ void TMain::connectSettingsMenu()
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
         show();
     });
-    connect(m_menus.view, &QMenu::aboutToShow, this,
-            [this] { m_menus.viewSeparator->setVisible(m_settingsWindows.anyOpen()); });
+    connect(m_menus.view, &QMenu::aboutToShow, this, [this] {
+        m_menus.viewSeparator->setVisible(m_settingsWindows.anyOpen());
+    });
 }
 
 void TMain::connectOtherMenus()
@@ -257,8 +276,9 @@ void TMain::connectOtherMenus()
     connect(action("MnuUtilRollback"), &QAction::triggered, this, &TMain::rollbackCommand);
     connect(action("MnuHelpIndex"), &QAction::triggered, this, [this] { m_services.help.showIndex(); });
     connect(action("MnuHelpWhatsNew"), &QAction::triggered, this, [this] { m_services.help.showContext(13); });
-    connect(action("MnuHelpDisclaimer"), &QAction::triggered, this,
-            [this] { m_services.prompter.inform(this, QString::fromLatin1(kDisclaimer)); });
+    connect(action("MnuHelpDisclaimer"), &QAction::triggered, this, [this] {
+        m_services.prompter.inform(this, QString::fromLatin1(kDisclaimer));
+    });
     connect(action("MnuHelpAbout"), &QAction::triggered, this, [this] {
         TAboutForm about(m_version, m_services.programFolder, m_services.help, this);
         about.exec();
@@ -304,8 +324,10 @@ bool TMain::queryClose()
         }
         saveCommand();
         return !m_document.isUntitled();
-    case Answer::No: return true;
-    default: return false;
+    case Answer::No:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -44,8 +44,7 @@ void TMain::connectFileMenu()
     });
     connect(action("MnuFileImport"), &QAction::triggered, this, [this] {
         const auto name = m_services.picker.openFile(
-            this,
-            request("Import", "Rules INI Files (*.ini)|*.ini|Red Alchemist Files (*.rap)|*.RAP|All Files|*.*"));
+            this, request("Import", "Rules INI Files (*.ini)|*.ini|Red Alchemist Files (*.rap)|*.RAP|All Files|*.*"));
         if (name && m_import)
             m_import(*name);
     });
@@ -82,7 +81,9 @@ bool TMain::LoadFile(const QString& fileName, bool remember)
 {
     const core::LoadReport report = m_document.session().load(toStd(fileName), remember, nowAsOleDate());
     switch (report.status) {
-    case core::LoadReport::Status::NotFound: showMessages(report.messages); return false;
+    case core::LoadReport::Status::NotFound:
+        showMessages(report.messages);
+        return false;
     case core::LoadReport::Status::Import:
         if (m_import)
             m_import(fileName);
@@ -91,7 +92,8 @@ bool TMain::LoadFile(const QString& fileName, bool remember)
         showMessages(report.messages);
         m_document.notify(SettingsDocument::Change::Replaced);
         return false;
-    case core::LoadReport::Status::Loaded: break;
+    case core::LoadReport::Status::Loaded:
+        break;
     }
     m_document.notify(SettingsDocument::Change::Replaced);
     showMessages(report.messages);
@@ -114,7 +116,9 @@ bool TMain::SaveFile(const QString& fileName, bool remember)
         if (!m_compile || !m_compile(fileName))
             return false;
         break;
-    case core::SaveReport::Status::Saved: m_document.notify(SettingsDocument::Change::FileState); break;
+    case core::SaveReport::Status::Saved:
+        m_document.notify(SettingsDocument::Change::FileState);
+        break;
     }
     if (report.addToRecent)
         addToRecent(report.fileName);
@@ -129,8 +133,10 @@ bool TMain::askToSave(core::FileCommand command)
     case Answer::Yes:
         // Going on after a cancelled or failed save would lose the changes the user meant to keep.
         return saveCommand();
-    case Answer::No: return true;
-    default: return false;
+    case Answer::No:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -216,9 +222,14 @@ void TMain::UseTemplate(const QString& fileName)
 void TMain::applyTemplateChoice(int result, const QString& fileName)
 {
     switch (static_cast<TF_TempMan::Result>(result)) {
-    case TF_TempMan::Result::Create: newCommand(); break;
-    case TF_TempMan::Result::CreateBasedOn: UseTemplate(fileName); break;
-    case TF_TempMan::Result::Nothing: break;
+    case TF_TempMan::Result::Create:
+        newCommand();
+        break;
+    case TF_TempMan::Result::CreateBasedOn:
+        UseTemplate(fileName);
+        break;
+    case TF_TempMan::Result::Nothing:
+        break;
     }
 }
 

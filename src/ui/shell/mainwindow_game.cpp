@@ -26,9 +26,7 @@ QString qs(std::string_view text)
 
 bool TMain::locateGame()
 {
-    TDirBrowserForm dialog(m_prefs.gameFolderKnown() ? fromStd(m_prefs.gameFolder) : QString(),
-                           m_services.help,
-                           this);
+    TDirBrowserForm dialog(m_prefs.gameFolderKnown() ? fromStd(m_prefs.gameFolder) : QString(), m_services.help, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     applyGameFolder(dialog.folder(), dialog.windowsEdition());
@@ -69,7 +67,8 @@ void TMain::RunRedAlert()
     host.dosLauncher = m_prefs.dosLauncher;
     host.foundWine = toStd(m_services.launcher.findCommand(QStringLiteral("wine")));
     host.foundDosbox = toStd(m_services.launcher.findCommand(QStringLiteral("dosbox")));
-    const core::LaunchPlan plan = core::planGameLaunch(m_prefs.gameFolder, m_prefs.windowsEdition, m_prefs.runInWin, host);
+    const core::LaunchPlan plan =
+        core::planGameLaunch(m_prefs.gameFolder, m_prefs.windowsEdition, m_prefs.runInWin, host);
     if (!plan.notice.empty())
         m_services.prompter.inform(this, qs(plan.notice), 6);
     if (plan.program.empty())

@@ -25,8 +25,7 @@ std::string toStd(const QString& text)
 SettingsDocument::SettingsDocument(QObject* parent)
     : QObject(parent)
     , m_session(nowAsOleDate())
-{
-}
+{}
 
 QString SettingsDocument::currentFile() const
 {

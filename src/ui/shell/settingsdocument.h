@@ -14,7 +14,8 @@ class SettingsDocument final : public QObject
     Q_OBJECT
 
 public:
-    enum class Change {
+    enum class Change
+    {
         Replaced,   ///< the whole block changed (New, load, template, reset)
         Committed,  ///< a window committed its working copy
         Misc,       ///< one of the Miscellaneous switches

@@ -145,8 +145,7 @@ void TF_TempMan::showInfo()
     }
     m_author->setText(fromCodePage(info.author));
     m_version->setText(QString::number(info.fileVersion));
-    m_created->setText(info.dateCreated == 0 ? QString()
-                                             : QString::fromStdString(core::oleDateText(info.dateCreated)));
+    m_created->setText(info.dateCreated == 0 ? QString() : QString::fromStdString(core::oleDateText(info.dateCreated)));
     m_template->setText(fromCodePage(info.templateName));
     m_description->setText(fromCodePage(info.description));
 }
@@ -158,8 +157,8 @@ void TF_TempMan::deleteTemplate()
         return;
     Question q;
     q.kind = Question::Kind::Confirmation;
-    q.text = QStringLiteral("Are you sure you want to delete \"") + m_list->currentItem()->text()
-           + QStringLiteral("\" ?");
+    q.text =
+        QStringLiteral("Are you sure you want to delete \"") + m_list->currentItem()->text() + QStringLiteral("\" ?");
     q.buttons = Buttons::YesNo;
     q.defaultAnswer = Answer::Yes;
     if (m_prompter.ask(this, q) != Answer::Yes)
@@ -179,8 +178,8 @@ void TF_TempMan::useTemplate()
         return;
     Question q;
     q.kind = Question::Kind::Confirmation;
-    q.text = QStringLiteral("Create a new settings file based on ") + m_list->currentItem()->text()
-           + QStringLiteral(" ?");
+    q.text =
+        QStringLiteral("Create a new settings file based on ") + m_list->currentItem()->text() + QStringLiteral(" ?");
     q.buttons = Buttons::YesNoCancel;
     q.defaultAnswer = Answer::Yes;
     q.helpContext = 52;

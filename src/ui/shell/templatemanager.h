@@ -19,7 +19,12 @@ class TF_TempMan final : public QDialog
     Q_OBJECT
 
 public:
-    enum class Result { Nothing, Create, CreateBasedOn };
+    enum class Result
+    {
+        Nothing,
+        Create,
+        CreateBasedOn
+    };
 
     TF_TempMan(const QString& folder, Prompter& prompter, HelpProvider& help, QWidget* parent = nullptr);
 
