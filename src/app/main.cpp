@@ -1,0 +1,32 @@
+// Quorvane 98: builds the real services, creates the main window and runs.
+
+#include "platform/helpviewer.h"
+#include "platform/processlauncher.h"
+#include "platform/settingsstore.h"
+#include "platform/widgetprompter.h"
+#include "shell/appinfo.h"
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QString::fromLatin1(qrvn::ui::kOrganisation));
+    QApplication::setApplicationName(QString::fromLatin1(qrvn::ui::kApplication));
+    QApplication::setApplicationVersion(QString::fromLatin1(QRVN_VERSION));
+
+    qrvn::ui::HelpViewer help;
+    qrvn::ui::WidgetPrompter prompter(&help);
+    qrvn::ui::DialogFilePicker picker;
+    qrvn::ui::SystemLauncher launcher;
+    qrvn::ui::QSettingsStore store;
+    const qrvn::ui::Services services{prompter, picker, help, launcher, store, {}, {}, {}};
+
+    QStringList params = QApplication::arguments();
+    params.removeFirst();
+    qrvn::ui::TMain window(services);
+    window.setCommandLine(params);
+    window.show();
+    return QApplication::exec();
+}

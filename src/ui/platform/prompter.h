@@ -1,0 +1,81 @@
+#pragma once
+// Every message box, question and file dialog of the program goes through these interfaces, so
+// that tests can answer them without a real modal dialog.
+
+#include "files/messages.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace qrvn::ui {
+
+enum class Answer
+{
+    Ok,
+    Yes,
+    No,
+    Cancel
+};
+enum class Buttons
+{
+    Ok,
+    YesNo,
+    YesNoCancel
+};
+
+struct Question
+{
+    enum class Kind
+    {
+        Plain,
+        Error,
+        Information,
+        Confirmation
+    } kind = Kind::Plain;
+    QString title;
+    QString text;
+    Buttons buttons = Buttons::Ok;
+    Answer defaultAnswer = Answer::Ok;
+    int helpContext = 0;  ///< 0: no Help button
+};
+
+/// A core message as a question: the text converted from the code page, Help shown when the
+/// message has a help context and Help buttons.
+Question toQuestion(const core::Message& message, const QString& title = {});
+
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+    virtual Answer ask(QWidget* parent, const Question& question) = 0;
+
+    /// Shorthands for the common boxes.
+    void tell(QWidget* parent, const QString& text);
+    void inform(QWidget* parent, const QString& text, int helpContext = 0);
+    Answer show(QWidget* parent, const core::Message& message) { return ask(parent, toQuestion(message)); }
+};
+
+struct FileRequest
+{
+    QString caption;
+    /// "Caption|pattern|Caption|pattern" pairs, as the program's filters are written.
+    QString filter;
+    QString folder;
+    QString fileName;  ///< preset name
+};
+
+class FilePicker
+{
+public:
+    virtual ~FilePicker() = default;
+    virtual std::optional<QString> openFile(QWidget* parent, const FileRequest& request) = 0;
+    virtual std::optional<QString> saveFile(QWidget* parent, const FileRequest& request) = 0;
+};
+
+/// "A (*.a)|*.a|B|*.b" as a Qt name filter list "A (*.a);;B (*.b)".
+QString qtNameFilters(const QString& pipeFilter);
+
+}  // namespace qrvn::ui

@@ -1,0 +1,131 @@
+#include "shell/filepropertieswindow.h"
+
+#include "shell/settingsdocument.h"
+#include "text/codepage.h"
+#include "text/oledate.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qrvn::ui {
+
+namespace {
+
+using namespace core::fields;
+
+QString fromCodePage(const std::string& text)
+{
+    return QString::fromStdString(core::codePageToUtf8(text));
+}
+
+// Characters the code page lacks become '?', as they would in the game's own files.
+std::string toCodePage(const QString& text)
+{
+    std::string out;
+    for (const char32_t c : text.toUcs4())
+        out += static_cast<char>(core::unicodeToCodePage(c).value_or('?'));
+    return out;
+}
+
+QLabel* named(QLabel* label, const char* name)
+{
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+}  // namespace
+
+TProperties_Frm::TProperties_Frm(SettingsDocument& document, QWidget* parent)
+    : QDialog(parent)
+    , m_document(document)
+    , m_description(new QLineEdit(this))
+    , m_author(new QLineEdit(this))
+    , m_requiresCs(new QCheckBox(QStringLiteral("Requires Counterstrike"), this))
+    , m_requiresAm(new QCheckBox(QStringLiteral("Requires Aftermath"), this))
+{
+    setObjectName(QStringLiteral("TProperties_Frm"));
+    setWindowTitle(QStringLiteral("File Properties"));
+    const core::SettingsBlock& b = document.block();
+    const std::string current = document.session().currentFile();
+    auto* layout = new QVBoxLayout(this);
+
+    auto* name = named(new QLabel(fromStd(core::propertiesFileName(current)), this), "fileNameLabel");
+    QFont big = name->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    name->setFont(big);
+    name->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+    layout->addWidget(named(new QLabel(QStringLiteral("File Version : %1").arg(b.getInt(header::FileVersion)), this),
+                            "versionLabel"));
+    layout->addWidget(
+        named(new QLabel(QStringLiteral("Date Created : ") + fromStd(core::oleDateText(b.getDate(header::DateCreated))),
+                         this),
+              "createdLabel"));
+    const double compiled = b.getDate(header::DateLastCompiled);
+    auto* compiledLabel =
+        named(new QLabel(QStringLiteral("Date Last Compiled : ") + fromStd(core::oleDateText(compiled))
+                             + QStringLiteral(", ") + fromStd(core::oleTimeText(compiled)),
+                         this),
+              "compiledLabel");
+    compiledLabel->setVisible(compiled != 0);
+    layout->addWidget(compiledLabel);
+    layout->addWidget(named(
+        new QLabel(QStringLiteral("Path to file : ") + fromStd(core::propertiesPathText(current)), this), "pathLabel"));
+
+    m_description->setObjectName(QStringLiteral("descriptionEdit"));
+    m_description->setMaxLength(255);
+    m_description->setText(fromCodePage(b.getString(header::Description)));
+    m_author->setObjectName(QStringLiteral("authorEdit"));
+    m_author->setText(fromCodePage(b.getString(header::Author)));
+    m_author->setEnabled(false);
+    auto* form = new QFormLayout;
+    auto* descriptionCaption = new QLabel(QStringLiteral("Settings &Description"), this);
+    descriptionCaption->setBuddy(m_description);
+    form->addRow(descriptionCaption, m_description);
+    form->addRow(new QLabel(QStringLiteral("Settings &Author"), this), m_author);
+    form->addRow(new QLabel(QStringLiteral("Settings Template"), this),
+                 named(new QLabel(fromCodePage(b.getString(templ::TemplateName)), this), "templateLabel"));
+    layout->addLayout(form);
+
+    auto* options = new QGroupBox(QStringLiteral("Settings Options"), this);
+    auto* optionsLayout = new QVBoxLayout(options);
+    m_requiresCs->setObjectName(QStringLiteral("requiresCsCheck"));
+    m_requiresAm->setObjectName(QStringLiteral("requiresAmCheck"));
+    const auto flags = b.getInt(header::AddOnFlags);
+    m_requiresCs->setChecked((flags & core::kRequiresCounterstrike) != 0);
+    m_requiresAm->setChecked((flags & core::kRequiresAftermath) != 0);
+    optionsLayout->addWidget(m_requiresCs);
+    optionsLayout->addWidget(m_requiresAm);
+    layout->addWidget(options);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TProperties_Frm::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TProperties_Frm::accept()
+{
+    const core::SettingsBlock before = m_document.block();
+    core::applyFileProperties(m_document.block(),
+                              toCodePage(m_description->text()),
+                              toCodePage(m_author->text()),
+                              m_requiresCs->isChecked(),
+                              m_requiresAm->isChecked());
+    // A changed header is a change like any other: the exit question must offer to save it.
+    if (!(before == m_document.block()))
+        m_document.setModified(true);
+    m_document.notify(SettingsDocument::Change::Header);
+    QDialog::accept();
+}
+
+}  // namespace qrvn::ui

@@ -1,0 +1,32 @@
+#pragma once
+// "File Properties": the header of the live settings; the description and the add-on
+// requirements can be changed.
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace qrvn::ui {
+
+class SettingsDocument;
+
+class TProperties_Frm final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TProperties_Frm(SettingsDocument& document, QWidget* parent = nullptr);
+
+    void accept() override;
+
+private:
+    SettingsDocument& m_document;
+    QLineEdit* m_description;
+    QLineEdit* m_author;
+    QCheckBox* m_requiresCs;
+    QCheckBox* m_requiresAm;
+};
+
+}  // namespace qrvn::ui

@@ -1,0 +1,50 @@
+#pragma once
+// The main window's toolbar: one button per window number of the configuration string, with
+// the application title drawn behind the buttons.
+
+#include "prefs/preferences.h"
+
+#include <QToolBar>
+
+#include <functional>
+
+class QToolButton;
+
+namespace qrvn::ui {
+
+class MainToolbar final : public QToolBar
+{
+    Q_OBJECT
+
+public:
+    explicit MainToolbar(QWidget* parent = nullptr);
+
+    /// Rebuilds the buttons; returns the configuration to store (the default layout for a
+    /// string without a comma).
+    std::string build(const std::string& config);
+    /// The button of window number n, if it is on the toolbar.
+    QToolButton* buttonFor(int number) const;
+    /// Window numbers of the buttons, in order (0 for separators).
+    QList<int> layout() const { return m_layout; }
+
+    void setShowCaptions(bool show);
+    void setFlat(bool flat);
+    void setBackgroundText(bool show, core::TextAlign align);
+    void setAvailable(const std::function<bool(int)>& available);
+
+signals:
+    void buttonClicked(QToolButton* button, int number);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<int> m_layout;
+    bool m_showText = true;
+    core::TextAlign m_align = core::TextAlign::Centre;
+};
+
+/// The picture of window number n (drawn: the program ships no picture files).
+QIcon toolbarIcon(int number);
+
+}  // namespace qrvn::ui

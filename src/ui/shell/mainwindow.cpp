@@ -1,0 +1,371 @@
+#include "shell/mainwindow.h"
+
+#include "model/defaults.h"
+#include "platform/helpprovider.h"
+#include "platform/prompter.h"
+#include "prefs/toolbar.h"
+#include "shell/aboutwindow.h"
+#include "shell/appinfo.h"
+#include "shell/maintoolbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace qrvn::ui {
+
+namespace {
+
+// Window numbers the main window performs itself.
+bool isBuiltIn(int number)
+{
+    return number == 14 || number == 17 || number == 18 || number == 25 || number == 26 || number == 32;
+}
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TMain::TMain(const Services& services, QWidget* parent)
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_document(this)
+{
+    setObjectName(QStringLiteral("TMain"));
+    m_menus = buildMainMenus(menuBar());
+    m_toolbar = new MainToolbar(this);
+    addToolBar(m_toolbar);
+    connect(m_toolbar, &MainToolbar::buttonClicked, this, &TMain::HandleSetsWindRequest);
+    setCentralWidget(new QWidget(this));
+    centralWidget()->setFixedHeight(0);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("statusLine"));
+    statusBar()->addWidget(m_status, 1);
+    m_autoSave = new QTimer(this);
+    connect(m_autoSave, &QTimer::timeout, this, &TMain::autoSaveTick);
+
+    m_prefs = core::loadPreferences(m_services.store);
+    buildToolbar();
+    m_version =
+        qs(core::versionText(QCoreApplication::applicationVersion().isEmpty()
+                                 ? std::nullopt
+                                 : std::optional<std::string>(QCoreApplication::applicationVersion().toStdString())));
+    m_recent = core::loadRecentFiles(m_services.store);
+    refreshReopenMenu();
+    connectMenus();
+    connect(&m_document, &SettingsDocument::changed, this, [this] {
+        SetMainCaption();
+        refreshMiscChecks();
+    });
+    SetMainCaption();
+    refreshMiscChecks();
+    if (m_prefs.gameFolderKnown())
+        m_installed = core::detectAddOns(toStd(fromStd(m_prefs.gameFolder)));
+    m_status->setText(qs(core::welcomeText(m_version.toStdString())));
+    applyPreferences();
+    refreshAvailability();
+    fixHeight();
+    placeWindow();
+}
+
+TMain::~TMain() = default;
+
+QString TMain::statusText() const
+{
+    return m_status->text();
+}
+
+QAction* TMain::action(const char* name) const
+{
+    return menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QToolButton* TMain::buttonFor(int number) const
+{
+    return m_toolbar->buttonFor(number);
+}
+
+void TMain::buildToolbar()
+{
+    m_prefs.toolbarConfig = m_toolbar->build(m_prefs.toolbarConfig);
+    refreshAvailability();
+}
+
+void TMain::fixHeight()
+{
+    setMinimumWidth(400);
+    const int height =
+        menuBar()->sizeHint().height() + m_toolbar->sizeHint().height() + statusBar()->sizeHint().height() + 2;
+    setFixedHeight(height);
+}
+
+void TMain::placeWindow()
+{
+    const core::WindowPlacement saved = core::loadPlacement(m_services.store);
+    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect();
+    const auto place = core::placeOnScreen(saved, screen.width(), screen.height());
+    resize(std::clamp(place.width, 400, std::max(400, screen.width())), height());
+    move(place.left, place.top);
+}
+
+void TMain::applyPreferences()
+{
+    m_toolbar->setShowCaptions(m_prefs.showTBCaptions);
+    m_toolbar->setFlat(m_prefs.useFlatButtons);
+    m_toolbar->setBackgroundText(m_prefs.showCoolbarText, m_prefs.coolbarTextAlign);
+    for (QToolButton* b : m_toolbar->findChildren<QToolButton*>())
+        b->setToolTipDuration(m_prefs.showTT ? m_prefs.ttTime : 0);
+    if (m_prefs.autoSave)
+        m_autoSave->start(m_prefs.autoSaveTime * 60000);
+    else
+        m_autoSave->stop();
+    fixHeight();
+}
+
+// ---- the router ----
+
+void TMain::HandleSetsWindRequest(QToolButton* button, int number)
+{
+    if (const auto it = m_handlers.find(number); it != m_handlers.end()) {
+        it->second(button);
+        return;
+    }
+    switch (number) {
+    case 14:
+        m_services.help.showContents();
+        break;
+    case 17:
+        newCommand();
+        break;
+    case 18:
+        m_settingsWindows.run(m_services.prompter, this);
+        openCommand();
+        break;
+    case 25:
+        RunRedAlert();
+        break;
+    case 26:
+        saveCommand();
+        break;
+    case 32:
+        m_services.help.showContents();
+        break;
+    default:
+        break;  // a window of a later release: its entries are disabled
+    }
+}
+
+void TMain::setWindowHandler(int number, WindowHandler handler)
+{
+    if (handler)
+        m_handlers[number] = std::move(handler);
+    else
+        m_handlers.erase(number);
+    refreshAvailability();
+}
+
+bool TMain::canHandle(int number) const
+{
+    return isBuiltIn(number) || m_handlers.count(number) > 0;
+}
+
+void TMain::refreshAvailability()
+{
+    for (QAction* a : menuBar()->findChildren<QAction*>()) {
+        const QVariant n = a->property(kWindowNumberProperty);
+        if (n.isValid())
+            a->setEnabled(canHandle(n.toInt()));
+    }
+    m_toolbar->setAvailable([this](int n) { return canHandle(n); });
+    for (const char* name : {"MnuFileImport",
+                             "MnuMapManager",
+                             "MnuMapAttach",
+                             "MnuMapDetach",
+                             "MnuMapRemove",
+                             "MnuAftermathSettings",
+                             "MnuOptToolbar",
+                             "MnuUtilShortcuts",
+                             "MnuOnlineFeedback"}) {
+        if (QAction* a = action(name))
+            a->setEnabled(false);
+    }
+    action("MnuFileImport")->setEnabled(bool(m_import));
+    action("MnuFileCompileRun")->setEnabled(canHandle(5));
+}
+
+void TMain::setImportHandler(std::function<void(const QString&)> handler)
+{
+    m_import = std::move(handler);
+    refreshAvailability();
+}
+
+void TMain::setCompileHandler(std::function<bool(const QString&)> handler)
+{
+    m_compile = std::move(handler);
+    refreshAvailability();
+}
+
+void TMain::setTextEditorHandler(std::function<void(const QString&)> handler)
+{
+    m_textEditor = std::move(handler);
+    refreshAvailability();
+}
+
+// ---- menus ----
+
+void TMain::connectMenus()
+{
+    for (QAction* a : menuBar()->findChildren<QAction*>()) {
+        const QVariant n = a->property(kWindowNumberProperty);
+        if (n.isValid())
+            connect(a, &QAction::triggered, this, [this, number = n.toInt()] {
+                HandleSetsWindRequest(buttonFor(number), number);
+            });
+    }
+    connectFileMenu();
+    connectSettingsMenu();
+    connectOtherMenus();
+}
+
+void TMain::connectSettingsMenu()
+{
+    connect(action("MnuMiscFineDiff"), &QAction::triggered, this, [this] {
+        const auto& f = core::fields::general::FineDiffControl;
+        m_document.block().setInt(f, m_document.block().getInt(f) ? 0 : 1);
+        m_document.notify(SettingsDocument::Change::Misc);
+    });
+    connect(action("MnuMiscMCV"), &QAction::triggered, this, [this] {
+        const auto& f = core::fields::general::MCVUndeploy;
+        m_document.block().setInt(f, m_document.block().getInt(f) ? 0 : 1);
+        m_document.notify(SettingsDocument::Change::Misc);
+    });
+    connect(action("MnuMiscReset"), &QAction::triggered, this, [this] {
+        core::defaults::resetMiscellaneous(m_document.block());
+        m_document.notify(SettingsDocument::Change::Misc);
+    });
+    connect(action("MnuSetReset"), &QAction::triggered, this, &TMain::resetSettingsCommand);
+    connect(m_menus.settings, &QMenu::aboutToShow, this, &TMain::refreshSettingsMenu);
+    connect(action("MnuSetEditRules"), &QAction::triggered, this, [this] {
+        if (const auto rules = core::findGameFile(m_prefs.gameFolder, "RULES.INI"); rules && m_textEditor)
+            m_textEditor(fromStd(rules->string()));
+    });
+    connect(action("MnuViewStayOnTop"), &QAction::toggled, this, [this](bool on) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        show();
+    });
+    connect(m_menus.view, &QMenu::aboutToShow, this, [this] {
+        m_menus.viewSeparator->setVisible(m_settingsWindows.anyOpen());
+    });
+}
+
+void TMain::connectOtherMenus()
+{
+    connect(action("MnuOptClearRecent"), &QAction::triggered, this, &TMain::clearRecentFiles);
+    connect(m_menus.utilities, &QMenu::aboutToShow, this, &TMain::refreshUtilitiesMenu);
+    connect(action("MnuUtilRestore"), &QAction::triggered, this, &TMain::restoreDefaultsCommand);
+    connect(action("MnuUtilRollback"), &QAction::triggered, this, &TMain::rollbackCommand);
+    connect(action("MnuHelpIndex"), &QAction::triggered, this, [this] { m_services.help.showIndex(); });
+    connect(action("MnuHelpWhatsNew"), &QAction::triggered, this, [this] { m_services.help.showContext(13); });
+    connect(action("MnuHelpDisclaimer"), &QAction::triggered, this, [this] {
+        m_services.prompter.inform(this, QString::fromLatin1(kDisclaimer));
+    });
+    connect(action("MnuHelpAbout"), &QAction::triggered, this, [this] {
+        TAboutForm about(m_version, m_services.programFolder, m_services.help, this);
+        about.exec();
+    });
+}
+
+void TMain::refreshMiscChecks()
+{
+    action("MnuMiscFineDiff")->setChecked(m_document.block().getInt(core::fields::general::FineDiffControl) != 0);
+    action("MnuMiscMCV")->setChecked(m_document.block().getInt(core::fields::general::MCVUndeploy) != 0);
+}
+
+void TMain::refreshSettingsMenu()
+{
+    action("MnuSetEditRules")
+        ->setEnabled(m_textEditor && m_prefs.gameFolderKnown() && core::hasRulesIni(m_prefs.gameFolder));
+    action("MnuSetEditText")->setEnabled(m_textEditor && m_compile);
+}
+
+void TMain::refreshUtilitiesMenu()
+{
+    const bool known = m_prefs.gameFolderKnown();
+    action("MnuUtilRestore")->setEnabled(known);
+    action("MnuUtilRollback")->setEnabled(known && core::canRollback(m_prefs.gameFolder));
+}
+
+// ---- shutdown ----
+
+bool TMain::queryClose()
+{
+    m_settingsWindows.run(m_services.prompter, this);
+    if (m_settingsWindows.anyOpen()) {
+        m_services.prompter.tell(this, QString::fromLatin1(kCannotCloseMessage));
+        return false;
+    }
+    if (!m_document.isModified())
+        return true;
+    switch (m_services.prompter.show(this, core::saveQuestion(core::FileCommand::New))) {
+    case Answer::Yes:
+        if (!m_document.isUntitled()) {
+            SaveFile(m_document.currentFile(), true);  // a failed save still lets the program close
+            return true;
+        }
+        saveCommand();
+        return !m_document.isUntitled();
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMain::writePreferences()
+{
+    core::WindowPlacement placement;
+    placement.top = pos().y();
+    placement.left = pos().x();
+    placement.height = height();
+    placement.width = width();
+    core::savePlacement(placement, m_services.store);
+    core::savePreferences(m_prefs, m_services.store);
+    core::saveRecentFiles(m_recent, m_services.store);
+}
+
+void TMain::closeEvent(QCloseEvent* event)
+{
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    if (!queryClose()) {
+        event->ignore();
+        return;
+    }
+    writePreferences();
+    m_services.help.closeHelp();
+    event->accept();
+}
+
+void TMain::endProgram()
+{
+    // Ends without the close questions and without writing the preferences.
+    m_ending = true;
+    QTimer::singleShot(0, this, [this] {
+        close();
+        QCoreApplication::exit(0);
+    });
+}
+
+}  // namespace qrvn::ui

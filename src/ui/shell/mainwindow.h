@@ -1,0 +1,158 @@
+#pragma once
+// The main window: menus, toolbar and status line, the window router, the file commands, the
+// game commands, start-up with the command line, and shutdown.
+//
+// Windows that come later plug in through setWindowHandler() (a window number opens them),
+// settingsWindows() (the close-all sequence) and the handlers for import, compile and the text
+// editor. Window numbers without a handler are shown disabled.
+
+#include "game/gameinstall.h"
+#include "prefs/preferences.h"
+#include "shell/closeall.h"
+#include "shell/mainmenus.h"
+#include "shell/services.h"
+#include "shell/settingsdocument.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+class QLabel;
+class QTimer;
+class QToolButton;
+
+namespace qrvn::ui {
+
+class MainToolbar;
+
+class TMain final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMain(const Services& services, QWidget* parent = nullptr);
+    ~TMain() override;
+
+    SettingsDocument& document() { return m_document; }
+    core::Preferences& preferences() { return m_prefs; }
+    const core::RecentFiles& recentFiles() const { return m_recent; }
+    core::AddOns installedAddOns() const { return m_installed; }
+    MainToolbar* toolbar() const { return m_toolbar; }
+    CloseAllSequence& settingsWindows() { return m_settingsWindows; }
+    QString versionText() const { return m_version; }
+    QString statusText() const;
+    QString templateFolder() const;
+
+    // The window router.
+    using WindowHandler = std::function<void(QToolButton* button)>;
+    void HandleSetsWindRequest(QToolButton* button, int number);
+    void setWindowHandler(int number, WindowHandler handler);
+    bool canHandle(int number) const;
+
+    // Later windows: import (a rules, Red Alchemist or map file), compile (empty target: the
+    // game folder; returns true when written) and the rules text editor.
+    void setImportHandler(std::function<void(const QString& file)> handler);
+    void setCompileHandler(std::function<bool(const QString& target)> handler);
+    void setTextEditorHandler(std::function<void(const QString& file)> handler);
+
+    // File commands.
+    bool LoadFile(const QString& fileName, bool remember);
+    bool SaveFile(const QString& fileName, bool remember);
+    void SetMainCaption();
+    void newCommand();
+    void openCommand();
+    /// The Save command; true when the settings were written.
+    bool saveCommand();
+    void saveAsCommand();
+    void reopenCommand(int index);
+    void newBasedOnTemplate();
+    void UseTemplate(const QString& fileName);
+    void applyTemplateChoice(int result, const QString& fileName);
+    void clearRecentFiles();
+    void resetSettingsCommand();
+    void autoSaveTick();
+
+    // Game installation.
+    void RunRedAlert();
+    /// Steps after the locate dialog's OK: folder, add-on packs and their message, edition.
+    void applyGameFolder(const QString& folder, bool windowsEdition);
+    void restoreDefaultsCommand();
+    void rollbackCommand();
+
+    // Start-up and shutdown.
+    void setCommandLine(const QStringList& params) { m_params = params; }
+    /// Handles the command line; false when the program must end (RESUME, -COMPILE done).
+    bool processCommandLine();
+    /// The close checks; true when the program may close.
+    bool queryClose();
+    /// Writes preferences, placement and the recent files.
+    void writePreferences();
+
+signals:
+    /// The start timer has run: the hints and welcome windows open now (TOTD preference).
+    void startTimerDone();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolbar();
+    void connectMenus();
+    void connectFileMenu();
+    void connectSettingsMenu();
+    void connectOtherMenus();
+    void refreshAvailability();
+    void refreshMiscChecks();
+    void refreshReopenMenu();
+    void refreshSettingsMenu();
+    void refreshUtilitiesMenu();
+    void applyPreferences();
+    void placeWindow();
+    void fixHeight();
+    void startSplashAndTimer();
+    void startTimerFired();
+    void relaunch(const QString& fileName);
+    void endProgram();
+    void addToRecent(const std::string& fileName);
+    void runAddOnCheck();
+    bool askToSave(core::FileCommand command);
+    bool locateGame();
+    void showMessages(const std::vector<core::Message>& messages);
+    QToolButton* buttonFor(int number) const;
+    QAction* action(const char* name) const;
+    QString userName() const;
+
+    Services m_services;
+    SettingsDocument m_document;
+    core::Preferences m_prefs;
+    core::RecentFiles m_recent;
+    core::AddOns m_installed;
+    CloseAllSequence m_settingsWindows;
+    MainMenus m_menus;
+    MainToolbar* m_toolbar = nullptr;
+    QLabel* m_status = nullptr;
+    QTimer* m_autoSave = nullptr;
+    QTimer* m_startTimer = nullptr;
+    QString m_version;
+    QStringList m_params;
+    std::map<int, WindowHandler> m_handlers;
+    std::function<void(const QString&)> m_import;
+    std::function<bool(const QString&)> m_compile;
+    std::function<void(const QString&)> m_textEditor;
+    bool m_commandLineDone = false;
+    bool m_firstShowDone = false;
+    bool m_skipSplash = false;
+    bool m_splashNoWait = false;
+    bool m_ending = false;
+};
+
+inline constexpr char kCannotCloseMessage[] = "Quorvane cannot close, there is still at least 1 window open";
+inline constexpr char kDisclaimer[] =
+    "Quorvane 98 Disclaimer. Any harm or damage to you computer and / or related equipment while using Quorvane 98 "
+    "is not the fault of the author and by using Quorvane 98 you agree to exonerate the authors of Quorvane 98 of any "
+    "blame what-so-ever.";
+
+}  // namespace qrvn::ui

@@ -1,0 +1,307 @@
+// The file commands of the main window: New, Open, Save, Save As, Reopen, templates, the
+// recent files list and auto-save. The rules live in core::SettingsSession; this file shows its
+// messages and asks its questions.
+
+#include "model/defaults.h"
+#include "platform/prompter.h"
+#include "shell/appinfo.h"
+#include "shell/filepropertieswindow.h"
+#include "shell/mainwindow.h"
+#include "shell/templatemanager.h"
+#include "text/codepage.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTime>
+
+namespace qrvn::ui {
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+FileRequest request(std::string_view caption, std::string_view filter, const QString& folder = {})
+{
+    return FileRequest{qs(caption), qs(filter), folder, {}};
+}
+
+}  // namespace
+
+void TMain::connectFileMenu()
+{
+    connect(action("MnuFileNewTemplate"), &QAction::triggered, this, &TMain::newBasedOnTemplate);
+    connect(action("MnuFileSaveAs"), &QAction::triggered, this, &TMain::saveAsCommand);
+    connect(action("MnuFileProperties"), &QAction::triggered, this, [this] {
+        TProperties_Frm properties(m_document, this);
+        properties.exec();
+    });
+    connect(action("MnuFileImport"), &QAction::triggered, this, [this] {
+        const auto name = m_services.picker.openFile(
+            this, request("Import", "Rules INI Files (*.ini)|*.ini|Red Alchemist Files (*.rap)|*.RAP|All Files|*.*"));
+        if (name && m_import)
+            m_import(*name);
+    });
+    connect(action("MnuFileCompileRun"), &QAction::triggered, this, [this] {
+        HandleSetsWindRequest(buttonFor(5), 5);
+        if (!m_document.session().compiledWithKnownFolder())
+            return;
+        if (m_prefs.saveB4Run)
+            saveCommand();
+        RunRedAlert();
+    });
+    connect(action("MnuFileExit"), &QAction::triggered, this, &TMain::close);
+    for (int i = 0; i < 4; ++i)
+        connect(m_menus.reopenEntries[i], &QAction::triggered, this, [this, i] { reopenCommand(i); });
+    connect(action("MnuUtilTemplates"), &QAction::triggered, this, [this] {
+        TF_TempMan manager(templateFolder(), m_services.prompter, m_services.help, this);
+        manager.exec();
+        applyTemplateChoice(static_cast<int>(manager.result()), manager.chosenFile());
+    });
+}
+
+void TMain::SetMainCaption()
+{
+    setWindowTitle(m_document.caption());
+}
+
+void TMain::showMessages(const std::vector<core::Message>& messages)
+{
+    for (const auto& m : messages)
+        m_services.prompter.show(this, m);
+}
+
+bool TMain::LoadFile(const QString& fileName, bool remember)
+{
+    const core::LoadReport report = m_document.session().load(toStd(fileName), remember, nowAsOleDate());
+    switch (report.status) {
+    case core::LoadReport::Status::NotFound:
+        showMessages(report.messages);
+        return false;
+    case core::LoadReport::Status::Import:
+        if (m_import)
+            m_import(fileName);
+        return false;
+    case core::LoadReport::Status::Failed:
+        showMessages(report.messages);
+        m_document.notify(SettingsDocument::Change::Replaced);
+        return false;
+    case core::LoadReport::Status::Loaded:
+        break;
+    }
+    m_document.notify(SettingsDocument::Change::Replaced);
+    showMessages(report.messages);
+    if (report.runAddOnCheck)
+        runAddOnCheck();
+    if (report.addToRecent)
+        addToRecent(report.fileName);
+    return true;
+}
+
+bool TMain::SaveFile(const QString& fileName, bool remember)
+{
+    const core::SaveReport report = m_document.session().save(toStd(fileName), remember);
+    switch (report.status) {
+    case core::SaveReport::Status::Failed:
+        if (report.error)
+            m_services.prompter.show(this, *report.error);
+        return false;
+    case core::SaveReport::Status::CompileRequested:
+        if (!m_compile || !m_compile(fileName))
+            return false;
+        break;
+    case core::SaveReport::Status::Saved:
+        m_document.notify(SettingsDocument::Change::FileState);
+        break;
+    }
+    if (report.addToRecent)
+        addToRecent(report.fileName);
+    return report.status == core::SaveReport::Status::Saved;
+}
+
+bool TMain::askToSave(core::FileCommand command)
+{
+    if (!m_document.isModified())
+        return true;
+    switch (m_services.prompter.show(this, core::saveQuestion(command))) {
+    case Answer::Yes:
+        // Going on after a cancelled or failed save would lose the changes the user meant to keep.
+        return saveCommand();
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMain::newCommand()
+{
+    if (!askToSave(core::FileCommand::New))
+        return;
+    m_document.session().newSettings(nowAsOleDate());
+    m_document.notify(SettingsDocument::Change::Replaced);
+}
+
+void TMain::openCommand()
+{
+    if (!askToSave(core::FileCommand::Open))
+        return;
+    if (const auto name = m_services.picker.openFile(this, request(core::kOpenTitle, core::kOpenFilter)))
+        LoadFile(*name, true);
+}
+
+bool TMain::saveCommand()
+{
+    if (!m_document.isUntitled())
+        return SaveFile(m_document.currentFile(), false);
+    const auto name = m_services.picker.saveFile(this, request(core::kSaveTitle, core::kSaveFilter));
+    return name && SaveFile(*name, true);
+}
+
+void TMain::saveAsCommand()
+{
+    if (const auto name = m_services.picker.saveFile(this, request(core::kSaveAsTitle, core::kSaveFilter)))
+        SaveFile(*name, true);
+}
+
+void TMain::reopenCommand(int index)
+{
+    if (index < 0 || index >= int(core::kRecentCount) || m_recent[std::size_t(index)] == core::kNullEntry)
+        return;
+    m_settingsWindows.run(m_services.prompter, this);
+    if (!askToSave(core::FileCommand::Reopen))
+        return;
+    LoadFile(fromStd(m_recent[std::size_t(index)]), true);
+}
+
+QString TMain::templateFolder() const
+{
+    const QString program =
+        m_services.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_services.programFolder;
+    return QDir(program).filePath(QStringLiteral("Template"));
+}
+
+QString TMain::userName() const
+{
+    if (!m_services.userName.isEmpty())
+        return m_services.userName;
+    const QString name = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    return name.isEmpty() ? qs(core::kDefaultAuthor) : name;
+}
+
+void TMain::newBasedOnTemplate()
+{
+    const auto name = m_services.picker.openFile(
+        this, request(core::kTemplateOpenTitle, core::kTemplateOpenFilter, templateFolder()));
+    if (name)
+        UseTemplate(*name);
+}
+
+void TMain::UseTemplate(const QString& fileName)
+{
+    // A template replaces every value, so unsaved changes are offered for saving as by New.
+    if (!askToSave(core::FileCommand::New))
+        return;
+    const auto author = core::utf8ToCodePage(toStd(userName())).value_or(std::string(core::kDefaultAuthor));
+    const core::LoadReport report = m_document.session().useTemplate(toStd(fileName), author, nowAsOleDate());
+    if (report.status == core::LoadReport::Status::Import) {
+        if (m_import)
+            m_import(fileName);
+        return;
+    }
+    showMessages(report.messages);
+    m_document.notify(SettingsDocument::Change::Replaced);
+}
+
+void TMain::applyTemplateChoice(int result, const QString& fileName)
+{
+    switch (static_cast<TF_TempMan::Result>(result)) {
+    case TF_TempMan::Result::Create:
+        newCommand();
+        break;
+    case TF_TempMan::Result::CreateBasedOn:
+        UseTemplate(fileName);
+        break;
+    case TF_TempMan::Result::Nothing:
+        break;
+    }
+}
+
+void TMain::addToRecent(const std::string& fileName)
+{
+    m_recent = core::addRecentFile(m_recent, fileName);
+    core::saveRecentFiles(m_recent, m_services.store);
+    refreshReopenMenu();
+}
+
+void TMain::refreshReopenMenu()
+{
+    for (std::size_t i = 0; i < core::kRecentCount; ++i) {
+        const auto caption = core::recentCaption(m_recent, i);
+        m_menus.reopenEntries[i]->setVisible(caption.has_value());
+        m_menus.reopenEntries[i]->setText(caption ? fromStd(*caption) : QString());
+    }
+}
+
+void TMain::clearRecentFiles()
+{
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = QStringLiteral("Are you sure?");
+    q.buttons = Buttons::YesNo;
+    q.defaultAnswer = Answer::Yes;
+    if (m_services.prompter.ask(this, q) != Answer::Yes)
+        return;
+    m_recent = core::clearedRecentFiles();
+    core::saveRecentFiles(m_recent, m_services.store);
+    refreshReopenMenu();
+}
+
+void TMain::runAddOnCheck()
+{
+    const auto flags = static_cast<std::uint8_t>(m_document.block().getInt(core::fields::header::AddOnFlags));
+    const auto prompt = core::addOnRequirementCheck(
+        flags, m_installed.counterstrike, m_installed.aftermath, m_prefs.useCSEnhance, m_prefs.amEnhanced);
+    if (!prompt)
+        return;
+    const Answer a = m_services.prompter.show(this, prompt->message);
+    if (prompt->message.kind != core::Message::Kind::Confirmation || a != Answer::Yes)
+        return;
+    if (prompt->switchOnCounterstrike)
+        m_prefs.useCSEnhance = true;
+    if (prompt->switchOnAftermath)
+        m_prefs.amEnhanced = true;
+}
+
+void TMain::resetSettingsCommand()
+{
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = QStringLiteral("This will erase all settings in memory, are you sure?");
+    q.buttons = Buttons::YesNo;
+    q.defaultAnswer = Answer::Yes;
+    q.helpContext = 5;
+    if (m_services.prompter.ask(this, q) != Answer::Yes)
+        return;
+    core::resetAll(m_document.block(), nowAsOleDate());
+    m_document.notify(SettingsDocument::Change::Replaced);
+    m_services.prompter.tell(this, QStringLiteral("Settings have been reset."));
+}
+
+void TMain::autoSaveTick()
+{
+    if (m_document.isUntitled())
+        return;
+    // Only a save that happened is reported; a failure has shown its own message.
+    if (saveCommand())
+        m_status->setText(QStringLiteral("File (") + m_document.currentFile() + QStringLiteral(") saved at ")
+                          + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("."));
+}
+
+}  // namespace qrvn::ui

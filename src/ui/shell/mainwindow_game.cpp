@@ -1,0 +1,178 @@
+// The game commands of the main window (locate, run, restore, rollback) and the start-up:
+// command line, relaunch after the game, splash window and start timer.
+
+#include "game/launcher.h"
+#include "platform/helpprovider.h"
+#include "platform/processlauncher.h"
+#include "platform/prompter.h"
+#include "shell/commandline.h"
+#include "shell/locatedialog.h"
+#include "shell/mainwindow.h"
+#include "shell/splashwindow.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace qrvn::ui {
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+bool TMain::locateGame()
+{
+    TDirBrowserForm dialog(m_prefs.gameFolderKnown() ? fromStd(m_prefs.gameFolder) : QString(), m_services.help, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    applyGameFolder(dialog.folder(), dialog.windowsEdition());
+    return true;
+}
+
+void TMain::applyGameFolder(const QString& folder, bool windowsEdition)
+{
+    m_prefs.gameFolder = toStd(folder);
+    const auto found = core::detectAddOns(m_prefs.gameFolder);
+    // The message names Counterstrike only for its own Expand.mix.
+    const bool csFile = core::findGameFile(m_prefs.gameFolder, "EXPAND.MIX").has_value();
+    m_installed = found;
+    if (csFile) {
+        m_prefs.useCSEnhance = true;
+    }
+    if (found.aftermath) {
+        m_prefs.useCSEnhance = true;
+        m_prefs.amEnhanced = true;
+    }
+    if (const auto message = core::addOnFoundMessage(csFile, found.aftermath))
+        m_services.prompter.inform(this, qs(*message));
+    m_prefs.windowsEdition = windowsEdition;
+}
+
+void TMain::RunRedAlert()
+{
+    if (!m_prefs.gameFolderKnown()) {
+        if (locateGame())
+            HandleSetsWindRequest(buttonFor(25), 25);
+        return;
+    }
+    core::LaunchHost host;
+#ifdef Q_OS_WIN
+    host.windows = true;
+#endif
+    host.windowsLauncher = m_prefs.windowsLauncher;
+    host.dosLauncher = m_prefs.dosLauncher;
+    host.foundWine = toStd(m_services.launcher.findCommand(QStringLiteral("wine")));
+    host.foundDosbox = toStd(m_services.launcher.findCommand(QStringLiteral("dosbox")));
+    const core::LaunchPlan plan =
+        core::planGameLaunch(m_prefs.gameFolder, m_prefs.windowsEdition, m_prefs.runInWin, host);
+    if (!plan.notice.empty())
+        m_services.prompter.inform(this, qs(plan.notice), 6);
+    if (plan.program.empty())
+        return;
+    QStringList args;
+    for (const auto& a : plan.args)
+        args << fromStd(a);
+    m_services.launcher.start(fromStd(plan.program), args, fromStd(plan.workingFolder.string()));
+}
+
+void TMain::restoreDefaultsCommand()
+{
+    if (!m_prefs.gameFolderKnown())
+        return;
+    core::restoreGameDefaults(m_prefs.gameFolder);
+    m_services.prompter.inform(this, qs(core::kRestoredMessage));
+}
+
+void TMain::rollbackCommand()
+{
+    if (!m_prefs.gameFolderKnown())
+        return;
+    core::rollbackRules(m_prefs.gameFolder);
+    m_services.prompter.inform(this, qs(core::kRollbackMessage));
+}
+
+// ---- start-up ----
+
+bool TMain::processCommandLine()
+{
+    std::vector<std::string> params;
+    for (const QString& p : std::as_const(m_params))
+        params.push_back(toStd(p));
+    const core::StartupActions actions = core::startupActions(core::makeCommandLine(params));
+    if (actions.showHelp)
+        m_services.help.showContext(8);
+    if (actions.resume) {
+        relaunch(actions.resumeFile ? fromStd(*actions.resumeFile) : QString::fromLatin1("Untitled.qvs"));
+        return false;
+    }
+    m_splashNoWait = actions.runOnceRecover;
+    m_skipSplash = actions.skipSplash;
+    if (actions.loadFile)
+        LoadFile(fromStd(*actions.loadFile), true);
+    if (actions.compileFile && m_compile) {
+        LoadFile(fromStd(*actions.compileFile), false);
+        m_compile(QString());
+        return false;
+    }
+    return true;
+}
+
+void TMain::relaunch(const QString& fileName)
+{
+    move(x(), -600);
+    const QString program =
+        m_services.programPath.isEmpty() ? QCoreApplication::applicationFilePath() : m_services.programPath;
+    const QString folder =
+        m_services.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_services.programFolder;
+    QStringList args;
+    for (const auto& a : core::relaunchArguments(toStd(fileName)))
+        args << fromStd(a);
+    m_services.launcher.start(program, args, folder);
+}
+
+void TMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_commandLineDone) {
+        m_commandLineDone = true;
+        if (!processCommandLine()) {
+            endProgram();
+            return;
+        }
+    }
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
+        // The splash runs after the window has been painted, from the event loop.
+        QTimer::singleShot(0, this, &TMain::startSplashAndTimer);
+    }
+}
+
+void TMain::startSplashAndTimer()
+{
+    if (!m_skipSplash) {
+        SplashWindow splash(m_version);
+        if (m_splashNoWait)
+            splash.showBriefly();
+        else
+            splash.exec();
+    }
+    m_startTimer = new QTimer(this);
+    m_startTimer->setSingleShot(true);
+    connect(m_startTimer, &QTimer::timeout, this, &TMain::startTimerFired);
+    m_startTimer->start(m_prefs.totd ? 10 : 100);
+}
+
+void TMain::startTimerFired()
+{
+    m_startTimer->deleteLater();
+    m_startTimer = nullptr;
+    if (m_prefs.showQI && canHandle(22))
+        HandleSetsWindRequest(buttonFor(22), 22);
+    emit startTimerDone();
+}
+
+}  // namespace qrvn::ui

@@ -1,0 +1,55 @@
+#include "shell/settingsdocument.h"
+
+#include "shell/appinfo.h"
+#include "text/oledate.h"
+
+#include <ctime>
+
+namespace qrvn::ui {
+
+double nowAsOleDate()
+{
+    return core::oleDateFromTime(std::time(nullptr));
+}
+
+QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string toStd(const QString& text)
+{
+    return text.toStdString();
+}
+
+SettingsDocument::SettingsDocument(QObject* parent)
+    : QObject(parent)
+    , m_session(nowAsOleDate())
+{}
+
+QString SettingsDocument::currentFile() const
+{
+    return fromStd(m_session.currentFile());
+}
+
+void SettingsDocument::setModified(bool modified)
+{
+    if (m_session.modified() == modified)
+        return;
+    m_session.setModified(modified);
+    emit changed(Change::FileState);
+}
+
+QString SettingsDocument::caption() const
+{
+    return fromStd(m_session.caption(core::kApplicationTitle));
+}
+
+void SettingsDocument::notify(Change change)
+{
+    if (change == Change::Committed || change == Change::Misc)
+        m_session.setModified(true);
+    emit changed(change);
+}
+
+}  // namespace qrvn::ui

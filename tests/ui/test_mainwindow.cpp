@@ -1,0 +1,543 @@
+// The main window driven offscreen: menus and toolbar, the file commands with their questions,
+// recent files, auto-save, the game commands, the command line and shutdown.
+
+#include "files/settingsfile.h"
+#include "model/defaults.h"
+#include "platform/helpprovider.h"
+#include "platform/processlauncher.h"
+#include "platform/scriptedprompter.h"
+#include "platform/settingsstore.h"
+#include "shell/locatedialog.h"
+#include "shell/maintoolbar.h"
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace qrvn;
+using namespace qrvn::ui;
+
+namespace {
+
+class RecordingLauncher final : public ProcessLauncher
+{
+public:
+    bool start(const QString& program, const QStringList& args, const QString& folder) override
+    {
+        started.append({program, args, folder});
+        return true;
+    }
+    bool openUrl(const QUrl&) override { return false; }
+    QString findCommand(const QString& command) const override
+    {
+        return command == QStringLiteral("wine") ? QStringLiteral("/usr/bin/wine") : QString();
+    }
+    struct Start
+    {
+        QString program;
+        QStringList args;
+        QString folder;
+    };
+    QList<Start> started;
+};
+
+// A settings window that keeps its edits until asked.
+class FakeEditor final : public SettingsWindow
+{
+public:
+    bool isOpen() const override { return open; }
+    QString closeAllName() const override { return QStringLiteral("Infantry"); }
+    bool hasUncommitted() const override { return dirty; }
+    void commitAndClose() override { open = false; }
+    void discardAndClose() override { open = false; }
+    bool open = true;
+    bool dirty = true;
+};
+
+QString qs(std::string_view t)
+{
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPrompter m_prompter;
+    ScriptedFilePicker m_picker;
+    NoHelp m_help;
+    RecordingLauncher m_launcher;
+    MemoryStore m_store;
+
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    std::unique_ptr<TMain> makeWindow()
+    {
+        Services s{m_prompter,
+                   m_picker,
+                   m_help,
+                   m_launcher,
+                   m_store,
+                   m_dir->path(),
+                   QStringLiteral("/opt/qrvn/qrvn"),
+                   QStringLiteral("Tester")};
+        return std::make_unique<TMain>(s);
+    }
+    void writeSettings(const QString& name, const core::SettingsBlock& block)
+    {
+        QVERIFY(!core::writeSettingsFile(name.toStdString(), block));
+    }
+    static QAction* action(TMain& w, const char* name)
+    {
+        return w.menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    void verifyAllAnswered()
+    {
+        QVERIFY2(m_prompter.allAnswered(), "a scripted answer was not used");
+        QVERIFY2(m_picker.allAnswered(), "a scripted file name was not used");
+    }
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prompter.clear();
+        m_picker = ScriptedFilePicker();
+        m_launcher.started.clear();
+        m_store.values.clear();
+    }
+
+    void menusAndStatusLine()
+    {
+        auto w = makeWindow();
+        QStringList menus;
+        for (QAction* a : w->menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus, (QStringList{"&File", "&Settings", "&View", "&Options", "&Utilities", "On &Line", "&Help"}));
+        QCOMPARE(action(*w, "MnuFileNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(action(*w, "MnuFileCompile")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(action(*w, "MnuHelpIndex")->shortcut(), QKeySequence(QStringLiteral("Shift+F1")));
+        QCOMPARE(action(*w, "MnuFileSave")->statusTip(), QStringLiteral("Save Settings to a File"));
+        QCOMPARE(action(*w, "MnuMiscFineDiff")->statusTip(),
+                 QStringLiteral("Allow 5 difficulty settings instead of 3"));
+        QCOMPARE(action(*w, "MnuOnlineFeedback")->text(), QStringLiteral("Send Your Feedback to Pellmoor"));
+        // Windows of later releases are present and disabled; the file commands work.
+        QVERIFY(!action(*w, "MnuSetInfantry")->isEnabled());
+        QVERIFY(!action(*w, "MnuFileCompile")->isEnabled());
+        QVERIFY(action(*w, "MnuFileOpen")->isEnabled());
+        QCOMPARE(w->statusText(), QStringLiteral("Welcome to Quorvane 98; version ") + w->versionText());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane 98 Shareware"));
+        // A handler makes its entries and buttons available.
+        int opened = 0;
+        w->setWindowHandler(11, [&opened](QToolButton* b) { opened += b ? 10 : 1; });
+        QVERIFY(action(*w, "MnuSetInfantry")->isEnabled());
+        action(*w, "MnuSetInfantry")->trigger();
+        w->toolbar()->buttonFor(11)->click();
+        QCOMPARE(opened, 20);  // the menu passes the toolbar's Infantry button too
+        w->setWindowHandler(28, [&opened](QToolButton* b) { opened += b ? 10 : 1; });
+        action(*w, "MnuSetStructures")->trigger();  // no Structures button on the toolbar
+        QCOMPARE(opened, 21);
+    }
+
+    void toolbarFromConfiguration_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QList<int>>("layout");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("registry default")
+            << " " << QList<int>{18, 26, 0, 5, 25, 3, 0, 29, 30, 11, 32} << "18,26,0,5,25,3,0,29,30,11,32";
+        QTest::newRow("compile, separator, run") << "5,0,25" << QList<int>{5, 0, 25} << "5,0,25";
+    }
+    void toolbarFromConfiguration()
+    {
+        QFETCH(QString, config);
+        m_store.values["ToolbarConfig"] = config.toStdString();
+        auto w = makeWindow();
+        QTEST(w->toolbar()->layout(), "layout");
+        QTEST(QString::fromStdString(w->preferences().toolbarConfig), "stored");
+        QToolButton* run = w->toolbar()->buttonFor(25);
+        QCOMPARE(run->text(), QStringLiteral("Run R.A"));
+        QCOMPARE(run->statusTip(), QStringLiteral("Run Red Alert"));
+        QVERIFY(!w->toolbar()->buttonFor(5)->isEnabled());  // compile comes with its own window
+    }
+
+    void saveAfterNewAsksForAName()
+    {
+        auto w = makeWindow();
+        const QString file = path(QStringLiteral("mine.qvs"));
+        m_picker.expect(file);
+        w->HandleSetsWindRequest(nullptr, 26);
+        QCOMPARE(m_picker.requests().size(), 1);
+        QCOMPARE(m_picker.requests()[0].caption, QStringLiteral("Save"));
+        QCOMPARE(m_picker.requests()[0].filter, qs(core::kSaveFilter));
+        QCOMPARE(QFileInfo(file).size(), qint64(core::kSettingsFileSize));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane 98 Shareware - [mine]"));
+        QCOMPARE(w->recentFiles()[0], file.toStdString());
+        // Save again writes to the same file without a dialog.
+        w->document().block().setInt(core::fields::general::MCVUndeploy, 1);
+        w->HandleSetsWindRequest(nullptr, 26);
+        core::SettingsBlock read;
+        QVERIFY(!core::readSettingsFile(file.toStdString(), read));
+        QCOMPARE(read.getInt(core::fields::general::MCVUndeploy), 1);
+        verifyAllAnswered();
+    }
+
+    void openLoadsAndUpperCasesTheCaption()
+    {
+        core::SettingsBlock block = core::defaultBlock();
+        block.setInt(core::fields::general::FineDiffControl, 1);
+        const QString file = path(QStringLiteral("Tanks.qvs"));
+        writeSettings(file, block);
+        auto w = makeWindow();
+        m_picker.expect(file);
+        action(*w, "MnuFileOpen")->trigger();
+        QCOMPARE(m_picker.requests()[0].caption, QStringLiteral("Open"));
+        QCOMPARE(m_picker.requests()[0].filter, qs(core::kOpenFilter));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane 98 Shareware - [TANKS]"));
+        QVERIFY(action(*w, "MnuMiscFineDiff")->isChecked());
+        QVERIFY(!w->document().isModified());
+        verifyAllAnswered();
+    }
+
+    void questionsBeforeReplacingChangedSettings()
+    {
+        auto w = makeWindow();
+        action(*w, "MnuMiscMCV")->trigger();
+        QVERIFY(w->document().isModified());
+
+        m_prompter.expect(Answer::Cancel);  // New: Cancel keeps everything
+        w->HandleSetsWindRequest(nullptr, 17);
+        QCOMPARE(m_prompter.asked().last().text,
+                 QStringLiteral("Changes have been made, do you want to save changes to a file"));
+        QCOMPARE(m_prompter.asked().last().helpContext, 4);
+        QVERIFY(action(*w, "MnuMiscMCV")->isChecked());
+
+        m_prompter.expect(Answer::Yes);  // Open: Yes saves first, a cancelled save stops the open
+        m_picker.expect(std::nullopt);
+        w->HandleSetsWindRequest(nullptr, 18);
+        QCOMPARE(m_prompter.asked().last().text,
+                 QStringLiteral("Do you wish to save the changes made since last save?"));
+        QCOMPARE(m_picker.requests().size(), 1);
+        QVERIFY(w->document().isModified());
+
+        m_prompter.expect(Answer::No);  // New: No drops the changes
+        w->HandleSetsWindRequest(nullptr, 17);
+        QVERIFY(!action(*w, "MnuMiscMCV")->isChecked());
+        QVERIFY(!w->document().isModified());
+        verifyAllAnswered();
+    }
+
+    void reopenAsksAndLoads()
+    {
+        const QString a = path(QStringLiteral("a.qvs"));
+        const QString b = path(QStringLiteral("b.qvs"));
+        writeSettings(a, core::defaultBlock());
+        writeSettings(b, core::defaultBlock());
+        auto w = makeWindow();
+        QVERIFY(w->LoadFile(a, true));
+        QVERIFY(w->LoadFile(b, true));
+        QVERIFY(w->LoadFile(a, true));
+        QCOMPARE(w->recentFiles()[0], a.toStdString());
+        QCOMPARE(w->recentFiles()[1], b.toStdString());
+        QCOMPARE(w->recentFiles()[2], std::string("Null"));
+        QAction* second = w->menuBar()->findChild<QAction*>(QStringLiteral("MnuFileReopen2"));
+        QCOMPARE(second->text(), QStringLiteral("&2, ") + b);
+        QVERIFY(!w->menuBar()->findChild<QAction*>(QStringLiteral("MnuFileReopen3"))->isVisible());
+
+        action(*w, "MnuMiscMCV")->trigger();
+        m_prompter.expect(Answer::No);
+        second->trigger();
+        QCOMPARE(m_prompter.asked().last().text,
+                 QStringLiteral("Changes to current settings have been made, do you want to save them?"));
+        QCOMPARE(w->document().currentFile(), b);
+        QCOMPARE(QString::fromStdString(m_store.values["Recent File List/File 1"]), b);
+
+        m_prompter.expect(Answer::Yes);
+        action(*w, "MnuOptClearRecent")->trigger();
+        QCOMPARE(m_prompter.asked().last().text, QStringLiteral("Are you sure?"));
+        for (int i = 1; i <= 4; ++i) {
+            QVERIFY(!w->menuBar()->findChild<QAction*>(QStringLiteral("MnuFileReopen%1").arg(i))->isVisible());
+            QCOMPARE(m_store.values["Recent File List/File " + std::to_string(i)], std::string("Null"));
+        }
+        verifyAllAnswered();
+    }
+
+    void failedLoadResetsToDefaults()
+    {
+        auto w = makeWindow();
+        const QString good = path(QStringLiteral("good.qvs"));
+        core::SettingsBlock changed = core::defaultBlock();
+        changed.setInt(core::fields::general::MCVUndeploy, 1);
+        writeSettings(good, changed);
+        QVERIFY(w->LoadFile(good, true));
+
+        QFile full(good);
+        QVERIFY(full.open(QIODevice::ReadOnly));
+        const QByteArray bytes = full.readAll();
+        const QString cut = path(QStringLiteral("cut.qvs"));
+        QFile part(cut);
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        part.write(bytes.left(9000));  // the main block ends early
+        part.close();
+
+        m_prompter.expect(Answer::Ok);
+        QVERIFY(!w->LoadFile(cut, true));
+        QCOMPARE(m_prompter.asked().last().text,
+                 QStringLiteral("An error occured when loading a file.\n") + cut.toUpper());
+        QCOMPARE(m_prompter.asked().last().helpContext, 7);
+        QCOMPARE(w->document().block().getInt(core::fields::general::MCVUndeploy), 0);
+        QVERIFY(w->document().isUntitled());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane 98 Shareware"));
+        QVERIFY(!w->document().isModified());
+
+        m_prompter.expect(Answer::Ok);
+        QVERIFY(!w->LoadFile(path(QStringLiteral("missing.qvs")), true));
+        QCOMPARE(m_prompter.asked().last().text,
+                 QStringLiteral("The file \"") + path(QStringLiteral("missing.qvs"))
+                     + QStringLiteral("\" was not found."));
+        verifyAllAnswered();
+    }
+
+    void addOnQuestionSwitchesEnhancementsOn()
+    {
+        const QString game = path(QStringLiteral("game"));
+        QDir().mkpath(game);
+        QFile(game + QStringLiteral("/EXPAND.MIX")).open(QIODevice::WriteOnly);
+        m_store.values["RADir"] = game.toStdString();
+        core::SettingsBlock block = core::defaultBlock();
+        block.setInt(core::fields::header::AddOnFlags, core::kHasCustomNames | core::kRequiresCounterstrike);
+        const QString file = path(QStringLiteral("cs.qvs"));
+        writeSettings(file, block);
+        auto w = makeWindow();
+        QVERIFY(w->installedAddOns().counterstrike);
+        m_prompter.expect(Answer::Yes);
+        QVERIFY(w->LoadFile(file, true));
+        QVERIFY(m_prompter.asked().last().text.endsWith(
+            QStringLiteral("The Counterstrike pack was found, but not enabled in Quorvane. Do you want it switched on "
+                           "in Quorvane (you need this for it to work correctly)?")));
+        QVERIFY(w->preferences().useCSEnhance);
+        // A template load does not run the check.
+        QVERIFY(w->LoadFile(file, false));
+        verifyAllAnswered();
+    }
+
+    void autoSave()
+    {
+        auto w = makeWindow();
+        const QString before = w->statusText();
+        w->autoSaveTick();  // untitled: nothing written, nothing shown
+        QCOMPARE(w->statusText(), before);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 0);
+
+        const QString file = path(QStringLiteral("auto.qvs"));
+        writeSettings(file, core::defaultBlock());
+        QVERIFY(w->LoadFile(file, true));
+        QFile::remove(file);
+        w->autoSaveTick();
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(w->statusText().startsWith(QStringLiteral("File (") + file + QStringLiteral(") saved at ")));
+    }
+
+    void restoreAndRollback()
+    {
+        const QString game = path(QStringLiteral("game"));
+        QDir().mkpath(game);
+        auto write = [&](const char* name, const char* text) {
+            QFile f(game + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        };
+        auto w = makeWindow();
+        QMenu* utilities = w->menuBar()->findChild<QMenu*>(QStringLiteral("MnuUtilities"));
+        emit utilities->aboutToShow();
+        QVERIFY(!action(*w, "MnuUtilRollback")->isEnabled());  // no game folder known
+
+        w->preferences().gameFolder = game.toStdString();
+        write("RULES.INI", "mine");
+        write("RULES.BAK", "before");
+        emit utilities->aboutToShow();
+        QVERIFY(action(*w, "MnuUtilRollback")->isEnabled());
+        m_prompter.expect(Answer::Ok);
+        action(*w, "MnuUtilRollback")->trigger();
+        QCOMPARE(m_prompter.asked().last().text, qs(core::kRollbackMessage));
+        QFile rules(game + QStringLiteral("/RULES.INI"));
+        QVERIFY(rules.open(QIODevice::ReadOnly));
+        QCOMPARE(rules.readAll(), QByteArray("before"));
+        rules.close();
+
+        m_prompter.expect(Answer::Ok);
+        action(*w, "MnuUtilRestore")->trigger();
+        QCOMPARE(m_prompter.asked().last().text, QStringLiteral("Red Alert defaults restored."));
+        QVERIFY(!QFileInfo::exists(game + QStringLiteral("/RULES.INI")));
+        emit utilities->aboutToShow();
+        QVERIFY(!action(*w, "MnuUtilRollback")->isEnabled());
+        verifyAllAnswered();
+    }
+
+    void locateDialog()
+    {
+        const QString game = path(QStringLiteral("RedAlert"));
+        QDir().mkpath(game);
+        QFile(game + QStringLiteral("/ra95.exe")).open(QIODevice::WriteOnly);
+        NoHelp help;
+        TDirBrowserForm dialog(QString(), help);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Find RedAlert Directory"));
+        auto* status = dialog.findChild<QLabel*>(QStringLiteral("statusLabel"));
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("okButton"));
+        dialog.setFolder(m_dir->path());
+        QCOMPARE(status->text(), QStringLiteral("Not Found"));
+        QVERIFY(!ok->isEnabled());
+        dialog.setFolder(game);
+        QCOMPARE(status->text(), QStringLiteral("Found Windows 95 version"));
+        QVERIFY(ok->isEnabled());
+        dialog.findChild<QRadioButton*>(QStringLiteral("dosRadio"))->setChecked(true);
+        QCOMPARE(status->text(), QStringLiteral("Not Found"));
+        QVERIFY(!ok->isEnabled());
+        dialog.findChild<QRadioButton*>(QStringLiteral("windowsRadio"))->setChecked(true);
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.folder(), QDir::toNativeSeparators(game));
+        QVERIFY(dialog.windowsEdition());
+    }
+
+    void chosenFolderDetectsAddOns()
+    {
+        const QString game = path(QStringLiteral("game"));
+        QDir().mkpath(game);
+        QFile(game + QStringLiteral("/Expand2.mix")).open(QIODevice::WriteOnly);
+        auto w = makeWindow();
+        m_prompter.expect(Answer::Ok);
+        w->applyGameFolder(game, false);
+        QVERIFY(m_prompter.asked().last().text.startsWith(
+            QStringLiteral("The Following Add-On Pack was been detected:\n\nRed Alert: The Aftermath\n")));
+        QVERIFY(w->installedAddOns().counterstrike && w->installedAddOns().aftermath);
+        QVERIFY(w->preferences().amEnhanced && w->preferences().useCSEnhance);
+        QVERIFY(!w->preferences().windowsEdition);
+        verifyAllAnswered();
+    }
+
+    void runStartsTheGame()
+    {
+        const QString game = path(QStringLiteral("game"));
+        QDir().mkpath(game);
+        m_store.values["RADir"] = game.toStdString();
+        auto w = makeWindow();
+        w->HandleSetsWindRequest(nullptr, 25);
+        QCOMPARE(m_launcher.started.size(), 1);
+#ifndef Q_OS_WIN
+        QCOMPARE(m_launcher.started[0].program, QStringLiteral("/usr/bin/wine"));
+        QCOMPARE(m_launcher.started[0].args, QStringList{QDir(game).filePath(QStringLiteral("RA95.EXE"))});
+#endif
+        QCOMPARE(m_launcher.started[0].folder, game);
+    }
+
+    void commandLineFile()
+    {
+        const QString file = path(QStringLiteral("Start.qvs"));
+        writeSettings(file, core::defaultBlock());
+        auto w = makeWindow();
+        w->setCommandLine({QStringLiteral("SKIPSPLASH"), QStringLiteral("-file"), file});
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane 98 Shareware - [START]"));
+        QCOMPARE(w->document().currentFile(), file);
+        QVERIFY(m_launcher.started.isEmpty());
+    }
+
+    void commandLineResume()
+    {
+        auto w = makeWindow();
+        w->setCommandLine({QStringLiteral("-resume"), QStringLiteral("-file"), QStringLiteral("/x/my file.qvs")});
+        QVERIFY(!w->processCommandLine());
+        QCOMPARE(m_launcher.started.size(), 1);
+        QCOMPARE(m_launcher.started[0].program, QStringLiteral("/opt/qrvn/qrvn"));
+        QCOMPARE(m_launcher.started[0].args, (QStringList{"-RunOnceRecover", "-File", "/x/my file.qvs"}));
+        QCOMPARE(m_launcher.started[0].folder, m_dir->path());
+    }
+
+    void closeAllRefusal()
+    {
+        auto w = makeWindow();
+        FakeEditor editor;
+        w->settingsWindows().add(CloseOrder::Infantry, &editor);
+        m_prompter.expect(Answer::Cancel);
+        m_prompter.expect(Answer::Ok);
+        QVERIFY(!w->queryClose());
+        QCOMPARE(m_prompter.texts(),
+                 (QStringList{"Changes to the Infantry settings have been made, do you wish to save them?",
+                              QString::fromLatin1(kCannotCloseMessage)}));
+        QVERIFY(editor.open);
+        // Yes commits and closes it; nothing else is asked with unchanged settings.
+        m_prompter.expect(Answer::Yes);
+        QVERIFY(w->queryClose());
+        QVERIFY(!editor.open);
+        verifyAllAnswered();
+    }
+
+    void exitQuestionSavesNamedFile()
+    {
+        const QString file = path(QStringLiteral("exit.qvs"));
+        writeSettings(file, core::defaultBlock());
+        auto w = makeWindow();
+        QVERIFY(w->LoadFile(file, true));
+        action(*w, "MnuMiscMCV")->trigger();
+        m_prompter.expect(Answer::Cancel);
+        QVERIFY(!w->queryClose());
+        m_prompter.expect(Answer::Yes);
+        QVERIFY(w->queryClose());
+        core::SettingsBlock read;
+        QVERIFY(!core::readSettingsFile(file.toStdString(), read));
+        QCOMPARE(read.getInt(core::fields::general::MCVUndeploy), 1);
+        // Untitled settings: a cancelled save dialog keeps the program open.
+        w->HandleSetsWindRequest(nullptr, 17);
+        action(*w, "MnuMiscMCV")->trigger();
+        m_prompter.expect(Answer::Yes);
+        m_picker.expect(std::nullopt);
+        QVERIFY(!w->queryClose());
+        verifyAllAnswered();
+    }
+
+    void preferencesRoundTrip()
+    {
+        const QString ini = path(QStringLiteral("prefs.ini"));
+        {
+            QSettingsStore store(ini);
+            store.write("ShowTT", "true");  // lower case reads as false
+            store.write("Top", "5000");
+            store.write("Width", "600");
+        }
+        QSettingsStore store(ini);
+        Services s{m_prompter, m_picker, m_help, m_launcher, store, m_dir->path(), {}, {}};
+        auto w = std::make_unique<TMain>(s);
+        QVERIFY(!w->preferences().showTT);
+        QCOMPARE(w->y(), 0);
+        QCOMPARE(w->width(), 600);
+        w->preferences().autoSave = true;
+        w->preferences().gameFolder = "/games/ra";
+        w->writePreferences();
+        store.settings().sync();
+        QSettingsStore again(ini);
+        const core::Preferences p = core::loadPreferences(again);
+        QVERIFY(p.autoSave);
+        QCOMPARE(p.gameFolder, std::string("/games/ra"));
+        QCOMPARE(again.read("ShowTT").value_or(""), std::string("False"));
+        QCOMPARE(again.read("Recent File List/File 1").value_or(""), std::string("Null"));
+        QCOMPARE(again.read("Width").value_or(""), std::string("600"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
