@@ -26,7 +26,7 @@ constexpr std::array kCommands{
     Command{"diff", "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--text]", runDiff},
     Command{"map",
             "map attach SETTINGS.qvs MAP.mpr [--no-smart] [--cs-enhance] [--am-enhance] [--cs-installed] "
-            "[--am-installed] | map remove MAP.mpr --yes",
+            "[--am-installed] | map detach MAP.mpr -o OUT.qvs [import options] | map remove MAP.mpr --yes",
             runMap},
 };
 

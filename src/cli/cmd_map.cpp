@@ -73,6 +73,16 @@ int remove(const Args& args, std::ostream& out, std::ostream& err)
     return result.ok ? kExitOk : kExitError;
 }
 
+// Reading settings back from a map file is an import of it; the map's own sections are ignored.
+int detach(const Args& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() < 3 || args[1] != "-o")
+        return usageError(command("map"), err, "detach needs MAP.mpr -o OUT.qvs");
+    Args importArgs = args;
+    importArgs.emplace_back("--no-aftermath");
+    return runImport(importArgs, out, err);
+}
+
 }  // namespace
 
 int runMap(const Args& args, std::ostream& out, std::ostream& err)
@@ -82,6 +92,8 @@ int runMap(const Args& args, std::ostream& out, std::ostream& err)
     const Args rest(args.begin() + 1, args.end());
     if (args[0] == "attach")
         return attach(rest, out, err);
+    if (args[0] == "detach")
+        return detach(rest, out, err);
     if (args[0] == "remove")
         return remove(rest, out, err);
     return usageError(command("map"), err, "unknown map command \"" + args[0] + "\"");
