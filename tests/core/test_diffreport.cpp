@@ -1,5 +1,6 @@
 // The differences report and its boxed text form.
 #include "model/defaults.h"
+#include "model/fieldpath.h"
 #include "review/diffreport.h"
 
 #include <QtTest>
@@ -45,71 +46,74 @@ void TestDiffReport::identicalBlocksGiveNoRows()
 // One changed field per value kind and per group: the rows it gives, after its headings.
 void TestDiffReport::oneChange_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("assignment");
     QTest::addColumn<QString>("expected");
     // clang-format off
-    QTest::newRow("integer up")   << "vehicle cost"
+    QTest::newRow("integer up")      << "vehicles.3TNK.Cost=1000"
         << "!Vehicle Settings|||;!- Heavy Tank|||;    Cost|1000| up from |950";
-    QTest::newRow("real down")    << "crate regen"
+    QTest::newRow("real down")       << "general.CrateRegen=0.025"
         << "!General Crate Settings|||;    Crate Regen Period|0.025| down from |3";
-    QTest::newRow("yes/no")       << "ore grows"
-        << "!Multiplayer Settings|||;    Ore Grows|No| changed from |Yes";
-    QTest::newRow("percent")      << "prone damage"
+    QTest::newRow("special weapons") << "general.IronCurtain=1.25"
+        << "!Special Weapons Settings|||;    Iron Curtain Duration|1.25| up from |0.75";
+    QTest::newRow("chronoshift")     << "general.VortexDamage=150"
+        << "!ChronoShift Side Effects|||;    Vortex Damage|150| down from |200";
+    QTest::newRow("repair")          << "general.RefundPercent=60"
+        << "!Repair and Refit Settings|||;    Refund Percenatage|60| up from |50";
+    QTest::newRow("percent")         << "general.ProneDamage=60"
         << "!Combat and Damage Settings|||;    Prone Damage|60%| changed from |50%";
-    QTest::newRow("weapon name")  << "secondary"
-        << "!Vehicle Settings|||;!- V2 Rocket Launcher|||;    Secondary Weapon|Tanya's Pistol| changed from |None";
-    QTest::newRow("stored name")  << "name"
-        << "!Infantry Settings|||;!- Attack Dog|||;    Name|Wolf| changed from |Attack Dog";
-    QTest::newRow("owner")        << "owner"
-        << "!Structure Settings|||;!- Iron Curtain|||;    Owner - England|Yes| changed from |No";
-    QTest::newRow("verses")       << "verses"
-        << "!Warhead Settings|||;!- High explosive|||;    Versus Concrete|50| down from |100";
-    QTest::newRow("country")      << "country"
+    QTest::newRow("income")          << "general.OreGrows=0"
+        << "!Income and Production Settings|||;    Ore Grows|No| changed from |Yes";
+    QTest::newRow("audio visual")    << "general.SpeakDelay=3"
+        << "!Audio Visual Settings|||;    SpeakDelay|3| up from |2";
+    QTest::newRow("computer")        << "general.BaseDefenceDelay=0.5"
+        << "!Computer Movement and Control Settings|||;    Base Defence Delay|0.5| up from |0.25";
+    QTest::newRow("miscellaneous")   << "general.MCVUndeploy=1"
+        << "!Miscellaneous Settings|||;    MCV Undeploy|Yes| changed from |No";
+    QTest::newRow("recharge")        << "recharge.Nuke=12"
+        << "!Recharge Times Settings|||;    Atom Bomb|12| down from |13";
+    QTest::newRow("ai integer")      << "ai.CreditReserve=200"
+        << "!Artifical Intelligence Settings|||;    Credit Reserve|200| up from |100";
+    QTest::newRow("iq")              << "iq.Harvester=3"
+        << "!IQ Settings|||;    Harvester|3| up from |2";
+    QTest::newRow("difficulty")      << "difficulty.Normal.BuildDelay=0.05"
+        << "!Difficulty Settings|||;!- Normal|||;    Build Delay|0.05| up from |0.03";
+    QTest::newRow("yes/no")          << "multiplayer.OreGrows=0"
+        << "!Multiplayer Settings|||;    Ore Grows|No| changed from |Yes";
+    QTest::newRow("country")         << "countries.Spain.Cost=1.5"
         << "!Country Settings|||;!- Spain|||;    Cost|1.5| up from |1";
-    QTest::newRow("powerup data") << "powerup"
-        << "!Crate Powerup Settings|||;!- Armour|||;    Multipler|2.5| up from |2";
-    QTest::newRow("report sound") << "report"
-        << "!Weapon Settings|||;!- Tanya's Pistol|||;    Report|Mechanic - Fixing Vehicle| changed from |Gun Firing #5";
-    QTest::newRow("aftermath")    << "aftermath"
-        << "!AfterMath Settings|||;    Carrier Launch Delay|10| down from |30";
-    QTest::newRow("infantry image")  << "civilian image"
+    QTest::newRow("stored name")     << "infantry.DOG.Name=Wolf"
+        << "!Infantry Settings|||;!- Attack Dog|||;    Name|Wolf| changed from |Attack Dog";
+    QTest::newRow("infantry image")  << "infantry.E1.Image=16"
         << "!Infantry Settings|||;!- Rifle Soldier|||;    Image|Civilian Woman| changed from |Rifle Soldier";
+    QTest::newRow("owner")           << "structures.IRON.Owner.england=1"
+        << "!Structure Settings|||;!- Iron Curtain|||;    Owner - England|Yes| changed from |No";
+    QTest::newRow("weapon name")     << "vehicles.V2RL.Secondary=1"
+        << "!Vehicle Settings|||;!- V2 Rocket Launcher|||;    Secondary Weapon|Tanya's Pistol| changed from |None";
+    QTest::newRow("report sound")    << "weapons.Colt45.Report=148"
+        << "!Weapon Settings|||;!- Tanya's Pistol|||;    Report|Mechanic - Fixing Vehicle| changed from |Gun Firing #5";
+    QTest::newRow("projectile")      << "projectiles.Cannon.Image=3"
+        << "!Projectile Settings|||;!- Straight high speed ballistic shot|||;    Image|MISSILE| changed from |120MM";
+    QTest::newRow("verses")          << "warheads.HE.Verses.4=50"
+        << "!Warhead Settings|||;!- High explosive|||;    Versus Concrete|50| down from |100";
+    QTest::newRow("land")            << "lands.Road.Wheel=90"
+        << "!Land Types Settings|||;!- Road|||;    Wheel %|90| down from |100";
+    QTest::newRow("powerup data")    << "powerups.Armor.Data=2.5"
+        << "!Crate Powerup Settings|||;!- Armour|||;    Multipler|2.5| up from |2";
+    QTest::newRow("aftermath")       << "aftermath.CarrierLaunchDelay=10"
+        << "!AfterMath Settings|||;    Carrier Launch Delay|10| down from |30";
     // clang-format on
 }
 
 void TestDiffReport::oneChange()
 {
-    QFETCH(QString, path);
+    QFETCH(QString, assignment);
     QFETCH(QString, expected);
     const SettingsBlock reference = defaultBlock();
     SettingsBlock b = reference;
-    const std::string p = path.toStdString();
-    if (p == "vehicle cost")
-        b.setInt(vehicles::Cost, 1000, 3);
-    else if (p == "crate regen")
-        b.setFloat(general::CrateRegen, 0.025f);
-    else if (p == "ore grows")
-        b.setInt(multiplayer::OreGrows, 0);
-    else if (p == "prone damage")
-        b.setInt(general::ProneDamage, 60);
-    else if (p == "secondary")
-        b.setInt(vehicles::Secondary, 1, 1);
-    else if (p == "name")
-        b.setString(infantry::Name, "Wolf", 1);
-    else if (p == "owner")
-        b.setInt(structures::Owner, 1, 1, 9);
-    else if (p == "verses")
-        b.setInt(warheads::Verses, 50, 2, 4);
-    else if (p == "country")
-        b.setFloat(countries::Cost, 1.5f, 8);
-    else if (p == "powerup")
-        b.setFloat(powerups::Data, 2.5f, 1);
-    else if (p == "report")
-        b.setInt(weapons::Report, 148, 1);
-    else if (p == "aftermath")
-        b.setInt(aftermath::CarrierLaunchDelay, 10);
-    else if (p == "civilian image")
-        b.setInt(infantry::Image, 16, 2);
+    const QStringList parts = assignment.split(QLatin1Char('='));
+    const auto path = resolveFieldPath(parts[0].toStdString());
+    QVERIFY(std::holds_alternative<FieldPath>(path));
+    QVERIFY(!setFieldFromText(b, std::get<FieldPath>(path), parts[1].toStdString()));
     QCOMPARE(rowTexts(buildDiffReport(reference, b)).join(QLatin1Char(';')), expected);
 }
 
