@@ -5,10 +5,9 @@
 #include "rules/compiledriver.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {

@@ -5,13 +5,12 @@
 #include "rules/importrun.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -46,7 +45,7 @@ const std::string& hundredMegabytes()
         t.reserve(100u << 20);
         for (int n = 0; t.size() < (100u << 20); ++n)
             t += "[X" + std::to_string(n) + "]\r\nStrength=400 ; a comment\r\nArmor=heavy\r\nOwner=allies,soviet\r\n"
-                + "Prerequisite=weap,dome\r\nSpeed=8\r\n\r\n";
+                 + "Prerequisite=weap,dome\r\nSpeed=8\r\n\r\n";
         return t;
     }();
     return text;
@@ -89,10 +88,22 @@ void readLines(benchmark::State& state, const std::string& text)
     reportPeakMemory(state);
 }
 
-void BM_ImportStock(benchmark::State& state) { runImport(state, stockText()); }
-void BM_ReadLinesStock(benchmark::State& state) { readLines(state, stockText()); }
-void BM_Import100MB(benchmark::State& state) { runImport(state, hundredMegabytes()); }
-void BM_ReadLines100MB(benchmark::State& state) { readLines(state, hundredMegabytes()); }
+void BM_ImportStock(benchmark::State& state)
+{
+    runImport(state, stockText());
+}
+void BM_ReadLinesStock(benchmark::State& state)
+{
+    readLines(state, stockText());
+}
+void BM_Import100MB(benchmark::State& state)
+{
+    runImport(state, hundredMegabytes());
+}
+void BM_ReadLines100MB(benchmark::State& state)
+{
+    readLines(state, hundredMegabytes());
+}
 
 }  // namespace
 

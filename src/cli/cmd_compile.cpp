@@ -1,6 +1,5 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
-
 #include "files/settingsfile.h"
 #include "game/gamefolder.h"
 #include "rules/compiledriver.h"
@@ -82,7 +81,8 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
         return usageError(self, err, "give either -o FILE or --game-dir DIR");
     if (request.toGameFolder()) {
         if (csInstalled || amInstalled)
-            return usageError(self, err, "--cs-installed and --am-installed are for -o targets; a game folder is examined");
+            return usageError(
+                self, err, "--cs-installed and --am-installed are for -o targets; a game folder is examined");
         std::error_code ec;
         if (!std::filesystem::is_directory(request.gameFolder, ec)) {
             err << "qrvn-cli compile: game folder not found: " << request.gameFolder.string() << "\n";

@@ -123,7 +123,9 @@ double nowAsOleDate()
     return oleDateFromTime(t);
 }
 
-bool writeLog(const std::vector<std::string>& log, const std::optional<std::string>& logFile, std::ostream& out,
+bool writeLog(const std::vector<std::string>& log,
+              const std::optional<std::string>& logFile,
+              std::ostream& out,
               std::ostream& err)
 {
     if (!logFile) {
@@ -182,13 +184,13 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
     case ImportStatus::Cancelled:
         err << "qrvn-cli import: " << a.input << " holds no lines; nothing imported\n";
         return kExitError;
-    case ImportStatus::Converted: break;
+    case ImportStatus::Converted:
+        break;
     }
     if (!writeLog(result.log, a.logFile, out, err))
         return kExitError;
     if (!result.failure.empty()) {
-        err << "qrvn-cli import: the conversion stopped: " << result.failure << "; " << a.output
-            << " not written\n";
+        err << "qrvn-cli import: the conversion stopped: " << result.failure << "; " << a.output << " not written\n";
         return kExitError;
     }
     if (const auto error = writeSettingsFile(a.output, block)) {

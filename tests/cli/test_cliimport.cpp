@@ -24,7 +24,8 @@ private slots:
 
 void TestCliImport::importsWithLog()
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("qrvn_cliimport_" + std::to_string(QCoreApplication::applicationPid()));
+    const auto dir = std::filesystem::temp_directory_path()
+                     / ("qrvn_cliimport_" + std::to_string(QCoreApplication::applicationPid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "RULES.INI") << "[General]\r\nCrateMinimum=4\r\n[V2RL]\r\nCost=abc\r\n";
     std::ofstream(dir / "Aftrmath.ini") << "[Aftermath]\r\nQuakeDelay=77\r\n";
@@ -41,7 +42,8 @@ void TestCliImport::importsWithLog()
 
     std::ostringstream out2, err2;
     const auto log = (dir / "log.txt").string();
-    QCOMPARE(cli::run({"import", rules, "-o", qvs, "--aftermath", (dir / "Aftrmath.ini").string(), "--log", log}, out2,
+    QCOMPARE(cli::run({"import", rules, "-o", qvs, "--aftermath", (dir / "Aftrmath.ini").string(), "--log", log},
+                      out2,
                       err2),
              cli::kExitOk);
     QVERIFY(out2.str().empty());
@@ -59,9 +61,10 @@ void TestCliImport::usageErrors_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::newRow("no output") << QStringList{"import", "RULES.INI"} << cli::kExitUsage;
-    QTest::newRow("unknown group") << QStringList{"import", "R.INI", "-o", "x.qvs", "--only", "tanks"} << cli::kExitUsage;
-    QTest::newRow("both aftermath") << QStringList{"import", "R.INI", "-o", "x.qvs", "--aftermath", "A", "--no-aftermath"}
-                                    << cli::kExitUsage;
+    QTest::newRow("unknown group") << QStringList{"import", "R.INI", "-o", "x.qvs", "--only", "tanks"}
+                                   << cli::kExitUsage;
+    QTest::newRow("both aftermath")
+        << QStringList{"import", "R.INI", "-o", "x.qvs", "--aftermath", "A", "--no-aftermath"} << cli::kExitUsage;
     QTest::newRow("missing file") << QStringList{"import", "/nonexistent/R.INI", "-o", "/nonexistent/x.qvs"}
                                   << cli::kExitError;
 }

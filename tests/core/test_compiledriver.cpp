@@ -6,15 +6,18 @@
 
 #include <fstream>
 #include <set>
-#include <unistd.h>
 #include <sstream>
+#include <unistd.h>
 
 using namespace qrvn::core;
 namespace fs = std::filesystem;
 
 namespace {
 
-bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, std::string_view part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 std::string readText(const fs::path& p)
 {
@@ -109,7 +112,8 @@ void TestCompileDriver::gameFolderWithAftermathInItsOwnFile()
     QVERIFY(has(am, "\r\n[Aftermath]\r\nMTankDistance=20\r\n"));
     // The Aftermath objects, in this order, and nothing of the main game.
     const auto at = [&am](const char* s) { return am.find(s); };
-    QVERIFY(at("[STNK]") < at("[SHOK]") && at("[SHOK]") < at("[AirAssault]") && at("[AirAssault]") < at("[Mechanical]"));
+    QVERIFY(at("[STNK]") < at("[SHOK]") && at("[SHOK]") < at("[AirAssault]")
+            && at("[AirAssault]") < at("[Mechanical]"));
     QVERIFY(at("[1TNK]") == std::string::npos && at("[E1]") == std::string::npos && at("[SA]") == std::string::npos);
 }
 
@@ -200,8 +204,8 @@ void TestCompileDriver::rangeErrorNamesFieldAndWritesNothing()
     NoProgress p;
     const CompileResult r = compileSettings(b, gameRequest(dir, false), p, {});
     QCOMPARE(int(r.status), int(CompileStatus::RangeError));
-    QVERIFY(r.rangeError && r.rangeError->section == "3TNK" && r.rangeError->key == "Secondary" &&
-            r.rangeError->record == 3 && r.rangeError->value == 44);
+    QVERIFY(r.rangeError && r.rangeError->section == "3TNK" && r.rangeError->key == "Secondary"
+            && r.rangeError->record == 3 && r.rangeError->value == 44);
     QVERIFY(has(r.message, "3TNK") && has(r.message, "Secondary"));
     QCOMPARE(folderNames(dir), (std::set<std::string>{"Rules.INI"}));
 }

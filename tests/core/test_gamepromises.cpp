@@ -102,9 +102,9 @@ std::vector<std::string> sectionsOf(const std::string& kind)
     } else if (kind == "Theme") {
         out.emplace_back("ThemeControl");
     } else if (kind == "Mission") {
-        for (auto m : {"Sleep", "Harmless", "Sticky", "Attack", "Move", "QMove", "Retreat", "Guard", "Enter",
-                       "Capture", "Harvest", "Area Guard", "Return", "Stop", "Ambush", "Hunt", "Unload",
-                       "Sabotage", "Construction", "Selling", "Repair", "Rescue", "Missile"})
+        for (auto m : {"Sleep",  "Harmless", "Sticky",       "Attack",     "Move",   "QMove",  "Retreat", "Guard",
+                       "Enter",  "Capture",  "Harvest",      "Area Guard", "Return", "Stop",   "Ambush",  "Hunt",
+                       "Unload", "Sabotage", "Construction", "Selling",    "Repair", "Rescue", "Missile"})
             out.emplace_back(m);
     } else {
         out.push_back(kind);  // General, AI, IQ, Recharge, Maximums, Powerups, Aftermath, ...
@@ -115,10 +115,10 @@ std::vector<std::string> sectionsOf(const std::string& kind)
 // Keys whose value resets to a constant when their section exists but they do not.
 bool resetsWhenAbsent(const KeyRow& r)
 {
-    return (r.kind == "General" && r.key == "Incoming") || r.kind == "Difficulty" || r.kind == "Land" ||
-           r.kind == "Powerups" || (r.kind == "Projectile" && r.key == "Image") ||
-           (r.kind == "Warhead" && r.key == "Verses") ||
-           (r.kind == "Aftermath" && (r.key == "NewUnitsEnabled" || r.key == "CarrierLaunchDelay"));
+    return (r.kind == "General" && r.key == "Incoming") || r.kind == "Difficulty" || r.kind == "Land"
+           || r.kind == "Powerups" || (r.kind == "Projectile" && r.key == "Image")
+           || (r.kind == "Warhead" && r.key == "Verses")
+           || (r.kind == "Aftermath" && (r.key == "NewUnitsEnabled" || r.key == "CarrierLaunchDelay"));
 }
 
 std::string lower(std::string s)
@@ -173,8 +173,8 @@ std::string gameValue(const KeyRow& r, const std::string& text)
         } else if (p == "powerup") {
             parts.resize(3);
             const std::string& d = parts[2];
-            const long data = d.find_first_of(".%") != std::string::npos ? long(gm::parseFixed(d))
-                                                                           : long(gm::parseInt(d));
+            const long data =
+                d.find_first_of(".%") != std::string::npos ? long(gm::parseFixed(d)) : long(gm::parseInt(d));
             out = std::to_string(gm::parseInt(parts[0])) + "," + lower(parts[1]) + "," + std::to_string(data);
         } else {
             parts.resize(2);
@@ -189,10 +189,10 @@ std::string gameValue(const KeyRow& r, const std::string& text)
 std::optional<std::string> builtinValue(const KeyRow& r, const std::string& section)
 {
     if (r.parser == "string" && r.key == "Image" && r.kind != "Projectile")
-        return lower(section);  // an object's image is its own section name
+        return lower(section);                          // an object's image is its own section name
     if (r.kind == "Building" && r.key == "WaterBound")  // on for the types placed on water
         return std::string(section == "SYRD" || section == "SPEN" || section == "SYRF" || section == "SPEF" ? "yes"
-                                                                                                          : "no");
+                                                                                                            : "no");
     std::string t = r.builtin;
     if (const auto cut = t.find_first_of(" ("); cut != std::string::npos)
         t = t.substr(0, cut);
@@ -208,8 +208,8 @@ std::optional<std::string> builtinValue(const KeyRow& r, const std::string& sect
 }
 
 // The game's value of one key after reading `files` in order; nullopt = its built-in value.
-std::optional<std::string> resolve(const std::vector<const gm::RulesDatabase*>& files, const KeyRow& r,
-                                   const std::string& section)
+std::optional<std::string>
+resolve(const std::vector<const gm::RulesDatabase*>& files, const KeyRow& r, const std::string& section)
 {
     std::optional<std::string> value;
     for (const gm::RulesDatabase* db : files) {
@@ -238,23 +238,40 @@ CompiledText compileDefaults(bool smart)
     return *text;
 }
 
-
 // ---- G2: random settings --------------------------------------------------------------------
 
 // The owner flags in the order the record stores them, with the house name the game knows
 // for each.
-constexpr const char* kOwnerFlagHouses[13] = {"allies", "soviet",  "spain",  "greece", "USSR",    "BadGuy", "GoodGuy",
-                                              "germany", "france", "England", "turkey", "ukraine", "Neutral"};
+constexpr const char* kOwnerFlagHouses[13] = {"allies",
+                                              "soviet",
+                                              "spain",
+                                              "greece",
+                                              "USSR",
+                                              "BadGuy",
+                                              "GoodGuy",
+                                              "germany",
+                                              "france",
+                                              "England",
+                                              "turkey",
+                                              "ukraine",
+                                              "Neutral"};
 
 // Keys written as whole percentages ("20%").
 bool percentKey(const KeyRow& r)
 {
-    static const std::set<std::string> general = {"WaterCrateChance", "QuakeChance",   "QuakeDamage",
-                                                  "VortexChance",     "RefundPercent", "RepairPercent",
-                                                  "URepairPercent",   "ProneDamage",   "ConditionRed",
-                                                  "ConditionYellow",  "PowerEmergency"};
-    return ((r.kind == "General" || r.kind == "AI") && general.contains(r.key)) || r.kind == "Land" ||
-           (r.kind == "Aftermath" && r.key.starts_with("Quake") && r.key.ends_with("Damage"));
+    static const std::set<std::string> general = {"WaterCrateChance",
+                                                  "QuakeChance",
+                                                  "QuakeDamage",
+                                                  "VortexChance",
+                                                  "RefundPercent",
+                                                  "RepairPercent",
+                                                  "URepairPercent",
+                                                  "ProneDamage",
+                                                  "ConditionRed",
+                                                  "ConditionYellow",
+                                                  "PowerEmergency"};
+    return ((r.kind == "General" || r.kind == "AI") && general.contains(r.key)) || r.kind == "Land"
+           || (r.kind == "Aftermath" && r.key.starts_with("Quake") && r.key.ends_with("Damage"));
 }
 
 // Significant digits of the decimal form a key is written with.
@@ -280,16 +297,23 @@ const Field* fieldOf(const Group& g, const std::string& key)
 
 const Group* groupOf(const std::string& kind)
 {
-    static const std::map<std::string, GroupId> kinds = {
-        {"General", GroupId::General},     {"AI", GroupId::AI},
-        {"IQ", GroupId::IQ},               {"Recharge", GroupId::Recharge},
-        {"MultiplayerDefaults", GroupId::Multiplayer}, {"Aftermath", GroupId::Aftermath},
-        {"Country", GroupId::Countries},   {"Difficulty", GroupId::Difficulty},
-        {"Land", GroupId::Lands},          {"Unit", GroupId::Vehicles},
-        {"Vessel", GroupId::Vehicles},     {"Aircraft", GroupId::Vehicles},
-        {"Infantry", GroupId::Infantry},   {"Building", GroupId::Structures},
-        {"Weapon", GroupId::Weapons},      {"Projectile", GroupId::Projectiles},
-        {"Warhead", GroupId::Warheads}};
+    static const std::map<std::string, GroupId> kinds = {{"General", GroupId::General},
+                                                         {"AI", GroupId::AI},
+                                                         {"IQ", GroupId::IQ},
+                                                         {"Recharge", GroupId::Recharge},
+                                                         {"MultiplayerDefaults", GroupId::Multiplayer},
+                                                         {"Aftermath", GroupId::Aftermath},
+                                                         {"Country", GroupId::Countries},
+                                                         {"Difficulty", GroupId::Difficulty},
+                                                         {"Land", GroupId::Lands},
+                                                         {"Unit", GroupId::Vehicles},
+                                                         {"Vessel", GroupId::Vehicles},
+                                                         {"Aircraft", GroupId::Vehicles},
+                                                         {"Infantry", GroupId::Infantry},
+                                                         {"Building", GroupId::Structures},
+                                                         {"Weapon", GroupId::Weapons},
+                                                         {"Projectile", GroupId::Projectiles},
+                                                         {"Warhead", GroupId::Warheads}};
     const auto it = kinds.find(kind);
     return it == kinds.end() ? nullptr : &group(it->second);
 }
@@ -448,8 +472,19 @@ void TestGamePromises::compiledDefaultsMatchStockGame()
         // always names one.
         "Camera.Projectile",
         // Objects the stock files give no owner: with no owner flag the writer says Neutral.
-        "HOSP.Owner", "BIO.Owner", "CYCL.Owner", "BARB.Owner", "WOOD.Owner", "BARL.Owner",
-        "BRL3.Owner", "MINV.Owner", "MINP.Owner", "LAR1.Owner", "LAR2.Owner", "ANT1.Owner", "ANT2.Owner",
+        "HOSP.Owner",
+        "BIO.Owner",
+        "CYCL.Owner",
+        "BARB.Owner",
+        "WOOD.Owner",
+        "BARL.Owner",
+        "BRL3.Owner",
+        "MINV.Owner",
+        "MINP.Owner",
+        "LAR1.Owner",
+        "LAR2.Owner",
+        "ANT1.Owner",
+        "ANT2.Owner",
         "ANT3.Owner",
     };
 
@@ -470,8 +505,8 @@ void TestGamePromises::compiledDefaultsMatchStockGame()
             const std::string name = section + "." + r.key;
             found.insert(name);
             if (!expected.contains(name))
-                unexpected << QString::fromStdString(name + ": stock " + stock.value_or("<built-in>") + ", ours " +
-                                                     our.value_or("<built-in>"));
+                unexpected << QString::fromStdString(name + ": stock " + stock.value_or("<built-in>") + ", ours "
+                                                     + our.value_or("<built-in>"));
         }
     }
     for (const std::string& e : expected)
@@ -518,8 +553,8 @@ void TestGamePromises::everyValueTheGameCanHoldReachesIt()
                     const std::int64_t s2 = c < usable.size() ? usable[c] : 0;
                     b.setInt(p1, s1, n);
                     b.setInt(p2, s2, n);
-                    text = (s1 ? std::string(recordEntry(GroupId::Structures, int(s1)).id) : "None") + "," +
-                           (s2 ? std::string(recordEntry(GroupId::Structures, int(s2)).id) : "None");
+                    text = (s1 ? std::string(recordEntry(GroupId::Structures, int(s1)).id) : "None") + ","
+                           + (s2 ? std::string(recordEntry(GroupId::Structures, int(s2)).id) : "None");
                 } else {
                     text = randomValue(rng, b, r, *f, n);
                 }
@@ -547,8 +582,8 @@ void TestGamePromises::everyValueTheGameCanHoldReachesIt()
             if (!got)
                 got = builtinValue(r, section);
             if (got != want.second)
-                lost << QString::fromStdString(section + "." + key + ": set " + want.second + ", game has " +
-                                               got.value_or("<built-in, unknown>"));
+                lost << QString::fromStdString(section + "." + key + ": set " + want.second + ", game has "
+                                               + got.value_or("<built-in, unknown>"));
         }
         if (!lost.isEmpty())
             qWarning().noquote() << "round" << round << lost.join('\n');

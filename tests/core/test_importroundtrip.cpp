@@ -38,8 +38,7 @@ class Random
 public:
     explicit Random(unsigned seed)
         : m_rng(seed)
-    {
-    }
+    {}
     std::int64_t between(std::int64_t lo, std::int64_t hi)
     {
         return std::uniform_int_distribution<std::int64_t>(lo, hi)(m_rng);
@@ -78,11 +77,11 @@ std::string customId(Random& r, GroupId g, std::size_t capacity)
 {
     for (;;) {
         const std::string id = r.text(capacity, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-        const bool taken = g == GroupId::CustomWeapons ? inList(soundList(), id)
-            : g == GroupId::CustomProjectiles       ? inList(projectileImageList(), id)
-            : g == GroupId::CustomVehicles          ? inList(vehicleImageList(), id)
-            : g == GroupId::CustomStructures        ? (inList(structureList(), id) || id == "NONE")
-                                                    : inList(infantryList(), id);
+        const bool taken = g == GroupId::CustomWeapons       ? inList(soundList(), id)
+                           : g == GroupId::CustomProjectiles ? inList(projectileImageList(), id)
+                           : g == GroupId::CustomVehicles    ? inList(vehicleImageList(), id)
+                           : g == GroupId::CustomStructures  ? (inList(structureList(), id) || id == "NONE")
+                                                             : inList(infantryList(), id);
         if (!taken)
             return id;
     }
@@ -100,7 +99,8 @@ SettingsBlock randomBlock(unsigned seed)
                 if (g.part == BlockPart::Custom) {
                     b.setString(f, r.between(0, 1) ? customId(r, g.id, f.capacity) : "", n);
                 } else if (f.type == FieldType::String) {
-                    b.setString(f, r.text(f.capacity, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"), n);
+                    b.setString(
+                        f, r.text(f.capacity, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"), n);
                 } else if (f.type == FieldType::Float32) {
                     b.setFloat(f, r.decimal(), n);
                 } else {
@@ -207,10 +207,10 @@ void TestImportRoundTrip::randomBlocksComeBack()
 {
     // What the rules text deliberately does not carry, by field; nothing else may differ.
     const std::set<std::string> notCarried = {
-        "general.MovieTime",              // written as the fixed line MovieTime=.06
-        "aftermath.ChronoTankDuration",   // not read
-        "vehicles.Passengers",            // not read
-        "projectiles.Shadow",             // written only as Shadow=No (for high projectiles)
+        "general.MovieTime",             // written as the fixed line MovieTime=.06
+        "aftermath.ChronoTankDuration",  // not read
+        "vehicles.Passengers",           // not read
+        "projectiles.Shadow",            // written only as Shadow=No (for high projectiles)
     };
     for (unsigned seed = 1; seed <= 40; ++seed) {
         const SettingsBlock b = randomBlock(seed);
@@ -241,8 +241,10 @@ void TestImportRoundTrip::stockFilesGiveDefaults()
         {"difficulty.Firepower", {1, 3}},
         {"infantry.NoMovingFire", {*findObject(infantryList(), "SHOK")}},
         {"projectiles.Inaccurate",
-         {*findNumber(projectileList(), "FROG"), *findNumber(projectileList(), "HeatSeeker"),
-          *findNumber(projectileList(), "Catapult"), *findNumber(projectileList(), "Lobbed"),
+         {*findNumber(projectileList(), "FROG"),
+          *findNumber(projectileList(), "HeatSeeker"),
+          *findNumber(projectileList(), "Catapult"),
+          *findNumber(projectileList(), "Lobbed"),
           *findNumber(projectileList(), "Ballistic")}},
     };
     QVERIFY2(diffs == expected, qPrintable(describe(diffs)));

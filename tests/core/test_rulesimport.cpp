@@ -34,7 +34,8 @@ ImportOptions quietOptions()
     return o;
 }
 
-Imported importText(std::string_view text, const ImportOptions& options = quietOptions(),
+Imported importText(std::string_view text,
+                    const ImportOptions& options = quietOptions(),
                     const SettingsBlock& start = defaultBlock())
 {
     ImportRequest request;
@@ -82,8 +83,7 @@ class CancelAt final : public Progress
 public:
     explicit CancelAt(int line)
         : m_line(line)
-    {
-    }
+    {}
     bool step(std::string_view) override { return true; }
     bool advance(int done, int) override { return done < m_line; }
 
@@ -169,8 +169,8 @@ void TestRulesImport::decimalText()
 
 void TestRulesImport::commentFilter()
 {
-    RulesLines lines{"[General] ; the general rules", "; only a comment", "  Cost=900 ; x ; y  ",
-                     "Name=A;B", "\tTrailing\t"};
+    RulesLines lines{
+        "[General] ; the general rules", "; only a comment", "  Cost=900 ; x ; y  ", "Name=A;B", "\tTrailing\t"};
     NoProgress p;
     QVERIFY(filterComments(lines, p));
     QCOMPARE(toList(lines), QStringList({"[General]", "", "Cost=900", "Name=A", "Trailing"}));
@@ -268,8 +268,9 @@ void TestRulesImport::floatKeyAndLocale()
     QCOMPARE(r.block.getInt(f::general::CrateMinimum), 2);
     QCOMPARE(r.block.getFloat(f::general::CrateRegen), defaultBlock().getFloat(f::general::CrateRegen));
     QCOMPARE(r.block.getFloat(f::general::ChronoDuration), 3.0f);
-    QCOMPARE(findings(r.log), QStringList({"    *   CrateRegen key was not a valid floating point value. ().",
-                                           "    *   GapRadius key was not a valid floating point value. (x)."}));
+    QCOMPARE(findings(r.log),
+             QStringList({"    *   CrateRegen key was not a valid floating point value. ().",
+                          "    *   GapRadius key was not a valid floating point value. (x)."}));
     if (!comma)
         qInfo("no comma-decimal locale installed; read in the C locale only");
 }
@@ -301,18 +302,20 @@ void TestRulesImport::yesNo()
     SettingsBlock start = defaultBlock();
     const Field& field = key == "AllyReveal" ? f::general::AllyReveal : f::general::OreExplosive;
     start.setInt(field, expected == 0 ? 1 : 0);  // so that every row changes or visibly keeps it
-    const Imported r = importText("[General]\n" + key.toStdString() + "=" + value.toStdString() + "\n",
-                                  [] {
-                                      ImportOptions o = quietOptions();
-                                      o.mode = ImportMode::Merge;
-                                      return o;
-                                  }(),
-                                  start);
+    const Imported r = importText(
+        "[General]\n" + key.toStdString() + "=" + value.toStdString() + "\n",
+        [] {
+            ImportOptions o = quietOptions();
+            o.mode = ImportMode::Merge;
+            return o;
+        }(),
+        start);
     QCOMPARE(r.block.getInt(field), expected < 0 ? start.getInt(field) : expected);
     const QString label = key == "AllyReveal" ? "Audio / Visual Settings" : "Combat and Damage Settings";
-    QCOMPARE(findings(r.log), expected < 0 ? QStringList{"    *   " + key + " key in " + label + " was not valid. ("
-                                                         + value.toUpper() + ")."}
-                                           : QStringList());
+    QCOMPARE(findings(r.log),
+             expected < 0
+                 ? QStringList{"    *   " + key + " key in " + label + " was not valid. (" + value.toUpper() + ")."}
+                 : QStringList());
 }
 
 void TestRulesImport::rangeCheckStopsSection()
@@ -330,10 +333,11 @@ void TestRulesImport::rangeCheckStopsSection()
     QCOMPARE(r.block.getInt(f::vehicles::Strength, v2), d.getInt(f::vehicles::Strength, v2));
     QCOMPARE(r.block.getInt(f::vehicles::Armor, v2), d.getInt(f::vehicles::Armor, v2));
     QCOMPARE(r.block.getInt(f::vehicles::Strength, number("1TNK", vehicleList())), 77);
-    const QString mail = QString("Mail it to ") + QString::fromUtf8(kBugReportAddress.data(),
-                                                                    qsizetype(kBugReportAddress.size()));
+    const QString mail =
+        QString("Mail it to ") + QString::fromUtf8(kBugReportAddress.data(), qsizetype(kBugReportAddress.size()));
     const QStringList block{"Oops! There was an internal error. Please send this log file and",
-                            "the file that you were converting to Pellmoor Software with a bug report.", mail};
+                            "the file that you were converting to Pellmoor Software with a bug report.",
+                            mail};
     QCOMPARE(findings(r.log),
              QStringList(block) << "Error : Range check error in Chrono Side Effects Settings" << block
                                 << "Error : Range check error in Vehicle Settings");
@@ -345,9 +349,12 @@ void TestRulesImport::money_data()
     QTest::addColumn<int>("maxMoney");
     QTest::addColumn<int>("money");
     QTest::addColumn<QStringList>("lines");
-    const QString max = "    *   MaxMoney key in MultiPlayer Settings was too high for Quorvane value set to 65535. (%1).";
-    const QString min = "    *   MinMoney key in MultiPlayer Settings was too high for Quorvane; value set to 65535. (%1).";
-    const QString greater = "    *   MinMoney key in MultiPlayer Settings is greater than MaxMoney; value set to 0. (%1).";
+    const QString max =
+        "    *   MaxMoney key in MultiPlayer Settings was too high for Quorvane value set to 65535. (%1).";
+    const QString min =
+        "    *   MinMoney key in MultiPlayer Settings was too high for Quorvane; value set to 65535. (%1).";
+    const QString greater =
+        "    *   MinMoney key in MultiPlayer Settings is greater than MaxMoney; value set to 0. (%1).";
     // clang-format off
     QTest::newRow("max too high")    << "MaxMoney=100000\nMoney=5000" << 65535 << 5000  << QStringList{max.arg(100000)};
     QTest::newRow("money too high")  << "MaxMoney=65535\nMoney=70000" << 65535 << 65535 << QStringList{min.arg(70000)};
@@ -395,7 +402,8 @@ void TestRulesImport::powerups()
     QVERIFY(log.contains("    Cloak line was converted sucessfully"));
     QVERIFY(log.contains("    Darkness line was converted sucessfully"));
     QVERIFY(log.contains("    Explosion line was converted sucessfully"));  // missing, missing keys not logged
-    QVERIFY(log.contains("    *   Powerup key (Money) was not in the valid format (Shares,Image,Data) -Last is optional. ()."));
+    QVERIFY(log.contains(
+        "    *   Powerup key (Money) was not in the valid format (Shares,Image,Data) -Last is optional. ()."));
     QVERIFY(log.contains("    *   Powerup key (Speed) contains an error at the position 1. (X)."));
     QVERIFY(log.contains("    *   Powerup key (Speed) contains an error at the Image position . (BOGUS)."));
     QVERIFY(log.contains("    *   Powerup key (Speed) contains an error at the position 3. (Y)."));
@@ -507,9 +515,11 @@ void TestRulesImport::imageAndReport()
     start.setString(f::customVehicles::Image, "OLD", apc);
     ImportOptions o = quietOptions();
     o.mode = ImportMode::Merge;
-    const Imported r = importText("[JEEP]\nImage=abcdef\n[1TNK]\nImage=1tnk\n[APC]\nCost=1\n"
-                                  "[Pistol]\nReport=mysoundfile\n[Colt45]\nReport=tank5\n[M1Carbine]\nReport=MGUNINF1\n",
-                                  o, start);
+    const Imported r =
+        importText("[JEEP]\nImage=abcdef\n[1TNK]\nImage=1tnk\n[APC]\nCost=1\n"
+                   "[Pistol]\nReport=mysoundfile\n[Colt45]\nReport=tank5\n[M1Carbine]\nReport=MGUNINF1\n",
+                   o,
+                   start);
     QCOMPARE(r.block.getString(f::customVehicles::Image, jeep), "ABCD");
     QCOMPARE(r.block.getInt(f::vehicles::Image, jeep), start.getInt(f::vehicles::Image, jeep));
     QCOMPARE(r.block.getInt(f::vehicles::Image, number("1TNK", vehicleList())), number("1TNK", vehicleList()));
@@ -541,7 +551,7 @@ void TestRulesImport::weaponRule()
 
 void TestRulesImport::verses_data()
 {
-    QTest::addColumn<QString>("value");  // "<missing>" for no key
+    QTest::addColumn<QString>("value");        // "<missing>" for no key
     QTest::addColumn<QList<int>>("expected");  // -1: unchanged
     QTest::addColumn<QStringList>("lines");
     const QString entry = "    *   Verses key in [HE] contains an error at the entry for %1 ( Position %2). (%3).";
@@ -583,7 +593,8 @@ void TestRulesImport::otherSpellings()
     const Imported r = importText("[General]\nBaseDefenceDelay=0.25\n[AI]\nInfantryBaseMulti=3.5\n"
                                   "[SPY]\nInfiltrate=yes\n[E1]\nInfiltrates=true\n[Cannon]\nInaccurate=yes\n"
                                   "[Ack]\nInaccuate=maybe\n",
-                                  o, start);
+                                  o,
+                                  start);
     QCOMPARE(r.block.getFloat(f::general::BaseDefenceDelay), 0.25f);
     QCOMPARE(r.block.getFloat(f::ai::InfantryBaseMulti), 3.5f);
     QCOMPARE(r.block.getInt(f::infantry::Infiltrate, spy), 1);
@@ -597,10 +608,12 @@ void TestRulesImport::logFrame()
     ImportOptions silent;
     silent.logIncorrectKeys = silent.logMissingKeys = silent.logMissingSections = silent.logSuccesses = false;
     const Imported none = importText("; nothing but a comment\n", silent);
-    QCOMPARE(toList(none.log), QStringList({"Conversion log for :test.ini.", "Time elasped : 0 seconds",
-                                            " Log Created with Quorvane 98, version test.",
-                                            "No logging events were triggered",
-                                            "N.B. This is not an error, it depends on what events you wanted logged."}));
+    QCOMPARE(toList(none.log),
+             QStringList({"Conversion log for :test.ini.",
+                          "Time elasped : 0 seconds",
+                          " Log Created with Quorvane 98, version test.",
+                          "No logging events were triggered",
+                          "N.B. This is not an error, it depends on what events you wanted logged."}));
 
     // A file of comments only logs every section as missing, [General] once per general group.
     const Imported missing = importText("; nothing\n", ImportOptions{});
@@ -627,9 +640,11 @@ void TestRulesImport::successLines()
                                   "Verses=1,2,3,4,5\n[Clear]\nFoot=50%\n[Aftermath]\nQuakeDelay=3\n",
                                   o);
     const QStringList lines = toList(r.log);
-    for (const char* line : {"    Crates section was converted sucessfully", "    Miscellaneous section was converted sucessfully",
+    for (const char* line : {"    Crates section was converted sucessfully",
+                             "    Miscellaneous section was converted sucessfully",
                              "    Section [England] was converted sucessfully",
-                             "    [V2RL] section was converted sucessfully", "    Section [HE] was converted sucessfully",
+                             "    [V2RL] section was converted sucessfully",
+                             "    Section [HE] was converted sucessfully",
                              "    [Clear] section was converted sucessfully",
                              "    Aftermath section was converted sucessfully"})
         QVERIFY2(lines.contains(line), line);
@@ -690,7 +705,8 @@ void TestRulesImport::mergeAndSelection()
 
 void TestRulesImport::aftermathQuestion()
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("qrvn_import_" + std::to_string(QCoreApplication::applicationPid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("qrvn_import_" + std::to_string(QCoreApplication::applicationPid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "RULES.INI") << "[General]\r\nCrateMinimum=4\r\n";
     std::ofstream(dir / "aftrmath.INI") << "[Aftermath]\r\nQuakeDelay=77\r\n[General]\r\nCrateMinimum=9\r\n";
@@ -751,7 +767,8 @@ void TestRulesImport::malformedInput_data()
     for (int i = 0; i < 200000; ++i)
         many += "[S" + QByteArray::number(i) + "]\nx=1\n";
     QByteArray commas = "[E1]\nOwner=" + QByteArray(100000, ',') + "allies\nPrerequisite=" + QByteArray(50000, ',')
-        + "\n[HE]\nVerses=" + QByteArray(100000, ',') + "\n[Powerups]\nMoney=" + QByteArray(100000, ',') + "\n";
+                        + "\n[HE]\nVerses=" + QByteArray(100000, ',') + "\n[Powerups]\nMoney=" + QByteArray(100000, ',')
+                        + "\n";
     // clang-format off
     QTest::newRow("binary")         << binary;
     QTest::newRow("NUL bytes")      << QByteArray("[General]\0\nCrateMinimum=\0\x05\n[Gen\0eral]\nCost=9", 44);

@@ -21,7 +21,10 @@ Lines section(const Lines& lines, const std::string& id)
     return out;
 }
 
-bool hasLine(const Lines& lines, const std::string& l) { return std::ranges::find(lines, l) != lines.end(); }
+bool hasLine(const Lines& lines, const std::string& l)
+{
+    return std::ranges::find(lines, l) != lines.end();
+}
 
 Lines objects(const SettingsBlock& b, bool smart)
 {
@@ -130,8 +133,12 @@ void TestRulesWriter::powerupDataKeepsItsPointWhereTheGameNeedsOne()
 {
     Lines out;
     writePowerupSection(out, defaultBlock(0));
-    for (const char* l : {"Armor=10,ARMOR,2.0", "Money=50,DOLLAR,2000", "Speed=10,SPEED,1.7",
-                          "Invulnerability=3,INVULBOX,1.0", "Cloak=0,STEALTH2,0", "ParaBomb=3,PARABOX,0"})
+    for (const char* l : {"Armor=10,ARMOR,2.0",
+                          "Money=50,DOLLAR,2000",
+                          "Speed=10,SPEED,1.7",
+                          "Invulnerability=3,INVULBOX,1.0",
+                          "Cloak=0,STEALTH2,0",
+                          "ParaBomb=3,PARABOX,0"})
         QVERIFY2(hasLine(out, l), l);
 }
 

@@ -1,7 +1,5 @@
 #include "rules/compiledriver.h"
 
-#include <bit>
-
 #include "game/gamefolder.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
@@ -10,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -89,9 +88,9 @@ fs::path existingBackup(const fs::path& file)
 
 // The structures the game can name as prerequisites (its first 32 structure types).
 constexpr std::array<std::string_view, 32> kPrerequisiteStructures{
-    "ATEK", "IRON", "WEAP", "PDOX", "PBOX", "HBOX", "DOME", "GAP", "GUN", "AGUN", "FTUR",
-    "FACT", "PROC", "SILO", "HPAD", "SAM", "AFLD", "POWR", "APWR", "STEK", "HOSP", "BARR",
-    "TENT", "KENN", "FIX", "BIO", "MISS", "SYRD", "SPEN", "MSLO", "FCOM", "TSLA"};
+    "ATEK", "IRON", "WEAP", "PDOX", "PBOX", "HBOX", "DOME", "GAP",  "GUN",  "AGUN", "FTUR",
+    "FACT", "PROC", "SILO", "HPAD", "SAM",  "AFLD", "POWR", "APWR", "STEK", "HOSP", "BARR",
+    "TENT", "KENN", "FIX",  "BIO",  "MISS", "SYRD", "SPEN", "MSLO", "FCOM", "TSLA"};
 
 constexpr double kFixedMax = 255.0 + 255.0 / 256.0;
 // A stored float shown with the digits it really holds (0.001, not 0.00100000005).
@@ -121,21 +120,36 @@ void checkWhole(WarningSink& w, const std::string& section, std::string_view key
         w.add(section, key, decimalText(double(v), kFloatDigits), "the game reads a whole number here");
 }
 
-void checkUnread(WarningSink& w, const SettingsBlock& b, const SettingsBlock& d, const std::string& section,
-                 const Field& f, int record)
+void checkUnread(WarningSink& w,
+                 const SettingsBlock& b,
+                 const SettingsBlock& d,
+                 const std::string& section,
+                 const Field& f,
+                 int record)
 {
     if (b.number(f, record) != d.number(f, record))
-        w.add(section, f.name, decimalText(b.number(f, record), f.type == FieldType::Float32 ? kFloatDigits : 10),
+        w.add(section,
+              f.name,
+              decimalText(b.number(f, record), f.type == FieldType::Float32 ? kFloatDigits : 10),
               "the game never reads this key");
 }
 
-std::string sectionOf(GroupId g, int n) { return std::string(recordEntry(g, n).id); }
+std::string sectionOf(GroupId g, int n)
+{
+    return std::string(recordEntry(g, n).id);
+}
 
 }  // namespace
 
-std::string CompileWarning::text() const { return "[" + section + "] " + key + "=" + value + ": " + reason; }
+std::string CompileWarning::text() const
+{
+    return "[" + section + "] " + key + "=" + value + ": " + reason;
+}
 
-DateFormats isoDateFormats() { return {[](double d) { return oleDateText(d); }, [](double d) { return oleTimeText(d); }}; }
+DateFormats isoDateFormats()
+{
+    return {[](double d) { return oleDateText(d); }, [](double d) { return oleTimeText(d); }};
+}
 
 std::string joinLines(const Lines& lines)
 {
@@ -153,8 +167,8 @@ std::string joinLines(const Lines& lines)
 
 std::string writeErrorMessage(int code)
 {
-    return "An error occured while writing the compiled settings.\nError # " + std::to_string(code) +
-           "\n(Press help for assitance.)";
+    return "An error occured while writing the compiled settings.\nError # " + std::to_string(code)
+           + "\n(Press help for assitance.)";
 }
 
 std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o)
@@ -185,8 +199,8 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
                     continue;  // Reload is never read (below); MovieTime is not written from its field
                 if (std::bit_cast<std::uint32_t>(v) == std::bit_cast<std::uint32_t>(d.getFloat(f, n)))
                     continue;  // a default the stock game holds the same way; only values the user set are reported
-                if (f == fields::general::GapRadius || f == fields::general::OreTruckRate ||
-                    f == fields::ai::InfantryBaseMulti || f == fields::warheads::Spread)
+                if (f == fields::general::GapRadius || f == fields::general::OreTruckRate
+                    || f == fields::ai::InfantryBaseMulti || f == fields::warheads::Spread)
                     checkWhole(w, section, f.name, v);
                 else
                     checkFixed(w, section, f.name, v);
@@ -204,7 +218,9 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
             for (const Field& f : {pair.first, pair.second}) {
                 const auto e = refEntry(Ref::Structure, b.getInt(f, n));
                 if (e && std::ranges::find(kPrerequisiteStructures, e->id) == kPrerequisiteStructures.end())
-                    w.add(sectionOf(g, n), "Prerequisite", std::string(e->id),
+                    w.add(sectionOf(g, n),
+                          "Prerequisite",
+                          std::string(e->id),
                           "the game can only use its first 32 structure types as prerequisites");
             }
 
@@ -215,8 +231,8 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
             const Field& name = group(g).fields[0];
             const auto objects = objectList(g);
             for (int n = 1; n <= int(objects.size()); ++n) {
-                const bool enhancedOnly = (g == GroupId::Vehicles && n >= 27 && n <= 29) ||
-                                          (g == GroupId::Structures && (n == 48 || n == 49));
+                const bool enhancedOnly = (g == GroupId::Vehicles && n >= 27 && n <= 29)
+                                          || (g == GroupId::Structures && (n == 48 || n == 49));
                 if (enhancedOnly && !o.enhancementsActive())
                     continue;
                 // The ant buildings carry their names whenever Name lines are written.
@@ -234,10 +250,12 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
         const std::string custom = b.getString(fields::customWeapons::Report, n);
         const auto e = refEntry(Ref::Sound, b.getInt(fields::weapons::Report, n));
         if (!custom.empty()) {
-            const bool known = findNumber(soundList(), custom, true, 0).has_value() ||
-                               custom == "MGUNINF1" || custom == "mguninf1";
+            const bool known =
+                findNumber(soundList(), custom, true, 0).has_value() || custom == "MGUNINF1" || custom == "mguninf1";
             if (!known)
-                w.add(sectionOf(GroupId::Weapons, n), "Report", custom,
+                w.add(sectionOf(GroupId::Weapons, n),
+                      "Report",
+                      custom,
                       "the game only plays sounds of its own table; this weapon may be silent");
         } else if (e && e->id == "DOGDIE") {
             w.add(sectionOf(GroupId::Weapons, n), "Report", "DOGDIE", "the game has no sound of this name");
@@ -269,8 +287,8 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
     return list;
 }
 
-std::optional<CompiledText> buildRulesText(const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h,
-                                           bool separateAftermath, Progress& progress)
+std::optional<CompiledText> buildRulesText(
+    const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h, bool separateAftermath, Progress& progress)
 {
     CompiledText text;
     Lines& main = text.main;
@@ -318,8 +336,8 @@ std::optional<CompiledText> buildRulesText(const SettingsBlock& b, const Compile
         return std::nullopt;
     writeDifficultySections(list, b);
     append();
-    if (!step("Unit Settings (Vehicles,Structures and Infantry)") ||
-        !writeObjectSections(list, b, Pass::Main, o, progress))
+    if (!step("Unit Settings (Vehicles,Structures and Infantry)")
+        || !writeObjectSections(list, b, Pass::Main, o, progress))
         return std::nullopt;
     append();
     if (!step("Weapon Statistics") || !writeWeaponSections(list, b, Pass::Main, o, progress))
@@ -349,9 +367,9 @@ std::optional<CompiledText> buildRulesText(const SettingsBlock& b, const Compile
             return std::nullopt;
         Lines am{"; Aftermath Settings"};
         writeAftermathSection(am, b, h, separateAftermath);
-        if (!writeObjectSections(am, b, Pass::Aftermath, o, progress) ||
-            !writeWeaponSections(am, b, Pass::Aftermath, o, progress) ||
-            !writeWarheadSections(am, b, Pass::Aftermath, progress))
+        if (!writeObjectSections(am, b, Pass::Aftermath, o, progress)
+            || !writeWeaponSections(am, b, Pass::Aftermath, o, progress)
+            || !writeWarheadSections(am, b, Pass::Aftermath, progress))
             return std::nullopt;
         if (separateAftermath)
             text.aftermath = std::move(am);
@@ -366,8 +384,8 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
     std::vector<Target> targets;
     if (request.toGameFolder()) {
         targets.push_back({gameFilePath(request.gameFolder, kRulesFileName), &text.main, {}});
-        targets.push_back({gameFilePath(request.gameFolder, kAftermathFileName),
-                           text.aftermath ? &*text.aftermath : nullptr, {}});
+        targets.push_back(
+            {gameFilePath(request.gameFolder, kAftermathFileName), text.aftermath ? &*text.aftermath : nullptr, {}});
     } else {
         targets.push_back({request.targetFile, &text.main, {}});
     }
@@ -409,8 +427,8 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
     return std::nullopt;
 }
 
-CompileResult compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progress,
-                              const RetryPrompt& retry)
+CompileResult
+compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progress, const RetryPrompt& retry)
 {
     CompileResult result;
     b.setDate(fields::header::DateLastCompiled, request.now);

@@ -46,9 +46,9 @@ DateFormats isoDateFormats();
 struct CompileRequest
 {
     CompileOptions options;
-    HeaderTexts texts;       ///< title, version, web site; the driver fills in the dates
-    DateFormats formats;     ///< empty functions: isoDateFormats()
-    double now = 0;          ///< the current moment as an OLE date (local time)
+    HeaderTexts texts;    ///< title, version, web site; the driver fills in the dates
+    DateFormats formats;  ///< empty functions: isoDateFormats()
+    double now = 0;       ///< the current moment as an OLE date (local time)
     /// The game folder (Rules.INI and, with AMEnhanced, Aftrmath.INI in separate files, with a
     /// success message), or empty for a named target.
     std::filesystem::path gameFolder;
@@ -66,8 +66,8 @@ struct CompiledText
 };
 
 /// Runs every writer step; nullopt when `progress` reported a cancellation. Throws RangeError.
-std::optional<CompiledText> buildRulesText(const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h,
-                                           bool separateAftermath, Progress& progress);
+std::optional<CompiledText> buildRulesText(
+    const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h, bool separateAftermath, Progress& progress);
 
 /// Lines joined with CR LF after every line, the last one included.
 std::string joinLines(const Lines& lines);
@@ -87,7 +87,14 @@ struct SaveFailure
 /// Aftrmath.INI is moved to its backup.
 std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const CompileRequest& request);
 
-enum class CompileStatus { Success, Cancelled, RangeError, WriteFailed, Aborted };
+enum class CompileStatus
+{
+    Success,
+    Cancelled,
+    RangeError,
+    WriteFailed,
+    Aborted
+};
 
 struct CompileResult
 {
@@ -109,7 +116,7 @@ std::string writeErrorMessage(int code);
 /// The whole compile: records the compile time in `b`, builds the text under `progress`
 /// (cancellation between and inside steps writes nothing), saves with backups, asks `retry`
 /// after each failed write.
-CompileResult compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progress,
-                              const RetryPrompt& retry);
+CompileResult
+compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progress, const RetryPrompt& retry);
 
 }  // namespace qrvn::core

@@ -169,11 +169,14 @@ std::optional<bool> parseBool(std::string_view text)
     switch (std::toupper(static_cast<unsigned char>(text.front()))) {
     case 'Y':
     case 'T':
-    case '1': return true;
+    case '1':
+        return true;
     case 'N':
     case 'F':
-    case '0': return false;
-    default: return std::nullopt;
+    case '0':
+        return false;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -187,8 +190,18 @@ std::set<std::string> parseOwners(std::string_view text)
 {
     static const char* const kAllies[] = {"england", "spain", "greece", "germany", "france", "turkey", "goodguy"};
     static const char* const kSoviet[] = {"ussr", "ukraine", "badguy"};
-    static const char* const kHouses[] = {"england", "germany", "france", "ukraine", "ussr", "greece",
-                                          "turkey",  "spain",   "goodguy", "badguy", "neutral", "special"};
+    static const char* const kHouses[] = {"england",
+                                          "germany",
+                                          "france",
+                                          "ukraine",
+                                          "ussr",
+                                          "greece",
+                                          "turkey",
+                                          "spain",
+                                          "goodguy",
+                                          "badguy",
+                                          "neutral",
+                                          "special"};
     std::set<std::string> houses;
     for (std::string_view token : tokens(text)) {
         const std::string t = lower(token);

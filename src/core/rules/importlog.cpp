@@ -46,7 +46,7 @@ std::string elapsedSecondsText(double seconds, char decimalSeparator)
         out = digits + std::string(static_cast<std::size_t>(exponent) - digits.size(), '0');
     } else {
         out = digits.substr(0, static_cast<std::size_t>(exponent)) + decimalSeparator
-            + digits.substr(static_cast<std::size_t>(exponent));
+              + digits.substr(static_cast<std::size_t>(exponent));
     }
     if (out.find(decimalSeparator) != std::string::npos) {
         while (out.back() == '0')

@@ -4,9 +4,22 @@ namespace qrvn::core {
 
 namespace {
 
-constexpr std::array<std::string_view, kImportGroupCount> kGroupKeys{
-    "general", "multiplayer", "recharge", "ai",       "iq",         "countries", "difficulty", "infantry",
-    "vehicles", "structures", "weapons",  "projectiles", "warheads", "lands",     "powerups",   "aftermath"};
+constexpr std::array<std::string_view, kImportGroupCount> kGroupKeys{"general",
+                                                                     "multiplayer",
+                                                                     "recharge",
+                                                                     "ai",
+                                                                     "iq",
+                                                                     "countries",
+                                                                     "difficulty",
+                                                                     "infantry",
+                                                                     "vehicles",
+                                                                     "structures",
+                                                                     "weapons",
+                                                                     "projectiles",
+                                                                     "warheads",
+                                                                     "lands",
+                                                                     "powerups",
+                                                                     "aftermath"};
 
 }  // namespace
 

@@ -11,7 +11,8 @@
 namespace qrvn::core {
 
 /// The sixteen groups of the import window, in its order.
-enum class ImportGroup : std::uint8_t {
+enum class ImportGroup : std::uint8_t
+{
     General,
     Multiplayer,
     Recharge,  ///< special weapon charge times
@@ -69,7 +70,8 @@ private:
     std::array<std::bitset<64>, kImportGroupCount> m_records{};
 };
 
-enum class ImportMode : std::uint8_t {
+enum class ImportMode : std::uint8_t
+{
     Normal,  ///< every setting starts from its default
     Merge,   ///< the current settings stay where the file (or the selection) says nothing
 };
@@ -77,11 +79,11 @@ enum class ImportMode : std::uint8_t {
 struct ImportOptions
 {
     ImportMode mode = ImportMode::Normal;
-    bool logIncorrectKeys = true;   ///< values that cannot be read or were changed on reading
-    bool logMissingKeys = false;    ///< keys a section lacks
-    bool logMissingSections = true; ///< sections the file lacks
-    bool logSuccesses = true;       ///< one line per section read without any other line
-    bool logWarnings = true;        ///< the two Money warnings; the window offers no switch
+    bool logIncorrectKeys = true;       ///< values that cannot be read or were changed on reading
+    bool logMissingKeys = false;        ///< keys a section lacks
+    bool logMissingSections = true;     ///< sections the file lacks
+    bool logSuccesses = true;           ///< one line per section read without any other line
+    bool logWarnings = true;            ///< the two Money warnings; the window offers no switch
     bool weaponNoneIfNotFound = false;  ///< a missing or unknown Primary/Secondary gives no weapon
     ImportSelection selection;
 };

@@ -61,7 +61,10 @@ std::optional<FileError> readFileBytes(const std::filesystem::path& path, std::s
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return FileError{std::filesystem::exists(path, ec) ? FileError::Kind::Unreadable : FileError::Kind::NotFound,
-                         path, 0, {}, {}};
+                         path,
+                         0,
+                         {},
+                         {}};
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return FileError{FileError::Kind::Unreadable, path, 0, {}, {}};
@@ -100,9 +103,14 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
     if (!aftermath && request.askAftermath) {
         if (const auto beside = findAftermathBeside(request.file)) {
             switch (request.askAftermath(*beside)) {
-            case AftermathAnswer::Yes: aftermath = beside; break;
-            case AftermathAnswer::No: break;
-            case AftermathAnswer::Cancel: result.status = ImportStatus::Cancelled; return result;
+            case AftermathAnswer::Yes:
+                aftermath = beside;
+                break;
+            case AftermathAnswer::No:
+                break;
+            case AftermathAnswer::Cancel:
+                result.status = ImportStatus::Cancelled;
+                return result;
             }
         }
     }
@@ -121,8 +129,8 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
     return converted;
 }
 
-ImportResult importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request,
-                              SettingsBlock& block)
+ImportResult
+importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request, SettingsBlock& block)
 {
     const auto clock = request.clock ? request.clock : std::function<double()>(steadySeconds);
     const double started = clock();

@@ -23,7 +23,12 @@
 
 namespace qrvn::core {
 
-enum class AftermathAnswer { Yes, No, Cancel };
+enum class AftermathAnswer
+{
+    Yes,
+    No,
+    Cancel
+};
 
 /// The question asked when an Aftrmath.ini stands beside the imported file ("The aftermath
 /// Settings file was found, do you wish to import this file with the standard Rules.ini ?").
@@ -46,12 +51,13 @@ struct ImportRequest
 
     std::string appTitle = "Quorvane 98";  ///< for the closing line
     std::string versionText;
-    char decimalSeparator = '.';  ///< the user's, for the elapsed seconds
-    double now = 0;               ///< OLE date that Reset all stamps as DateCreated
+    char decimalSeparator = '.';    ///< the user's, for the elapsed seconds
+    double now = 0;                 ///< OLE date that Reset all stamps as DateCreated
     std::function<double()> clock;  ///< seconds from any fixed point; default: a steady clock
 };
 
-enum class ImportStatus {
+enum class ImportStatus
+{
     Converted,   ///< the steps ran and the log is complete (see `failure` for an escaped failure)
     Unreadable,  ///< the file (or the Aftermath file) could not be read; nothing changed
     Cancelled,   ///< Cancel at the Aftermath question or while filtering comments; nothing changed
@@ -74,8 +80,8 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
 
 /// The import from lines already loaded (the file's and any appended ones): comment filter
 /// onwards. `fileName` is what the log's first line names.
-ImportResult importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request,
-                              SettingsBlock& block);
+ImportResult
+importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request, SettingsBlock& block);
 
 /// The Aftrmath.ini beside `file`, found regardless of letter case, or nullopt. The file itself
 /// never counts as its own Aftermath file.

@@ -13,7 +13,20 @@ namespace {
 
 namespace f = fields;
 
-enum class Kind : std::uint8_t { Int, Float, List, Name, Prereq1, Prereq2, Owner, Image, Weapon, Report, Verses };
+enum class Kind : std::uint8_t
+{
+    Int,
+    Float,
+    List,
+    Name,
+    Prereq1,
+    Prereq2,
+    Owner,
+    Image,
+    Weapon,
+    Report,
+    Verses
+};
 
 struct KeySpec
 {
@@ -24,12 +37,30 @@ struct KeySpec
     Field custom = {};
 };
 
-constexpr KeySpec I(KeyName k, const Field& fd) { return {k, Kind::Int, fd}; }
-constexpr KeySpec F(KeyName k, const Field& fd) { return {k, Kind::Float, fd}; }
-constexpr KeySpec Y(KeyName k, const Field& fd) { return {k, Kind::List, fd, NameListId::YesNo}; }
-constexpr KeySpec L(KeyName k, const Field& fd, NameListId l) { return {k, Kind::List, fd, l}; }
-constexpr KeySpec K(Kind kind, const Field& fd) { return {{}, kind, fd}; }
-constexpr KeySpec Img(const Field& fd, NameListId l, const Field& custom) { return {{"Image"}, Kind::Image, fd, l, custom}; }
+constexpr KeySpec I(KeyName k, const Field& fd)
+{
+    return {k, Kind::Int, fd};
+}
+constexpr KeySpec F(KeyName k, const Field& fd)
+{
+    return {k, Kind::Float, fd};
+}
+constexpr KeySpec Y(KeyName k, const Field& fd)
+{
+    return {k, Kind::List, fd, NameListId::YesNo};
+}
+constexpr KeySpec L(KeyName k, const Field& fd, NameListId l)
+{
+    return {k, Kind::List, fd, l};
+}
+constexpr KeySpec K(Kind kind, const Field& fd)
+{
+    return {{}, kind, fd};
+}
+constexpr KeySpec Img(const Field& fd, NameListId l, const Field& custom)
+{
+    return {{"Image"}, Kind::Image, fd, l, custom};
+}
 
 // The vehicle record's reserved byte after Tracked holds GuardRange; nothing else reads it.
 constexpr Field kVehicleGuardRange{GroupId::Vehicles, "GuardRange", 75, FieldType::UInt8, 1, 0, Ref::None};
@@ -37,93 +68,167 @@ constexpr Field kVehicleGuardRange{GroupId::Vehicles, "GuardRange", 75, FieldTyp
 // ---- [General], in nine groups --------------------------------------------------------------
 
 namespace g = f::general;
-constexpr KeySpec kCrates[] = {
-    I({"CrateMinimum"}, g::CrateMinimum), I({"CrateMaximum"}, g::CrateMaximum), F({"CrateRadius"}, g::CrateRadius),
-    F({"CrateRegen"}, g::CrateRegen), L({"UnitCrateType"}, g::UnitCrateType, NameListId::UnitCrate),
-    L({"SilverCrate"}, g::SilverCrate, NameListId::CratePowerup), I({"WaterCrateChance"}, g::WaterCrateChance),
-    I({"SoloCrateMoney"}, g::SoloCrateMoney), L({"WaterCrate"}, g::WaterCrate, NameListId::CratePowerup),
-    L({"WoodCrate"}, g::WoodCrate, NameListId::CratePowerup)};
-constexpr KeySpec kSpecialWeapons[] = {
-    F({"ChronoDuration"}, g::ChronoDuration), Y({"ChronoKillCargo"}, g::ChronoKillCargo),
-    I({"ChronoTechLevel"}, g::ChronoTechLevel), I({"GPSTechLevel"}, g::GPSTechLevel), F({"GapRadius"}, g::GapRadius),
-    F({"GapRegenInterval"}, g::GapRegenInterval), F({"IronCurtain"}, g::IronCurtain), I({"ParaTech"}, g::ParaTech),
-    I({"ParabombTech"}, g::ParabombTech), I({"SpyPlaneTech"}, g::SpyPlaneTech),
-    I({"BadgerBombCount"}, g::BadgerBombCount), F({"RadarJamRadius"}, g::RadarJamRadius)};
-constexpr KeySpec kChronoshift[] = {I({"VortexChance"}, g::VortexChance), I({"QuakeChance"}, g::QuakeChance),
-                                    I({"QuakeDamage"}, g::QuakeDamage),   I({"VortexRange"}, g::VortexRange),
-                                    I({"VortexSpeed"}, g::VortexSpeed),   I({"VortexDamage"}, g::VortexDamage)};
-constexpr KeySpec kRepair[] = {I({"RefundPercent"}, g::RefundPercent), F({"ReloadRate"}, g::ReloadRate),
-                               F({"RepairRate"}, g::RepairRate),       I({"RepairPercent"}, g::RepairPercent),
-                               I({"RepairStep"}, g::RepairStep),       I({"URepairPercent"}, g::URepairPercent),
+constexpr KeySpec kCrates[] = {I({"CrateMinimum"}, g::CrateMinimum),
+                               I({"CrateMaximum"}, g::CrateMaximum),
+                               F({"CrateRadius"}, g::CrateRadius),
+                               F({"CrateRegen"}, g::CrateRegen),
+                               L({"UnitCrateType"}, g::UnitCrateType, NameListId::UnitCrate),
+                               L({"SilverCrate"}, g::SilverCrate, NameListId::CratePowerup),
+                               I({"WaterCrateChance"}, g::WaterCrateChance),
+                               I({"SoloCrateMoney"}, g::SoloCrateMoney),
+                               L({"WaterCrate"}, g::WaterCrate, NameListId::CratePowerup),
+                               L({"WoodCrate"}, g::WoodCrate, NameListId::CratePowerup)};
+constexpr KeySpec kSpecialWeapons[] = {F({"ChronoDuration"}, g::ChronoDuration),
+                                       Y({"ChronoKillCargo"}, g::ChronoKillCargo),
+                                       I({"ChronoTechLevel"}, g::ChronoTechLevel),
+                                       I({"GPSTechLevel"}, g::GPSTechLevel),
+                                       F({"GapRadius"}, g::GapRadius),
+                                       F({"GapRegenInterval"}, g::GapRegenInterval),
+                                       F({"IronCurtain"}, g::IronCurtain),
+                                       I({"ParaTech"}, g::ParaTech),
+                                       I({"ParabombTech"}, g::ParabombTech),
+                                       I({"SpyPlaneTech"}, g::SpyPlaneTech),
+                                       I({"BadgerBombCount"}, g::BadgerBombCount),
+                                       F({"RadarJamRadius"}, g::RadarJamRadius)};
+constexpr KeySpec kChronoshift[] = {I({"VortexChance"}, g::VortexChance),
+                                    I({"QuakeChance"}, g::QuakeChance),
+                                    I({"QuakeDamage"}, g::QuakeDamage),
+                                    I({"VortexRange"}, g::VortexRange),
+                                    I({"VortexSpeed"}, g::VortexSpeed),
+                                    I({"VortexDamage"}, g::VortexDamage)};
+constexpr KeySpec kRepair[] = {I({"RefundPercent"}, g::RefundPercent),
+                               F({"ReloadRate"}, g::ReloadRate),
+                               F({"RepairRate"}, g::RepairRate),
+                               I({"RepairPercent"}, g::RepairPercent),
+                               I({"RepairStep"}, g::RepairStep),
+                               I({"URepairPercent"}, g::URepairPercent),
                                I({"URepairStep"}, g::URepairStep)};
 constexpr KeySpec kCombat[] = {
-    F({"TurboBoost"}, g::TurboBoost), F({"BallisticScatter"}, g::BallisticScatter),
-    F({"HomingScatter"}, g::HomingScatter), F({"C4Delay"}, g::C4Delay), F({"Crush"}, g::Crush),
-    F({"ExpSpread"}, g::ExpSpread), I({"APMineDamage"}, g::APMineDamage), I({"AVMineDamage"}, g::AVMineDamage),
-    I({"AtomDamage"}, g::AtomDamage), I({"BridgeStrength"}, g::BridgeStrength), I({"FireSupress"}, g::FireSupress),
-    I({"MaxDamage"}, g::MaxDamage), I({"MinDamage"}, g::MinDamage), I({"ProneDamage"}, g::ProneDamage),
+    F({"TurboBoost"}, g::TurboBoost),
+    F({"BallisticScatter"}, g::BallisticScatter),
+    F({"HomingScatter"}, g::HomingScatter),
+    F({"C4Delay"}, g::C4Delay),
+    F({"Crush"}, g::Crush),
+    F({"ExpSpread"}, g::ExpSpread),
+    I({"APMineDamage"}, g::APMineDamage),
+    I({"AVMineDamage"}, g::AVMineDamage),
+    I({"AtomDamage"}, g::AtomDamage),
+    I({"BridgeStrength"}, g::BridgeStrength),
+    I({"FireSupress"}, g::FireSupress),
+    I({"MaxDamage"}, g::MaxDamage),
+    I({"MinDamage"}, g::MinDamage),
+    I({"ProneDamage"}, g::ProneDamage),
     I({"Incoming"}, g::Incoming),
     // The game reads OreExplosive as a number, so our writer writes 1 or 0; the words still count.
-    L({"OreExplosive"}, g::OreExplosive, NameListId::ZeroOneYesNo), Y({"PlayerAutoCrush"}, g::PlayerAutoCrush),
-    Y({"PlayerReturnFire"}, g::PlayerReturnFire), Y({"PlayerScatter"}, g::PlayerScatter),
+    L({"OreExplosive"}, g::OreExplosive, NameListId::ZeroOneYesNo),
+    Y({"PlayerAutoCrush"}, g::PlayerAutoCrush),
+    Y({"PlayerReturnFire"}, g::PlayerReturnFire),
+    Y({"PlayerScatter"}, g::PlayerScatter),
     Y({"TreeTargeting"}, g::TreeTargeting)};
-constexpr KeySpec kIncome[] = {
-    F({"OreTruckRate"}, g::OreTruckRate), F({"SurvivorRate"}, g::SurvivorRate), F({"BuildSpeed"}, g::BuildSpeed),
-    F({"BuildUpTime"}, g::BuildupTime),   I({"BailCount"}, g::BailCount),       I({"GemValue"}, g::GemValue),
-    I({"GoldValue"}, g::GoldValue),       I({"GrowthRate"}, g::GrowthRate),     Y({"OreGrows"}, g::OreGrows),
-    Y({"OreSpreads"}, g::OreSpreads),     Y({"SeparateAircraft"}, g::SeparateAircraft)};
-constexpr KeySpec kAudioVisual[] = {
-    F({"IdleActionFrequency"}, g::IdleActionFrequency), F({"MessageDelay"}, g::MessageDelay),
-    F({"MovieTime"}, g::MovieTime), F({"SavourDelay"}, g::SavourDelay), F({"ShroudRate"}, g::ShroudRate),
-    F({"TimerWarning"}, g::TimerWarning), I({"ConditionRed"}, g::ConditionRed),
-    I({"ConditionYellow"}, g::ConditionYellow), Y({"AllyReveal"}, g::AllyReveal),
-    I({"DropZoneRadius"}, g::DropZoneRadius), Y({"EnemyHealth"}, g::EnemyHealth), I({"Gravity"}, g::Gravity),
-    Y({"NamedCivilians"}, g::NamedCivilians), Y({"FlashLowPower"}, g::FlashLowPower),
-    I({"SpeakDelay"}, g::SpeakDelay)};
-constexpr KeySpec kComputerMovement[] = {
-    F({"TeamDelay"}, g::TeamDelay), F({"Stray"}, g::Stray), F({"BaseBias"}, g::BaseBias),
-    F({"BaseDefenseDelay", "BaseDefenceDelay"}, g::BaseDefenceDelay), F({"CloseEnough"}, g::CloseEnough),
-    F({"GameSpeedBias"}, g::GameSpeedBias), F({"SubmergeDelay"}, g::SubmergeDelay),
-    F({"SuspendDelay"}, g::SuspendDelay), Y({"CurleyShuffle"}, g::CurleyShuffle), Y({"MineAware"}, g::MineAware),
-    I({"DamageDelay"}, g::DamageDelay), I({"LZScanRadius"}, g::LZScanRadius),
-    I({"SuspendPriority"}, g::SuspendPriority)};
-constexpr KeySpec kMiscellaneous[] = {Y({"FineDiffControl"}, g::FineDiffControl),
-                                      Y({"MCVUndeploy"}, g::MCVUndeploy)};
+constexpr KeySpec kIncome[] = {F({"OreTruckRate"}, g::OreTruckRate),
+                               F({"SurvivorRate"}, g::SurvivorRate),
+                               F({"BuildSpeed"}, g::BuildSpeed),
+                               F({"BuildUpTime"}, g::BuildupTime),
+                               I({"BailCount"}, g::BailCount),
+                               I({"GemValue"}, g::GemValue),
+                               I({"GoldValue"}, g::GoldValue),
+                               I({"GrowthRate"}, g::GrowthRate),
+                               Y({"OreGrows"}, g::OreGrows),
+                               Y({"OreSpreads"}, g::OreSpreads),
+                               Y({"SeparateAircraft"}, g::SeparateAircraft)};
+constexpr KeySpec kAudioVisual[] = {F({"IdleActionFrequency"}, g::IdleActionFrequency),
+                                    F({"MessageDelay"}, g::MessageDelay),
+                                    F({"MovieTime"}, g::MovieTime),
+                                    F({"SavourDelay"}, g::SavourDelay),
+                                    F({"ShroudRate"}, g::ShroudRate),
+                                    F({"TimerWarning"}, g::TimerWarning),
+                                    I({"ConditionRed"}, g::ConditionRed),
+                                    I({"ConditionYellow"}, g::ConditionYellow),
+                                    Y({"AllyReveal"}, g::AllyReveal),
+                                    I({"DropZoneRadius"}, g::DropZoneRadius),
+                                    Y({"EnemyHealth"}, g::EnemyHealth),
+                                    I({"Gravity"}, g::Gravity),
+                                    Y({"NamedCivilians"}, g::NamedCivilians),
+                                    Y({"FlashLowPower"}, g::FlashLowPower),
+                                    I({"SpeakDelay"}, g::SpeakDelay)};
+constexpr KeySpec kComputerMovement[] = {F({"TeamDelay"}, g::TeamDelay),
+                                         F({"Stray"}, g::Stray),
+                                         F({"BaseBias"}, g::BaseBias),
+                                         F({"BaseDefenseDelay", "BaseDefenceDelay"}, g::BaseDefenceDelay),
+                                         F({"CloseEnough"}, g::CloseEnough),
+                                         F({"GameSpeedBias"}, g::GameSpeedBias),
+                                         F({"SubmergeDelay"}, g::SubmergeDelay),
+                                         F({"SuspendDelay"}, g::SuspendDelay),
+                                         Y({"CurleyShuffle"}, g::CurleyShuffle),
+                                         Y({"MineAware"}, g::MineAware),
+                                         I({"DamageDelay"}, g::DamageDelay),
+                                         I({"LZScanRadius"}, g::LZScanRadius),
+                                         I({"SuspendPriority"}, g::SuspendPriority)};
+constexpr KeySpec kMiscellaneous[] = {Y({"FineDiffControl"}, g::FineDiffControl), Y({"MCVUndeploy"}, g::MCVUndeploy)};
 
 // ---- the other general sections ------------------------------------------------------------
 
 namespace rc = f::recharge;
-constexpr KeySpec kRecharge[] = {F({"Chrono"}, rc::Chrono),       F({"GPS"}, rc::GPS),
-                                 F({"IronCurtain"}, rc::IronCurtain), F({"Nuke"}, rc::Nuke),
-                                 F({"ParaBomb"}, rc::ParaBomb),   F({"ParaTrooper"}, rc::Paratrooper),
-                                 F({"Saboteur"}, rc::Saboteur),   F({"Sonar"}, rc::Sonar),
+constexpr KeySpec kRecharge[] = {F({"Chrono"}, rc::Chrono),
+                                 F({"GPS"}, rc::GPS),
+                                 F({"IronCurtain"}, rc::IronCurtain),
+                                 F({"Nuke"}, rc::Nuke),
+                                 F({"ParaBomb"}, rc::ParaBomb),
+                                 F({"ParaTrooper"}, rc::Paratrooper),
+                                 F({"Saboteur"}, rc::Saboteur),
+                                 F({"Sonar"}, rc::Sonar),
                                  F({"SpyPlane"}, rc::SpyPlane)};
 namespace ai = f::ai;
-constexpr KeySpec kAI[] = {
-    F({"AttackInterval"}, ai::AttackInterval), F({"AttackDelay"}, ai::AttackDelay),
-    F({"PatrolScan"}, ai::PatrolScan), F({"PathDelay"}, ai::PathDelay), F({"OreNearScan"}, ai::OreNearScan),
-    F({"OreFarScan"}, ai::OreFarScan), F({"AutoCreateTime"}, ai::AutocreateTime),
-    F({"InfantryBaseMult", "InfantryBaseMulti"}, ai::InfantryBaseMulti), I({"PowerSurplus"}, ai::PowerSurplus),
-    I({"BaseSizeAdd"}, ai::BaseSizeAdd), F({"RefineryRatio"}, ai::RefineryRatio),
-    I({"RefineryLimit"}, ai::RefineryLimit), F({"BarracksRatio"}, ai::BarracksRatio),
-    I({"BarracksLimit"}, ai::BarracksLimit), F({"WarRatio"}, ai::WarRatio), I({"WarLimit"}, ai::WarLimit),
-    F({"DefenseRatio"}, ai::DefenseRatio), I({"DefenseLimit"}, ai::DefenseLimit), F({"AARatio"}, ai::AARatio),
-    I({"AALimit"}, ai::AALimit), F({"TeslaRatio"}, ai::TeslaRatio), I({"TeslaLimit"}, ai::TeslaLimit),
-    F({"HelipadRatio"}, ai::HelipadRatio), I({"HelipadLimit"}, ai::HelipadLimit),
-    F({"AirstripRatio"}, ai::AirstripRatio), I({"AirstripLimit"}, ai::AirstripLimit),
-    I({"PowerEmergency"}, ai::PowerEmergency), I({"InfantryReserve"}, ai::InfantryReserve),
-    I({"CreditReserve"}, ai::CreditReserve), Y({"CompEasyBonus"}, ai::CompEasyBonus), Y({"Paranoid"}, ai::Paranoid)};
+constexpr KeySpec kAI[] = {F({"AttackInterval"}, ai::AttackInterval),
+                           F({"AttackDelay"}, ai::AttackDelay),
+                           F({"PatrolScan"}, ai::PatrolScan),
+                           F({"PathDelay"}, ai::PathDelay),
+                           F({"OreNearScan"}, ai::OreNearScan),
+                           F({"OreFarScan"}, ai::OreFarScan),
+                           F({"AutoCreateTime"}, ai::AutocreateTime),
+                           F({"InfantryBaseMult", "InfantryBaseMulti"}, ai::InfantryBaseMulti),
+                           I({"PowerSurplus"}, ai::PowerSurplus),
+                           I({"BaseSizeAdd"}, ai::BaseSizeAdd),
+                           F({"RefineryRatio"}, ai::RefineryRatio),
+                           I({"RefineryLimit"}, ai::RefineryLimit),
+                           F({"BarracksRatio"}, ai::BarracksRatio),
+                           I({"BarracksLimit"}, ai::BarracksLimit),
+                           F({"WarRatio"}, ai::WarRatio),
+                           I({"WarLimit"}, ai::WarLimit),
+                           F({"DefenseRatio"}, ai::DefenseRatio),
+                           I({"DefenseLimit"}, ai::DefenseLimit),
+                           F({"AARatio"}, ai::AARatio),
+                           I({"AALimit"}, ai::AALimit),
+                           F({"TeslaRatio"}, ai::TeslaRatio),
+                           I({"TeslaLimit"}, ai::TeslaLimit),
+                           F({"HelipadRatio"}, ai::HelipadRatio),
+                           I({"HelipadLimit"}, ai::HelipadLimit),
+                           F({"AirstripRatio"}, ai::AirstripRatio),
+                           I({"AirstripLimit"}, ai::AirstripLimit),
+                           I({"PowerEmergency"}, ai::PowerEmergency),
+                           I({"InfantryReserve"}, ai::InfantryReserve),
+                           I({"CreditReserve"}, ai::CreditReserve),
+                           Y({"CompEasyBonus"}, ai::CompEasyBonus),
+                           Y({"Paranoid"}, ai::Paranoid)};
 namespace iq = f::iq;
-constexpr KeySpec kIQ[] = {I({"MaxIQLevels"}, iq::MaxIQLevels), I({"SuperWeapons"}, iq::SuperWeapons),
-                           I({"Production"}, iq::Production),   I({"GuardArea"}, iq::GuardArea),
-                           I({"RepairSell"}, iq::RepairSell),   I({"AutoCrush"}, iq::AutoCrush),
-                           I({"Scatter"}, iq::Scatter),         I({"ContentScan"}, iq::ContentScan),
-                           I({"Aircraft"}, iq::Aircraft),       I({"Harvester"}, iq::Harvester),
+constexpr KeySpec kIQ[] = {I({"MaxIQLevels"}, iq::MaxIQLevels),
+                           I({"SuperWeapons"}, iq::SuperWeapons),
+                           I({"Production"}, iq::Production),
+                           I({"GuardArea"}, iq::GuardArea),
+                           I({"RepairSell"}, iq::RepairSell),
+                           I({"AutoCrush"}, iq::AutoCrush),
+                           I({"Scatter"}, iq::Scatter),
+                           I({"ContentScan"}, iq::ContentScan),
+                           I({"Aircraft"}, iq::Aircraft),
+                           I({"Harvester"}, iq::Harvester),
                            I({"SellBack"}, iq::SellBack)};
 namespace mp = f::multiplayer;
-constexpr KeySpec kMultiplayerFlags[] = {Y({"ShadowGrow"}, mp::ShadowGrow), Y({"Bases"}, mp::Bases),
-                                         Y({"OreGrows"}, mp::OreGrows),     Y({"Crates"}, mp::Crates),
-                                         Y({"AIPlayers"}, mp::AIPlayers),   Y({"CaptureTheFlag"}, mp::CaptureTheFlag)};
+constexpr KeySpec kMultiplayerFlags[] = {Y({"ShadowGrow"}, mp::ShadowGrow),
+                                         Y({"Bases"}, mp::Bases),
+                                         Y({"OreGrows"}, mp::OreGrows),
+                                         Y({"Crates"}, mp::Crates),
+                                         Y({"AIPlayers"}, mp::AIPlayers),
+                                         Y({"CaptureTheFlag"}, mp::CaptureTheFlag)};
 namespace am = f::aftermath;
 constexpr KeySpec kAftermath[] = {I({"MTankDistance"}, am::MTankDistance),
                                   I({"QuakeUnitDamage"}, am::QuakeUnitDamage),
@@ -132,84 +237,172 @@ constexpr KeySpec kAftermath[] = {I({"MTankDistance"}, am::MTankDistance),
                                   I({"QuakeDelay"}, am::QuakeDelay),
                                   I({"CarrierlaunchDelay"}, am::CarrierLaunchDelay)};
 namespace co = f::countries;
-constexpr KeySpec kCountry[] = {F({"FirePower"}, co::Firepower), F({"GroundSpeed"}, co::Groundspeed),
-                                F({"AirSpeed"}, co::Airspeed),   F({"Armor"}, co::Armor),
-                                F({"ROF"}, co::ROF),             F({"Cost"}, co::Cost),
+constexpr KeySpec kCountry[] = {F({"FirePower"}, co::Firepower),
+                                F({"GroundSpeed"}, co::Groundspeed),
+                                F({"AirSpeed"}, co::Airspeed),
+                                F({"Armor"}, co::Armor),
+                                F({"ROF"}, co::ROF),
+                                F({"Cost"}, co::Cost),
                                 F({"BuildTime"}, co::BuildTime)};
 namespace di = f::difficulty;
-constexpr KeySpec kDifficulty[] = {
-    F({"FirePower"}, di::Firepower),     F({"GroundSpeed"}, di::Groundspeed), F({"AirSpeed"}, di::Airspeed),
-    F({"Armor"}, di::Armor),             F({"ROF"}, di::ROF),                 F({"Cost"}, di::Cost),
-    F({"BuildTime"}, di::BuildTime),     F({"RepairDelay"}, di::RepairDelay), F({"BuildDelay"}, di::BuildDelay),
-    Y({"ContentScan"}, di::ContentScan), Y({"BuildSlowDown"}, di::BuildSlowdown),
-    Y({"DestroyWalls"}, di::DestroyWalls)};
+constexpr KeySpec kDifficulty[] = {F({"FirePower"}, di::Firepower),
+                                   F({"GroundSpeed"}, di::Groundspeed),
+                                   F({"AirSpeed"}, di::Airspeed),
+                                   F({"Armor"}, di::Armor),
+                                   F({"ROF"}, di::ROF),
+                                   F({"Cost"}, di::Cost),
+                                   F({"BuildTime"}, di::BuildTime),
+                                   F({"RepairDelay"}, di::RepairDelay),
+                                   F({"BuildDelay"}, di::BuildDelay),
+                                   Y({"ContentScan"}, di::ContentScan),
+                                   Y({"BuildSlowDown"}, di::BuildSlowdown),
+                                   Y({"DestroyWalls"}, di::DestroyWalls)};
 namespace la = f::lands;
-constexpr KeySpec kLand[] = {I({"Foot"}, la::Foot), I({"Track"}, la::Track), I({"Wheel"}, la::Wheel),
-                             I({"Float"}, la::Float), Y({"Buildable"}, la::Buildable)};
+constexpr KeySpec kLand[] = {I({"Foot"}, la::Foot),
+                             I({"Track"}, la::Track),
+                             I({"Wheel"}, la::Wheel),
+                             I({"Float"}, la::Float),
+                             Y({"Buildable"}, la::Buildable)};
 
 // ---- objects -------------------------------------------------------------------------------
 
 namespace ve = f::vehicles;
-constexpr KeySpec kVehicle[] = {
-    K(Kind::Prereq1, ve::Prerequisite1), K(Kind::Prereq2, ve::Prerequisite2), I({"Strength"}, ve::Strength),
-    L({"Armor"}, ve::Armor, NameListId::Armor), I({"Sight"}, ve::Sight), I({"Speed"}, ve::Speed),
-    K(Kind::Owner, ve::Owner), I({"Cost"}, ve::Cost), I({"Points"}, ve::Points), I({"ROT"}, ve::ROT),
-    I({"Ammo"}, ve::Ammo), Img(ve::Image, NameListId::VehicleImage, f::customVehicles::Image),
-    {{"Primary"}, Kind::Weapon, ve::Primary}, {{"Secondary"}, Kind::Weapon, ve::Secondary}, F({"Reload"}, ve::Reload),
-    Y({"SelfHealing"}, ve::SelfHealing), Y({"Crewed"}, ve::Crewed), Y({"Cloakable"}, ve::Cloakable),
-    Y({"Sensors"}, ve::Sensors), Y({"NoMovingFire"}, ve::NoMovingFire), Y({"Explodes"}, ve::Explodes),
-    Y({"Tracked"}, ve::Tracked), I({"GuardRange"}, kVehicleGuardRange), {{"Name"}, Kind::Name, ve::Name},
-    I({"TechLevel"}, ve::TechLevel)};
+constexpr KeySpec kVehicle[] = {K(Kind::Prereq1, ve::Prerequisite1),
+                                K(Kind::Prereq2, ve::Prerequisite2),
+                                I({"Strength"}, ve::Strength),
+                                L({"Armor"}, ve::Armor, NameListId::Armor),
+                                I({"Sight"}, ve::Sight),
+                                I({"Speed"}, ve::Speed),
+                                K(Kind::Owner, ve::Owner),
+                                I({"Cost"}, ve::Cost),
+                                I({"Points"}, ve::Points),
+                                I({"ROT"}, ve::ROT),
+                                I({"Ammo"}, ve::Ammo),
+                                Img(ve::Image, NameListId::VehicleImage, f::customVehicles::Image),
+                                {{"Primary"}, Kind::Weapon, ve::Primary},
+                                {{"Secondary"}, Kind::Weapon, ve::Secondary},
+                                F({"Reload"}, ve::Reload),
+                                Y({"SelfHealing"}, ve::SelfHealing),
+                                Y({"Crewed"}, ve::Crewed),
+                                Y({"Cloakable"}, ve::Cloakable),
+                                Y({"Sensors"}, ve::Sensors),
+                                Y({"NoMovingFire"}, ve::NoMovingFire),
+                                Y({"Explodes"}, ve::Explodes),
+                                Y({"Tracked"}, ve::Tracked),
+                                I({"GuardRange"}, kVehicleGuardRange),
+                                {{"Name"}, Kind::Name, ve::Name},
+                                I({"TechLevel"}, ve::TechLevel)};
 namespace st = f::structures;
-constexpr KeySpec kStructure[] = {
-    K(Kind::Prereq1, st::Prerequisite1), K(Kind::Prereq2, st::Prerequisite2), I({"Strength"}, st::Strength),
-    L({"Armor"}, st::Armor, NameListId::Armor), I({"Sight"}, st::Sight), K(Kind::Owner, st::Owner),
-    I({"Cost"}, st::Cost), I({"Points"}, st::Points), I({"ROT"}, st::ROT), I({"Ammo"}, st::Ammo),
-    Img(st::Image, NameListId::StructureImage, f::customStructures::Image),
-    {{"Primary"}, Kind::Weapon, st::Primary}, {{"Secondary"}, Kind::Weapon, st::Secondary}, F({"Reload"}, st::Reload),
-    Y({"SelfHealing"}, st::SelfHealing), Y({"Crewed"}, st::Crewed), Y({"Cloakable"}, st::Cloakable),
-    Y({"Sensors"}, st::Sensors), Y({"Explodes"}, st::Explodes), I({"Storage"}, st::Storage),
-    I({"Adjacent"}, st::Adjacent), I({"Power"}, st::Power), Y({"Powered"}, st::Powered),
-    Y({"Capturable"}, st::Capturable), Y({"Bib"}, st::Bib), Y({"BaseNormal"}, st::BaseNormal),
-    Y({"WaterBound"}, st::WaterBound), Y({"Repairable"}, st::Repairable), Y({"Unsellable"}, st::Unsellable),
-    Y({"Invisible"}, st::Invisible), {{"Name"}, Kind::Name, st::Name}, I({"TechLevel"}, st::TechLevel)};
+constexpr KeySpec kStructure[] = {K(Kind::Prereq1, st::Prerequisite1),
+                                  K(Kind::Prereq2, st::Prerequisite2),
+                                  I({"Strength"}, st::Strength),
+                                  L({"Armor"}, st::Armor, NameListId::Armor),
+                                  I({"Sight"}, st::Sight),
+                                  K(Kind::Owner, st::Owner),
+                                  I({"Cost"}, st::Cost),
+                                  I({"Points"}, st::Points),
+                                  I({"ROT"}, st::ROT),
+                                  I({"Ammo"}, st::Ammo),
+                                  Img(st::Image, NameListId::StructureImage, f::customStructures::Image),
+                                  {{"Primary"}, Kind::Weapon, st::Primary},
+                                  {{"Secondary"}, Kind::Weapon, st::Secondary},
+                                  F({"Reload"}, st::Reload),
+                                  Y({"SelfHealing"}, st::SelfHealing),
+                                  Y({"Crewed"}, st::Crewed),
+                                  Y({"Cloakable"}, st::Cloakable),
+                                  Y({"Sensors"}, st::Sensors),
+                                  Y({"Explodes"}, st::Explodes),
+                                  I({"Storage"}, st::Storage),
+                                  I({"Adjacent"}, st::Adjacent),
+                                  I({"Power"}, st::Power),
+                                  Y({"Powered"}, st::Powered),
+                                  Y({"Capturable"}, st::Capturable),
+                                  Y({"Bib"}, st::Bib),
+                                  Y({"BaseNormal"}, st::BaseNormal),
+                                  Y({"WaterBound"}, st::WaterBound),
+                                  Y({"Repairable"}, st::Repairable),
+                                  Y({"Unsellable"}, st::Unsellable),
+                                  Y({"Invisible"}, st::Invisible),
+                                  {{"Name"}, Kind::Name, st::Name},
+                                  I({"TechLevel"}, st::TechLevel)};
 namespace in = f::infantry;
 constexpr KeySpec kInfantry[] = {
-    K(Kind::Prereq1, in::Prerequisite1), K(Kind::Prereq2, in::Prerequisite2), I({"Strength"}, in::Strength),
-    L({"Armor"}, in::Armor, NameListId::Armor), I({"Sight"}, in::Sight), I({"Speed"}, in::Speed),
-    K(Kind::Owner, in::Owner), I({"Cost"}, in::Cost), I({"Points"}, in::Points), I({"Ammo"}, in::Ammo),
-    Img(in::Image, NameListId::InfantryImage, f::customInfantry::Image), {{"Primary"}, Kind::Weapon, in::Primary},
-    {{"Secondary"}, Kind::Weapon, in::Secondary}, F({"Reload"}, in::Reload), Y({"SelfHealing"}, in::SelfHealing),
-    Y({"Cloakable"}, in::Cloakable), Y({"Sensors"}, in::Sensors), Y({"NoMovingFire"}, in::NoMovingFire),
-    Y({"Explodes"}, in::Explodes), I({"GuardRange"}, in::GuardRange), Y({"IsCanine"}, in::IsCanine),
+    K(Kind::Prereq1, in::Prerequisite1),
+    K(Kind::Prereq2, in::Prerequisite2),
+    I({"Strength"}, in::Strength),
+    L({"Armor"}, in::Armor, NameListId::Armor),
+    I({"Sight"}, in::Sight),
+    I({"Speed"}, in::Speed),
+    K(Kind::Owner, in::Owner),
+    I({"Cost"}, in::Cost),
+    I({"Points"}, in::Points),
+    I({"Ammo"}, in::Ammo),
+    Img(in::Image, NameListId::InfantryImage, f::customInfantry::Image),
+    {{"Primary"}, Kind::Weapon, in::Primary},
+    {{"Secondary"}, Kind::Weapon, in::Secondary},
+    F({"Reload"}, in::Reload),
+    Y({"SelfHealing"}, in::SelfHealing),
+    Y({"Cloakable"}, in::Cloakable),
+    Y({"Sensors"}, in::Sensors),
+    Y({"NoMovingFire"}, in::NoMovingFire),
+    Y({"Explodes"}, in::Explodes),
+    I({"GuardRange"}, in::GuardRange),
+    Y({"IsCanine"}, in::IsCanine),
     Y({"DoubleOwned"}, in::DoubleOwned),
     // The game, its stock file and our writer spell it Infiltrate; older files say Infiltrates.
-    Y({"Infiltrate", "Infiltrates"}, in::Infiltrate), Y({"FraidyCat"}, in::Fraidycat),
-    Y({"Crushable"}, in::Crushable), Y({"C4"}, in::C4), {{"Name"}, Kind::Name, in::Name},
+    Y({"Infiltrate", "Infiltrates"}, in::Infiltrate),
+    Y({"FraidyCat"}, in::Fraidycat),
+    Y({"Crushable"}, in::Crushable),
+    Y({"C4"}, in::C4),
+    {{"Name"}, Kind::Name, in::Name},
     I({"TechLevel"}, in::TechLevel)};
 namespace we = f::weapons;
-constexpr KeySpec kWeapon[] = {
-    L({"Anim"}, we::Anim, NameListId::WeaponAnim), I({"Burst"}, we::Burst), Y({"Camera"}, we::Camera),
-    Y({"Charges"}, we::Charges), I({"Damage"}, we::Damage),
-    L({"Projectile"}, we::Projectile, NameListId::Projectile), I({"ROF"}, we::ROF), F({"Range"}, we::Range),
-    {{"Report"}, Kind::Report, we::Report, NameListId::Sound, f::customWeapons::Report}, I({"Speed"}, we::Speed),
-    L({"Warhead"}, we::Warhead, NameListId::Warhead), Y({"Supress"}, we::Supress),
-    Y({"TurboBoost"}, we::TurboBoost)};
+constexpr KeySpec kWeapon[] = {L({"Anim"}, we::Anim, NameListId::WeaponAnim),
+                               I({"Burst"}, we::Burst),
+                               Y({"Camera"}, we::Camera),
+                               Y({"Charges"}, we::Charges),
+                               I({"Damage"}, we::Damage),
+                               L({"Projectile"}, we::Projectile, NameListId::Projectile),
+                               I({"ROF"}, we::ROF),
+                               F({"Range"}, we::Range),
+                               {{"Report"}, Kind::Report, we::Report, NameListId::Sound, f::customWeapons::Report},
+                               I({"Speed"}, we::Speed),
+                               L({"Warhead"}, we::Warhead, NameListId::Warhead),
+                               Y({"Supress"}, we::Supress),
+                               Y({"TurboBoost"}, we::TurboBoost)};
 namespace pr = f::projectiles;
 constexpr KeySpec kProjectile[] = {
-    I({"Arm"}, pr::Arm), I({"Frames"}, pr::Frames), I({"RangeLimit"}, pr::RangeLimit), I({"ROT"}, pr::ROT),
-    Y({"AA"}, pr::AA), Y({"AG"}, pr::AG), Y({"ASW"}, pr::ASW), Y({"Animates"}, pr::Animates),
-    Y({"Arcing"}, pr::Arcing), Y({"Degenerates"}, pr::Degenerates), Y({"Dropping"}, pr::Dropping),
-    Y({"Gigundo"}, pr::Gigundo), Y({"High"}, pr::High),
+    I({"Arm"}, pr::Arm),
+    I({"Frames"}, pr::Frames),
+    I({"RangeLimit"}, pr::RangeLimit),
+    I({"ROT"}, pr::ROT),
+    Y({"AA"}, pr::AA),
+    Y({"AG"}, pr::AG),
+    Y({"ASW"}, pr::ASW),
+    Y({"Animates"}, pr::Animates),
+    Y({"Arcing"}, pr::Arcing),
+    Y({"Degenerates"}, pr::Degenerates),
+    Y({"Dropping"}, pr::Dropping),
+    Y({"Gigundo"}, pr::Gigundo),
+    Y({"High"}, pr::High),
     Img(pr::Image, NameListId::ProjectileImage, f::customProjectiles::Image),
     // The game reads the misspelt Inaccuate (our writer writes it); Inaccurate is still taken.
-    Y({"Inaccuate", "Inaccurate"}, pr::Inaccurate), Y({"Inviso"}, pr::Inviso), Y({"Parachuted"}, pr::Parachuted),
-    Y({"Proximity"}, pr::Proximity), Y({"Ranged"}, pr::Ranged), Y({"Rotates"}, pr::Rotates),
-    Y({"Shadow"}, pr::Shadow), Y({"Translucent"}, pr::Translucent), Y({"Underwater"}, pr::UnderWater)};
+    Y({"Inaccuate", "Inaccurate"}, pr::Inaccurate),
+    Y({"Inviso"}, pr::Inviso),
+    Y({"Parachuted"}, pr::Parachuted),
+    Y({"Proximity"}, pr::Proximity),
+    Y({"Ranged"}, pr::Ranged),
+    Y({"Rotates"}, pr::Rotates),
+    Y({"Shadow"}, pr::Shadow),
+    Y({"Translucent"}, pr::Translucent),
+    Y({"Underwater"}, pr::UnderWater)};
 namespace wh = f::warheads;
-constexpr KeySpec kWarhead[] = {F({"Spread"}, wh::Spread),        Y({"Wall"}, wh::Wall),
-                                Y({"Wood"}, wh::Wood),            Y({"Ore"}, wh::Ore),
-                                I({"Explosion"}, wh::Explosion),  I({"InfDeath"}, wh::InfDeath),
+constexpr KeySpec kWarhead[] = {F({"Spread"}, wh::Spread),
+                                Y({"Wall"}, wh::Wall),
+                                Y({"Wood"}, wh::Wood),
+                                Y({"Ore"}, wh::Ore),
+                                I({"Explosion"}, wh::Explosion),
+                                I({"InfDeath"}, wh::InfDeath),
                                 K(Kind::Verses, wh::Verses)};
 
 // ---- the section reader frame --------------------------------------------------------------
@@ -233,20 +426,33 @@ void readKey(KeyReader& r, SettingsBlock& b, const KeySpec& k, int record)
         if (const auto v = r.readText(k.key))
             b.setString(k.field, v->substr(0, k.field.capacity), record);
         break;
-    case Kind::Prereq1: readPrerequisite(r, b, k.field, 1, record); break;
-    case Kind::Prereq2: readPrerequisite(r, b, k.field, 2, record); break;
-    case Kind::Owner: readOwner(r, b, k.field, record); break;
-    case Kind::Image: readImage(r, b, k.field, k.list, k.custom, record); break;
-    case Kind::Weapon: readWeapon(r, b, k.key, k.field, record); break;
-    case Kind::Report: readReport(r, b, k.field, k.custom, record); break;
-    case Kind::Verses: readVerses(r, b, k.field, record); break;
+    case Kind::Prereq1:
+        readPrerequisite(r, b, k.field, 1, record);
+        break;
+    case Kind::Prereq2:
+        readPrerequisite(r, b, k.field, 2, record);
+        break;
+    case Kind::Owner:
+        readOwner(r, b, k.field, record);
+        break;
+    case Kind::Image:
+        readImage(r, b, k.field, k.list, k.custom, record);
+        break;
+    case Kind::Weapon:
+        readWeapon(r, b, k.key, k.field, record);
+        break;
+    case Kind::Report:
+        readReport(r, b, k.field, k.custom, record);
+        break;
+    case Kind::Verses:
+        readVerses(r, b, k.field, record);
+        break;
     }
 }
 
 /// Runs `body` as one section reader: a failure stops it with the internal-error block, and a
 /// section read without any log line gets its success line.
-template <typename Body>
-void sectionReader(StepContext& c, const std::string& successLine, Body&& body)
+template <typename Body> void sectionReader(StepContext& c, const std::string& successLine, Body&& body)
 {
     const std::size_t before = c.log.size();
     try {
@@ -271,7 +477,11 @@ const Section* extract(StepContext& c, std::string_view header)
     return s->empty() ? nullptr : s;
 }
 
-void readKeys(StepContext& c, const Section* s, std::string label, std::span<const KeySpec> keys, int record,
+void readKeys(StepContext& c,
+              const Section* s,
+              std::string label,
+              std::span<const KeySpec> keys,
+              int record,
               const std::string& successLine)
 {
     KeyReader r(s, c.log, c.options, std::move(label));
@@ -281,11 +491,15 @@ void readKeys(StepContext& c, const Section* s, std::string label, std::span<con
     });
 }
 
-void readSingle(StepContext& c, std::string_view header, std::string_view label, std::span<const KeySpec> keys,
+void readSingle(StepContext& c,
+                std::string_view header,
+                std::string_view label,
+                std::span<const KeySpec> keys,
                 std::string_view success)
 {
     if (const Section* s = extract(c, header))
-        readKeys(c, s, std::string(label), keys, 1, "    " + std::string(success) + " section was converted sucessfully");
+        readKeys(
+            c, s, std::string(label), keys, 1, "    " + std::string(success) + " section was converted sucessfully");
 }
 
 // ---- the nine [General] groups -------------------------------------------------------------
@@ -308,8 +522,7 @@ const std::array<GeneralGroup, kGeneralPartCount> kGeneralGroups{{
     {"Miscellaneous Settings", "Miscellaneous", kMiscellaneous},
 }};
 
-template <std::size_t Part>
-void convertGeneral(StepContext& c)
+template <std::size_t Part> void convertGeneral(StepContext& c)
 {
     if (!c.options.selection.generalPart(Part))
         return;
@@ -338,8 +551,9 @@ void readMoney(StepContext& c, KeyReader& r)
         if (*money > 65535) {
             c.block.setInt(mp::Money, 65535);
             if (logWarnings)
-                c.log.add("    *   MinMoney key in MultiPlayer Settings was too high for Quorvane; value set to 65535. ("
-                          + std::to_string(*money) + ").");
+                c.log.add(
+                    "    *   MinMoney key in MultiPlayer Settings was too high for Quorvane; value set to 65535. ("
+                    + std::to_string(*money) + ").");
         } else {
             storeChecked(c.block, mp::Money, *money);
         }
@@ -387,7 +601,11 @@ void convertAftermath(StepContext& c)
 
 // ---- record sections: countries, difficulty levels, objects, land types --------------------
 
-enum class SuccessForm : std::uint8_t { LabelSection, SectionLabel };
+enum class SuccessForm : std::uint8_t
+{
+    LabelSection,
+    SectionLabel
+};
 
 template <typename List>
 void readRecords(StepContext& c, ImportGroup group, List list, std::span<const KeySpec> keys, SuccessForm form)
@@ -401,8 +619,8 @@ void readRecords(StepContext& c, ImportGroup group, List list, std::span<const K
         if (s == nullptr)
             continue;
         const std::string success = form == SuccessForm::LabelSection
-            ? "    " + label + " section was converted sucessfully"
-            : "    Section " + label + " was converted sucessfully";
+                                        ? "    " + label + " section was converted sucessfully"
+                                        : "    Section " + label + " was converted sucessfully";
         readKeys(c, s, label, keys, record, success);
     }
 }
@@ -447,9 +665,23 @@ void convertLands(StepContext& c)
 // ---- [Powerups] ----------------------------------------------------------------------------
 
 // The [Powerups] keys in reading order; they fill power-up records 1 to 17.
-constexpr std::array<std::string_view, 17> kPowerupKeys{
-    "Armor", "Cloak", "Darkness", "Explosion", "Firepower", "HealBase", "ICBM", "Money", "Napalm",
-    "Parabomb", "Reveal", "Sonar", "Speed", "Squad", "Unit", "Invulnerability", "TimeQuake"};
+constexpr std::array<std::string_view, 17> kPowerupKeys{"Armor",
+                                                        "Cloak",
+                                                        "Darkness",
+                                                        "Explosion",
+                                                        "Firepower",
+                                                        "HealBase",
+                                                        "ICBM",
+                                                        "Money",
+                                                        "Napalm",
+                                                        "Parabomb",
+                                                        "Reveal",
+                                                        "Sonar",
+                                                        "Speed",
+                                                        "Squad",
+                                                        "Unit",
+                                                        "Invulnerability",
+                                                        "TimeQuake"};
 // Only these log a line that has fewer than three parts.
 bool wantsAllParts(std::string_view name)
 {
@@ -495,8 +727,9 @@ void readPowerupParts(StepContext& c, std::string_view name, std::string_view va
                 c.block.setFloat(pu::Data, static_cast<float>(*d), record);
         }
         if (!ok && log) {
-            c.log.add(prefix + (part == 2 ? " contains an error at the Image position . ("
-                                          : " contains an error at the position " + std::to_string(part) + ". (")
+            c.log.add(prefix
+                      + (part == 2 ? " contains an error at the Image position . ("
+                                   : " contains an error at the position " + std::to_string(part) + ". (")
                       + std::string(p) + ").");
         }
     }

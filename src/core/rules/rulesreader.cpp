@@ -43,31 +43,53 @@ NameList buildList(NameListId id)
             l.add("1", 1);
         }
         break;
-    case NameListId::Armor: l.addAll(armourList(), 0); break;
+    case NameListId::Armor:
+        l.addAll(armourList(), 0);
+        break;
     case NameListId::Weapon:
         l.add("NONE", 0);
         l.addAll(weaponList(), 1);
         break;
-    case NameListId::WeaponAnim: l.addAll(weaponAnimList(), 0); break;
-    case NameListId::Projectile: l.addAll(projectileList(), 1); break;
-    case NameListId::Warhead: l.addAll(warheadList(), 1); break;
+    case NameListId::WeaponAnim:
+        l.addAll(weaponAnimList(), 0);
+        break;
+    case NameListId::Projectile:
+        l.addAll(projectileList(), 1);
+        break;
+    case NameListId::Warhead:
+        l.addAll(warheadList(), 1);
+        break;
     case NameListId::Sound:
         l.addAll(soundList(), 0);
         // The game knows the infantry machine gun as MGUNINF1 (our writer writes that name).
         if (const auto n = findNumber(soundList(), "MGUNINF", true, 0))
             l.add("MGUNINF1", *n);
         break;
-    case NameListId::Structure: l.addAll(structureList(), 1); break;
-    case NameListId::VehicleImage: l.addAll(vehicleImageList(), 1); break;
+    case NameListId::Structure:
+        l.addAll(structureList(), 1);
+        break;
+    case NameListId::VehicleImage:
+        l.addAll(vehicleImageList(), 1);
+        break;
     case NameListId::StructureImage:
         l.add("None", 0);
         l.addAll(structureList(), 1);
         break;
-    case NameListId::InfantryImage: l.addAll(infantryList(), 1); break;
-    case NameListId::ProjectileImage: l.addAll(projectileImageList(), 0); break;
-    case NameListId::UnitCrate: l.addAll(unitCrateList(), 0); break;
-    case NameListId::CratePowerup: l.addAll(powerupList(), 1); break;
-    case NameListId::PowerupAnim: l.addAll(crateAnimList(), 0); break;
+    case NameListId::InfantryImage:
+        l.addAll(infantryList(), 1);
+        break;
+    case NameListId::ProjectileImage:
+        l.addAll(projectileImageList(), 0);
+        break;
+    case NameListId::UnitCrate:
+        l.addAll(unitCrateList(), 0);
+        break;
+    case NameListId::CratePowerup:
+        l.addAll(powerupList(), 1);
+        break;
+    case NameListId::PowerupAnim:
+        l.addAll(crateAnimList(), 0);
+        break;
     }
     return l;
 }
@@ -90,8 +112,11 @@ std::string_view withoutPercent(std::string_view v)
     return v;
 }
 
-std::string lineAbout(std::string_view prefix, std::string_view key, std::string_view middle,
-                      std::string_view text = {}, std::string_view end = {})
+std::string lineAbout(std::string_view prefix,
+                      std::string_view key,
+                      std::string_view middle,
+                      std::string_view text = {},
+                      std::string_view end = {})
 {
     std::string line;
     line.reserve(prefix.size() + key.size() + middle.size() + text.size() + end.size());
@@ -133,8 +158,8 @@ void KeyReader::logMissing(std::string_view key)
 void KeyReader::logNotValid(std::string_view key, std::string_view text)
 {
     if (m_options.logIncorrectKeys)
-        m_log.add(lineAbout(kIncorrectPrefix, key, " key in ", m_label, " was not valid. (")
-                  + std::string(text) + ").");
+        m_log.add(lineAbout(kIncorrectPrefix, key, " key in ", m_label, " was not valid. (") + std::string(text)
+                  + ").");
 }
 
 std::optional<std::int64_t> KeyReader::readInt(KeyName key)
@@ -172,8 +197,8 @@ std::optional<float> KeyReader::readFloat(KeyName key)
     if (const auto d = text::parseDecimal(text); d && std::fabs(*d) <= 3.4028234663852886e38)
         return static_cast<float>(*d);
     if (m_options.logIncorrectKeys)
-        m_log.add(lineAbout(kIncorrectPrefix, found->first, " key was not a valid floating point value. (", text,
-                            ")."));
+        m_log.add(
+            lineAbout(kIncorrectPrefix, found->first, " key was not a valid floating point value. (", text, ")."));
     return std::nullopt;
 }
 
@@ -205,13 +230,24 @@ void storeChecked(SettingsBlock& block, const Field& field, std::int64_t value, 
     std::int64_t lo = INT32_MIN;
     std::int64_t hi = INT32_MAX;
     switch (field.type) {
-    case FieldType::Int8: lo = -128, hi = 127; break;
+    case FieldType::Int8:
+        lo = -128, hi = 127;
+        break;
     case FieldType::UInt8:
-    case FieldType::Bool8: lo = 0, hi = 255; break;
-    case FieldType::Int16: lo = -32768, hi = 32767; break;
-    case FieldType::UInt16: lo = 0, hi = 65535; break;
-    case FieldType::UInt32: lo = 0, hi = UINT32_MAX; break;
-    default: break;
+    case FieldType::Bool8:
+        lo = 0, hi = 255;
+        break;
+    case FieldType::Int16:
+        lo = -32768, hi = 32767;
+        break;
+    case FieldType::UInt16:
+        lo = 0, hi = 65535;
+        break;
+    case FieldType::UInt32:
+        lo = 0, hi = UINT32_MAX;
+        break;
+    default:
+        break;
     }
     if (value < lo || value > hi)
         throw RangeCheckError();
@@ -230,9 +266,9 @@ void readPrerequisite(KeyReader& r, SettingsBlock& block, const Field& target, i
     // ",DOME" no first one, and an empty value none at all (our writer writes these forms).
     const std::string value = upperCase(found->second);
     const std::size_t comma = value.find(',');
-    const std::string_view text = part == 1 ? std::string_view(value).substr(0, comma)
-        : comma == std::string::npos        ? std::string_view()
-                                            : std::string_view(value).substr(comma + 1);
+    const std::string_view text = part == 1                    ? std::string_view(value).substr(0, comma)
+                                  : comma == std::string::npos ? std::string_view()
+                                                               : std::string_view(value).substr(comma + 1);
     if (text.empty() || text == "NONE")
         block.setInt(target, 0, record);
     else if (const auto n = lookUp(NameListId::Structure, text))
@@ -294,8 +330,8 @@ void readOwner(KeyReader& r, SettingsBlock& block, const Field& flags, int recor
     }
 }
 
-void readImage(KeyReader& r, SettingsBlock& block, const Field& number, NameListId list, const Field& custom,
-               int record)
+void readImage(
+    KeyReader& r, SettingsBlock& block, const Field& number, NameListId list, const Field& custom, int record)
 {
     block.setString(custom, "", record);
     const KeyName key{"Image"};
@@ -344,7 +380,8 @@ void readVerses(KeyReader& r, SettingsBlock& block, const Field& verses, int rec
         const std::size_t comma = remaining.find(',');
         if (comma == std::string_view::npos) {
             if (log)
-                r.log().add("    *   Verses key in " + r.label() + " was not in the valid format (N%,N%,N%,N%,N%). ().");
+                r.log().add("    *   Verses key in " + r.label()
+                            + " was not in the valid format (N%,N%,N%,N%,N%). ().");
             continue;
         }
         const std::string_view entry = remaining.substr(0, comma);

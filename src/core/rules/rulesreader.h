@@ -25,29 +25,29 @@ class RangeCheckError : public std::runtime_error
 public:
     RangeCheckError()
         : std::runtime_error("Range check error")
-    {
-    }
+    {}
 };
 
 /// The name lists values are looked up in. Lookups compare in upper case and the first equal
 /// entry wins.
-enum class NameListId : std::uint8_t {
-    YesNo,           ///< NO YES FALSE TRUE, giving 0 or 1
-    ZeroOneYesNo,    ///< the yes/no words and also 0 and 1 (OreExplosive, which the game reads as a number)
-    Armor,           ///< 0..4
-    Weapon,          ///< 0 NONE, 1..43
-    WeaponAnim,      ///< 0..3
-    Projectile,      ///< 1..18
-    Warhead,         ///< 1..9
-    Sound,           ///< 0..148; the game's MGUNINF1 reads as MGUNINF
-    Structure,       ///< 1..50
-    VehicleImage,    ///< 1..38
-    StructureImage,  ///< 0 None, 1..50
-    InfantryImage,   ///< 1..26
-    ProjectileImage, ///< 0..11
-    UnitCrate,       ///< 0..13
-    CratePowerup,    ///< 1..17
-    PowerupAnim,     ///< 0..13
+enum class NameListId : std::uint8_t
+{
+    YesNo,            ///< NO YES FALSE TRUE, giving 0 or 1
+    ZeroOneYesNo,     ///< the yes/no words and also 0 and 1 (OreExplosive, which the game reads as a number)
+    Armor,            ///< 0..4
+    Weapon,           ///< 0 NONE, 1..43
+    WeaponAnim,       ///< 0..3
+    Projectile,       ///< 1..18
+    Warhead,          ///< 1..9
+    Sound,            ///< 0..148; the game's MGUNINF1 reads as MGUNINF
+    Structure,        ///< 1..50
+    VehicleImage,     ///< 1..38
+    StructureImage,   ///< 0 None, 1..50
+    InfantryImage,    ///< 1..26
+    ProjectileImage,  ///< 0..11
+    UnitCrate,        ///< 0..13
+    CratePowerup,     ///< 1..17
+    PowerupAnim,      ///< 0..13
 };
 
 /// The index of `value` in list `id`, or nullopt.
@@ -71,8 +71,7 @@ public:
         , m_log(log)
         , m_options(options)
         , m_label(std::move(label))
-    {
-    }
+    {}
 
     const std::string& label() const { return m_label; }
     ImportLog& log() { return m_log; }
@@ -115,8 +114,8 @@ void readPrerequisite(KeyReader& r, SettingsBlock& block, const Field& target, i
 void readOwner(KeyReader& r, SettingsBlock& block, const Field& flags, int record);
 /// Image: a listed name sets the image number; any other text becomes the custom identifier
 /// (its first `custom.capacity` characters in upper case), which is emptied first.
-void readImage(KeyReader& r, SettingsBlock& block, const Field& number, NameListId list, const Field& custom,
-               int record);
+void readImage(
+    KeyReader& r, SettingsBlock& block, const Field& number, NameListId list, const Field& custom, int record);
 /// Primary or Secondary: a missing or unknown weapon keeps the field, or gives no weapon when
 /// the options say so.
 void readWeapon(KeyReader& r, SettingsBlock& block, KeyName key, const Field& target, int record);

@@ -11,18 +11,27 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string str(std::int64_t v) { return std::to_string(v); }
+std::string str(std::int64_t v)
+{
+    return std::to_string(v);
+}
 
 // Writes the key lines of one section; every stored index is checked against its list.
 class SectionWriter
 {
 public:
     SectionWriter(Lines& out, const SettingsBlock& b, std::string section, int record = 1, bool smart = false)
-        : m_out(out), m_b(b), m_section(std::move(section)), m_record(record), m_smart(smart)
-    {
-    }
+        : m_out(out)
+        , m_b(b)
+        , m_section(std::move(section))
+        , m_record(record)
+        , m_smart(smart)
+    {}
 
-    void line(std::string_view key, std::string_view value) { m_out.push_back(std::string(key) + "=" + std::string(value)); }
+    void line(std::string_view key, std::string_view value)
+    {
+        m_out.push_back(std::string(key) + "=" + std::string(value));
+    }
     /// A line that SmartCompile leaves out when `neutral` is true.
     void smartLine(std::string_view key, std::string_view value, bool neutral)
     {
@@ -90,7 +99,10 @@ private:
     bool m_smart;
 };
 
-void separator(Lines& out) { out.emplace_back(" "); }
+void separator(Lines& out)
+{
+    out.emplace_back(" ");
+}
 
 void headerComments(Lines& out, const SettingsBlock& b, const HeaderTexts& h, std::string_view webSiteLine)
 {
@@ -108,16 +120,29 @@ void headerComments(Lines& out, const SettingsBlock& b, const HeaderTexts& h, st
 
 // The game's names for the owners, in the order Owner lists them. The game knows the houses
 // GoodGuy and BadGuy; "goodguys" and "badguys" would be ignored by it.
-constexpr std::array<std::string_view, 13> kOwnerGameNames{
-    "allies", "soviet", "england", "spain", "greece", "USSR", "BadGuy", "GoodGuy", "germany", "france", "turkey",
-    "ukraine", "neutral"};
+constexpr std::array<std::string_view, 13> kOwnerGameNames{"allies",
+                                                           "soviet",
+                                                           "england",
+                                                           "spain",
+                                                           "greece",
+                                                           "USSR",
+                                                           "BadGuy",
+                                                           "GoodGuy",
+                                                           "germany",
+                                                           "france",
+                                                           "turkey",
+                                                           "ukraine",
+                                                           "neutral"};
 
 const Field& ownerField(GroupId g)
 {
     switch (g) {
-    case GroupId::Structures: return fields::structures::Owner;
-    case GroupId::Vehicles: return fields::vehicles::Owner;
-    default: return fields::infantry::Owner;
+    case GroupId::Structures:
+        return fields::structures::Owner;
+    case GroupId::Vehicles:
+        return fields::vehicles::Owner;
+    default:
+        return fields::infantry::Owner;
     }
 }
 
@@ -130,8 +155,7 @@ std::string structureId(SectionWriter& s, std::string_view key, std::int64_t n)
     return std::string(e->id);
 }
 
-void prerequisiteLine(SectionWriter& s, const Field& pre1, const Field& pre2, bool omitEmptyAlways,
-                      bool minusOneIsNone)
+void prerequisiteLine(SectionWriter& s, const Field& pre1, const Field& pre2, bool omitEmptyAlways, bool minusOneIsNone)
 {
     std::string list;
     const std::int64_t p1 = s.num(pre1);
@@ -346,22 +370,27 @@ bool inPass(GroupId g, int n, Pass pass)
 }
 
 // The poll after every object: false when the user cancelled.
-bool poll(Progress& progress, int done, int total) { return progress.advance(done, total); }
+bool poll(Progress& progress, int done, int total)
+{
+    return progress.advance(done, total);
+}
 
 // Report sounds whose catalogue name the game spells otherwise.
-std::string_view gameSoundName(std::string_view id) { return id == "MGUNINF" ? std::string_view("MGUNINF1") : id; }
+std::string_view gameSoundName(std::string_view id)
+{
+    return id == "MGUNINF" ? std::string_view("MGUNINF1") : id;
+}
 
 }  // namespace
 
 RangeError::RangeError(std::string sec, std::string k, int rec, std::int64_t v)
-    : std::runtime_error("Cannot compile: [" + sec + "] " + k + " (record " + std::to_string(rec) + ") holds " +
-                         std::to_string(v) + ", which is not in its list.")
+    : std::runtime_error("Cannot compile: [" + sec + "] " + k + " (record " + std::to_string(rec) + ") holds "
+                         + std::to_string(v) + ", which is not in its list.")
     , section(std::move(sec))
     , key(std::move(k))
     , record(rec)
     , value(v)
-{
-}
+{}
 
 std::string ownerList(const SettingsBlock& b, GroupId g, int record)
 {
@@ -524,10 +553,24 @@ void writeThemeSection(Lines& out)
 {
     separator(out);
     out.emplace_back("[ThemeControl]");
-    for (const char* l : {"BIGF226M=1,Soviet", "CRUS226M=1,Allies", "FAC1226M=1,Soviet", "HELL226M=1",
-                          "FAC2226M=2,Soviet", "RUN1226M=2,Soviet", "TREN226M=3,Soviet", "WORK226M=3,Allies",
-                          "AWAIT=4", "DENSE_R=5,Soviet", "FOGGER1A=5,Allies", "MUD1A=6", "RADIO2=7,Soviet",
-                          "ROLLOUT=7,Allies", "SNAKE=8", "TERMINAT=9,Soviet", "TWIN=9,Allies", "VECTOR1A=10",
+    for (const char* l : {"BIGF226M=1,Soviet",
+                          "CRUS226M=1,Allies",
+                          "FAC1226M=1,Soviet",
+                          "HELL226M=1",
+                          "FAC2226M=2,Soviet",
+                          "RUN1226M=2,Soviet",
+                          "TREN226M=3,Soviet",
+                          "WORK226M=3,Allies",
+                          "AWAIT=4",
+                          "DENSE_R=5,Soviet",
+                          "FOGGER1A=5,Allies",
+                          "MUD1A=6",
+                          "RADIO2=7,Soviet",
+                          "ROLLOUT=7,Allies",
+                          "SNAKE=8",
+                          "TERMINAT=9,Soviet",
+                          "TWIN=9,Allies",
+                          "VECTOR1A=10",
                           "SMSH226M=11"})
         out.emplace_back(l);
 }
@@ -558,10 +601,10 @@ void writeMaximumsSection(Lines& out)
 {
     separator(out);
     out.emplace_back("[Maximums]");
-    for (const char* l : {"Players=8", "Aircraft=100", "Anim=100", "Building=500", "Bullet=50", "Factory=32",
-                          "Infantry=500", "Overlay=1", "Projectile=20", "Smudge=1", "Team=60", "TeamType=60",
-                          "Template=1", "Terrain=500", "TrigType=80", "Trigger=200", "Unit=500", "Vessel=100",
-                          "Warhead=10", "Weapon=55"})
+    for (const char* l :
+         {"Players=8",   "Aircraft=100",  "Anim=100", "Building=500", "Bullet=50",   "Factory=32", "Infantry=500",
+          "Overlay=1",   "Projectile=20", "Smudge=1", "Team=60",      "TeamType=60", "Template=1", "Terrain=500",
+          "TrigType=80", "Trigger=200",   "Unit=500", "Vessel=100",   "Warhead=10",  "Weapon=55"})
         out.emplace_back(l);
 }
 
@@ -581,10 +624,14 @@ void writeAISection(Lines& out, const SettingsBlock& b)
     s.D(InfantryBaseMulti, 3, "InfantryBaseMult");
     s.I(PowerSurplus);
     s.I(BaseSizeAdd);
-    const std::pair<const Field*, const Field*> ratios[] = {
-        {&RefineryRatio, &RefineryLimit}, {&BarracksRatio, &BarracksLimit}, {&WarRatio, &WarLimit},
-        {&DefenseRatio, &DefenseLimit},   {&AARatio, &AALimit},             {&TeslaRatio, &TeslaLimit},
-        {&HelipadRatio, &HelipadLimit},   {&AirstripRatio, &AirstripLimit}};
+    const std::pair<const Field*, const Field*> ratios[] = {{&RefineryRatio, &RefineryLimit},
+                                                            {&BarracksRatio, &BarracksLimit},
+                                                            {&WarRatio, &WarLimit},
+                                                            {&DefenseRatio, &DefenseLimit},
+                                                            {&AARatio, &AALimit},
+                                                            {&TeslaRatio, &TeslaLimit},
+                                                            {&HelipadRatio, &HelipadLimit},
+                                                            {&AirstripRatio, &AirstripLimit}};
     for (const auto& [ratio, limit] : ratios) {
         s.D(*ratio, 3);
         s.I(*limit);
@@ -600,8 +647,17 @@ void writeIQSection(Lines& out, const SettingsBlock& b)
     separator(out);
     out.emplace_back("[IQ]");
     SectionWriter s(out, b, "IQ");
-    for (const Field* f : {&MaxIQLevels, &SuperWeapons, &Production, &GuardArea, &RepairSell, &AutoCrush, &Scatter,
-                           &ContentScan, &Aircraft, &Harvester, &SellBack})
+    for (const Field* f : {&MaxIQLevels,
+                           &SuperWeapons,
+                           &Production,
+                           &GuardArea,
+                           &RepairSell,
+                           &AutoCrush,
+                           &Scatter,
+                           &ContentScan,
+                           &Aircraft,
+                           &Harvester,
+                           &SellBack})
         s.I(*f);
 }
 
@@ -820,43 +876,133 @@ void writePowerupSection(Lines& out, const SettingsBlock& b)
 
 void writeMissionSections(Lines& out)
 {
-    static constexpr const char* kLines[] = {
-        ";Mission Settings. DO NOT ALTER THESE OR RA WILL CRASH",
-        "; Unit sits still and plays dead.", "[Sleep]", "Recruitable=no", "Zombie=yes", "Retaliate=no",
-        "Scatter=no", "Rate=1", " ",
-        "; Unit doesnot fire and is not considered a threat.", "[Harmless]", "Recruitable=no", "NoThreat=yes",
-        "Retaliate=no", "Rate=.5", " ",
-        "; Just like guard mode, but cannot move.", " ", "[Sticky]", "Recruitable=no", "Paralyzed=yes",
-        "Scatter=no", "Rate=.016", " ",
-        "; Special attack mission used by team logic.", "[Attack]", "Rate=.016", "AARate=.016", " ",
-        "; Move to destination.", "[Move]", "Rate=.016", " ",
-        "; Special move to destination after all other queued moves occur.", "[QMove]", "Rate=.016", " ",
-        "; Run away (possibly leave the map).", " ", "[Retreat]", "Recruitable=no", "Retaliate=no", "Rate=.1", " ",
-        "; Sit around and engage any enemy that wanders within weapon range.", "[Guard]", "Rate=.050",
-        "AARate=.016", " ",
-        "; Enter building or transport for loading purposes.", "[Enter]", "Retaliate=no", "Recruitable=no",
-        "Rate=.016", " ",
-        "; Engineer entry logic.", "[Capture]", "Retaliate=no", "Recruitable=no", "Scatter=no", "Rate=.016", " ",
-        "; Handle harvest ore - dump at refinery loop.", "[Harvest]", "Retaliate=no", "Recruitable=no",
-        "Scatter=no", "Rate=.016", " ",
-        "; Guard the general area where the unit starts at.", "[Area Guard]", "Recruitable=no", "Rate=.080",
-        "AARate=.032", " ",
-        "; <unused>", "[Return]",
-        "; Stop moving and firing at the first available opportunity.", "[Stop]", " ",
-        "; <unused>", "[Ambush]", " ",
-        "; Scan for and attack any enemies whereever they may be.", "[Hunt]", "Recruitable=no", "Retaliate=no",
-        "Rate=.016", " ",
-        "; While dropping off cargo (e.g., APC unloading passengers).", "[Unload]", "Recruitable=no",
-        "Retaliate=no", "Scatter=no", "Rate=.016", " ",
-        "; Tanya running to place bomb in building.", "[Sabotage]", "Recruitable=no", "Rate=.016", " ",
-        "; Buildings use this when building up after initial placement.", "[Construction]", "Recruitable=no",
-        "Retaliate=no", "Scatter=no", " ",
-        "; Buildings use this when deconstruction after being sold.", "[Selling]", "Recruitable=no",
-        "NoThreat=yes", "Retaliate=no", "Scatter=no", " ",
-        "; Service depot uses this mission to repair attached object.", "[Repair]", "Rate=.08", " ",
-        "; Special team override mission.", "[Rescue]", "Rate=.016", " ",
-        "; Missile silo special launch missile mission.", "[Missile]", "Rate=.1", " ",
-        "; End of Rules.INI"};
+    static constexpr const char* kLines[] = {";Mission Settings. DO NOT ALTER THESE OR RA WILL CRASH",
+                                             "; Unit sits still and plays dead.",
+                                             "[Sleep]",
+                                             "Recruitable=no",
+                                             "Zombie=yes",
+                                             "Retaliate=no",
+                                             "Scatter=no",
+                                             "Rate=1",
+                                             " ",
+                                             "; Unit doesnot fire and is not considered a threat.",
+                                             "[Harmless]",
+                                             "Recruitable=no",
+                                             "NoThreat=yes",
+                                             "Retaliate=no",
+                                             "Rate=.5",
+                                             " ",
+                                             "; Just like guard mode, but cannot move.",
+                                             " ",
+                                             "[Sticky]",
+                                             "Recruitable=no",
+                                             "Paralyzed=yes",
+                                             "Scatter=no",
+                                             "Rate=.016",
+                                             " ",
+                                             "; Special attack mission used by team logic.",
+                                             "[Attack]",
+                                             "Rate=.016",
+                                             "AARate=.016",
+                                             " ",
+                                             "; Move to destination.",
+                                             "[Move]",
+                                             "Rate=.016",
+                                             " ",
+                                             "; Special move to destination after all other queued moves occur.",
+                                             "[QMove]",
+                                             "Rate=.016",
+                                             " ",
+                                             "; Run away (possibly leave the map).",
+                                             " ",
+                                             "[Retreat]",
+                                             "Recruitable=no",
+                                             "Retaliate=no",
+                                             "Rate=.1",
+                                             " ",
+                                             "; Sit around and engage any enemy that wanders within weapon range.",
+                                             "[Guard]",
+                                             "Rate=.050",
+                                             "AARate=.016",
+                                             " ",
+                                             "; Enter building or transport for loading purposes.",
+                                             "[Enter]",
+                                             "Retaliate=no",
+                                             "Recruitable=no",
+                                             "Rate=.016",
+                                             " ",
+                                             "; Engineer entry logic.",
+                                             "[Capture]",
+                                             "Retaliate=no",
+                                             "Recruitable=no",
+                                             "Scatter=no",
+                                             "Rate=.016",
+                                             " ",
+                                             "; Handle harvest ore - dump at refinery loop.",
+                                             "[Harvest]",
+                                             "Retaliate=no",
+                                             "Recruitable=no",
+                                             "Scatter=no",
+                                             "Rate=.016",
+                                             " ",
+                                             "; Guard the general area where the unit starts at.",
+                                             "[Area Guard]",
+                                             "Recruitable=no",
+                                             "Rate=.080",
+                                             "AARate=.032",
+                                             " ",
+                                             "; <unused>",
+                                             "[Return]",
+                                             "; Stop moving and firing at the first available opportunity.",
+                                             "[Stop]",
+                                             " ",
+                                             "; <unused>",
+                                             "[Ambush]",
+                                             " ",
+                                             "; Scan for and attack any enemies whereever they may be.",
+                                             "[Hunt]",
+                                             "Recruitable=no",
+                                             "Retaliate=no",
+                                             "Rate=.016",
+                                             " ",
+                                             "; While dropping off cargo (e.g., APC unloading passengers).",
+                                             "[Unload]",
+                                             "Recruitable=no",
+                                             "Retaliate=no",
+                                             "Scatter=no",
+                                             "Rate=.016",
+                                             " ",
+                                             "; Tanya running to place bomb in building.",
+                                             "[Sabotage]",
+                                             "Recruitable=no",
+                                             "Rate=.016",
+                                             " ",
+                                             "; Buildings use this when building up after initial placement.",
+                                             "[Construction]",
+                                             "Recruitable=no",
+                                             "Retaliate=no",
+                                             "Scatter=no",
+                                             " ",
+                                             "; Buildings use this when deconstruction after being sold.",
+                                             "[Selling]",
+                                             "Recruitable=no",
+                                             "NoThreat=yes",
+                                             "Retaliate=no",
+                                             "Scatter=no",
+                                             " ",
+                                             "; Service depot uses this mission to repair attached object.",
+                                             "[Repair]",
+                                             "Rate=.08",
+                                             " ",
+                                             "; Special team override mission.",
+                                             "[Rescue]",
+                                             "Rate=.016",
+                                             " ",
+                                             "; Missile silo special launch missile mission.",
+                                             "[Missile]",
+                                             "Rate=.1",
+                                             " ",
+                                             "; End of Rules.INI"};
     for (const char* l : kLines)
         out.emplace_back(l);
 }

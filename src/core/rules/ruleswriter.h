@@ -49,7 +49,11 @@ struct HeaderTexts
 
 /// The objects a step writes: everything of the base game and Counterstrike, or only the
 /// Aftermath objects (vehicles 30 to 36, infantry 25 and 26, weapons 37 to 43, warhead 9).
-enum class Pass { Main, Aftermath };
+enum class Pass
+{
+    Main,
+    Aftermath
+};
 
 /// A stored number outside the list it selects from: the compile stops before anything is
 /// written. `what()` names the section, key, record and value.
