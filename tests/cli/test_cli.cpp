@@ -1,5 +1,6 @@
 // qrvn-cli new, dump and set, through run() and once through the built program.
 #include "cli/cli.h"
+#include "clirun.h"
 #include "files/settingsfile.h"
 
 #include <QJsonDocument>
@@ -13,29 +14,11 @@
 
 using namespace qrvn;
 
-namespace {
+using qrvn::test::contents;
+using qrvn::test::runCli;
+using Result = qrvn::test::CliResult;
 
-struct Result
-{
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    const int code = cli::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string contents(const std::string& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestCli : public QObject
 {

@@ -1,6 +1,7 @@
 // qrvn-cli compile through run(): named targets, game folders with backups, reproducible output,
 // errors and warnings.
 #include "cli/cli.h"
+#include "clirun.h"
 #include "files/settingsfile.h"
 #include "model/defaults.h"
 
@@ -15,27 +16,11 @@
 using namespace qrvn;
 namespace fs = std::filesystem;
 
+using qrvn::test::contents;
+using qrvn::test::runCli;
+using Result = qrvn::test::CliResult;
+
 namespace {
-
-struct Result
-{
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    const int code = cli::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string contents(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void put(const fs::path& p, const std::string& text)
 {

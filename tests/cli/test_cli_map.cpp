@@ -1,5 +1,6 @@
 // qrvn-cli map: attach, detach and remove on a mission file.
 #include "cli/cli.h"
+#include "clirun.h"
 #include "files/mapfile.h"
 
 #include <QTemporaryDir>
@@ -10,21 +11,11 @@
 
 using namespace qrvn;
 
+using qrvn::test::contents;
+using qrvn::test::runCli;
+using Result = qrvn::test::CliResult;
+
 namespace {
-
-struct Result
-{
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    const int code = cli::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
 
 constexpr std::string_view kMission = "[Basic]\r\nName=Badlands\r\n"
                                       "[Map]\r\nX=10\r\n"

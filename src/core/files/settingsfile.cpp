@@ -1,14 +1,13 @@
 #include "files/settingsfile.h"
 
+#include "files/safewrite.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <random>
 #include <system_error>
-#include <unistd.h>
 
 namespace qrvn::core {
 namespace {
@@ -36,17 +35,6 @@ std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& pa
 std::string systemErrorText(int code)
 {
     return std::system_category().message(code);
-}
-
-// A name no other process can guess, beside the target so that the rename stays on one disk.
-std::filesystem::path temporaryBeside(const std::filesystem::path& path)
-{
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-    std::filesystem::path tmp = path;
-    tmp += suffix;
-    return tmp;
 }
 
 }  // namespace
@@ -95,32 +83,14 @@ std::vector<std::uint8_t> settingsImage(const SettingsBlock& block)
 
 std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
-    const std::filesystem::path tmp = temporaryBeside(path);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return FileError{FileError::Kind::WriteFailed, path, 0, {}, systemErrorText(errno)};
-    std::size_t written = 0;
-    int error = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
+    const TemporaryWrite tmp = writeTemporaryBeside(path, bytes);
+    int error = tmp.error;
+    if (error == 0 && std::rename(tmp.path.c_str(), path.c_str()) != 0) {
+        error = errno;
+        std::remove(tmp.path.c_str());
     }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && std::rename(tmp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        std::remove(tmp.c_str());
-        return FileError{FileError::Kind::WriteFailed, path, written, {}, systemErrorText(error)};
-    }
+    if (error != 0)
+        return FileError{FileError::Kind::WriteFailed, path, 0, {}, systemErrorText(error)};
     return std::nullopt;
 }
 

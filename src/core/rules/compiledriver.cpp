@@ -1,5 +1,6 @@
 #include "rules/compiledriver.h"
 
+#include "files/safewrite.h"
 #include "game/gamefolder.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
@@ -34,33 +35,10 @@ struct Target
 // Writes `bytes` to a fresh temporary file beside `final`; the errno on failure.
 std::optional<SaveFailure> writeTemporary(Target& t, const std::string& bytes)
 {
-    const fs::path folder = t.final.has_parent_path() ? t.final.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + t.final.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return SaveFailure{errno, t.final, true};
-    t.temp = pattern;
-    std::size_t written = 0;
-    int error = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    // mkstemp creates the file for the owner only; a rules file gets the usual permissions.
-    if (error == 0 && ::chmod(t.temp.c_str(), 0644) != 0)
-        error = errno;
-    if (error != 0)
-        return SaveFailure{error, t.final, false};
+    const TemporaryWrite tmp = writeTemporaryBeside(t.final, bytes);
+    if (tmp.error != 0)
+        return SaveFailure{tmp.error, t.final, !tmp.created};
+    t.temp = tmp.path;
     return std::nullopt;
 }
 
