@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/settingsio.h"
 #include "files/settingsfile.h"
 #include "game/gamefolder.h"
 #include "rules/compiledriver.h"
@@ -102,10 +103,8 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
     request.now = *now;
 
     core::SettingsBlock block;
-    if (const auto error = core::readSettingsFile(input, block)) {
-        err << core::readErrorMessage(*error, input) << "\n";
+    if (!loadSettingsOrReport(input, block, err))
         return kExitError;
-    }
     core::correctPrerequisites(block);
 
     core::NoProgress progress;

@@ -1,6 +1,7 @@
 // qrvn-cli diff: the differences report against the defaults or another settings file.
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/settingsio.h"
 #include "files/session.h"
 #include "model/defaults.h"
 #include "review/diffreport.h"
@@ -15,17 +16,6 @@ using namespace core;
 
 constexpr int kExitDiffers = 1;
 constexpr int kExitTrouble = 2;
-
-bool load(const std::string& file, SettingsBlock& block, std::ostream& err)
-{
-    if (const ReadOutcome error = readSettingsFile(file, block)) {
-        err << (error->kind == FileError::Kind::Truncated ? loadErrorMessage(upperCaseName(file))
-                                                          : readErrorMessage(*error, file))
-            << "\n";
-        return false;
-    }
-    return true;
-}
 
 // The relation without symbol-font codes, for a terminal.
 std::string plainRelation(const std::string& relation)
@@ -62,10 +52,10 @@ int runDiff(const Args& args, std::ostream& out, std::ostream& err)
         return usageError(command("diff"), err, "expected one or two settings files");
 
     SettingsBlock current;
-    if (!load(files[0], current, err))
+    if (!loadSettingsOrReport(files[0], current, err))
         return kExitTrouble;
     SettingsBlock reference = defaultBlock();
-    if (files.size() == 2 && !load(files[1], reference, err))
+    if (files.size() == 2 && !loadSettingsOrReport(files[1], reference, err))
         return kExitTrouble;
 
     const std::vector<ReportRow> rows = buildDiffReport(reference, current, style);

@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 #include "cli/clock.h"
 #include "cli/commands.h"
+#include "cli/settingsio.h"
 #include "files/mapsettings.h"
 #include "files/session.h"
 
@@ -36,12 +37,8 @@ int attach(const Args& args, std::ostream& out, std::ostream& err)
     if (files.size() != 2)
         return usageError(self, err, "attach needs SETTINGS.qvs and MAP.mpr");
     SettingsBlock block;
-    if (const ReadOutcome error = readSettingsFile(files[0], block)) {
-        err << (error->kind == FileError::Kind::Truncated ? loadErrorMessage(upperCaseName(files[0]))
-                                                          : readErrorMessage(*error, files[0]))
-            << "\n";
+    if (!loadSettingsOrReport(files[0], block, err))
         return kExitError;
-    }
     request.now = commandNow();
     NoProgress progress;
     const MapCommandResult result = attachSettingsToMap(block, files[1], request, progress, nullptr);

@@ -3,6 +3,7 @@
 #include "cli/clock.h"
 #include "cli/commands.h"
 #include "cli/json.h"
+#include "cli/settingsio.h"
 #include "files/session.h"
 #include "model/fieldpath.h"
 #include "text/oledate.h"
@@ -15,22 +16,6 @@ namespace qrvn::cli {
 namespace {
 
 using namespace core;
-
-// Loads a settings file as the program's Open does; on failure prints its message.
-bool loadOrReport(const std::string& file, SettingsBlock& block, std::ostream& err)
-{
-    if (isImportName(file)) {
-        err << "\"" << file << "\" is a rules, Red Alchemist or map file: use qrvn-cli import\n";
-        return false;
-    }
-    if (const ReadOutcome error = readSettingsFile(file, block)) {
-        err << (error->kind == FileError::Kind::Truncated ? loadErrorMessage(upperCaseName(file))
-                                                          : readErrorMessage(*error, file))
-            << "\n";
-        return false;
-    }
-    return true;
-}
 
 bool saveOrReport(const std::string& file, const SettingsBlock& block, std::ostream& err)
 {
@@ -64,7 +49,7 @@ int runDump(const Args& args, std::ostream& out, std::ostream& err)
     if (args.size() != 1)
         return usageError(command("dump"), err, "expected one settings file");
     SettingsBlock block;
-    if (!loadOrReport(args[0], block, err))
+    if (!loadSettingsOrReport(args[0], block, err))
         return kExitError;
     writeSettingsJson(out, block);
     return kExitOk;
@@ -78,7 +63,7 @@ int runSet(const Args& args, std::ostream&, std::ostream& err)
         if (args[i].find('=') == std::string::npos)
             return usageError(command("set"), err, "\"" + args[i] + "\" is not PATH=VALUE");
     SettingsBlock block;
-    if (!loadOrReport(args[0], block, err))
+    if (!loadSettingsOrReport(args[0], block, err))
         return kExitError;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& assignment = args[i];

@@ -1,0 +1,15 @@
+#pragma once
+// Loading settings files for the subcommands, with the program's own messages on failure.
+
+#include "model/settingsblock.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace qrvn::cli {
+
+/// Loads a settings or template file as the program's Open does; on failure prints the
+/// program's message on `err` and returns false.
+bool loadSettingsOrReport(const std::string& file, core::SettingsBlock& block, std::ostream& err);
+
+}  // namespace qrvn::cli
