@@ -10,8 +10,9 @@
 
 namespace qrvn::core {
 
-/// Where the internal-error block asks the user to send the log.
-inline constexpr std::string_view kBugReportAddress = "bugs@pellmoor-software.example";
+/// Where the internal-error block asks the user to send the log. The program has no mail address
+/// of its own to print, so the block points at the help, which says how to reach the maker.
+inline constexpr std::string_view kBugReportAddress = "Pellmoor Software (the program's help says how to reach them)";
 
 class ImportLog
 {
