@@ -41,10 +41,13 @@ TStatusForm::TStatusForm(QWidget* parent)
     m_step->setObjectName(QStringLiteral("L_Label"));
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("PB_Bar"));
+    // A bar without the percentage text: with it, every change of the percentage repaints at once.
+    m_bar->setTextVisible(false);
     m_secLabel = new QLabel(this);
     m_secLabel->setObjectName(QStringLiteral("L_SecLabel"));
     m_bar2 = new QProgressBar(this);
     m_bar2->setObjectName(QStringLiteral("PB_Bar2"));
+    m_bar2->setTextVisible(false);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("B_Cancel"));
     m_cancel->setVisible(false);
@@ -90,7 +93,7 @@ void TStatusForm::SetStepText(const QString& text)
 {
     m_step->setText(text);
     emit stepTextChanged(text);
-    poll(true);
+    poll();
 }
 
 void TStatusForm::SetRange(int minimum, int maximum)
