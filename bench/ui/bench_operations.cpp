@@ -133,7 +133,8 @@ void BM_ImportWindowBuild(benchmark::State& state)
     Fixture fx;
     SettingsDocument document;
     for (auto _ : state) {
-        TF_Import window(QStringLiteral("RULES.INI"), TF_Import::Context{document, fx.prompter, fx.picker, fx.help, fx.print, {}});
+        TF_Import window(QStringLiteral("RULES.INI"),
+                         TF_Import::Context{document, fx.prompter, fx.picker, fx.help, fx.print, {}});
         benchmark::DoNotOptimize(window.options().mode);
     }
 }

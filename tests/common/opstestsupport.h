@@ -31,8 +31,7 @@ class PdfPrintSetup final : public PrintSetup
 public:
     explicit PdfPrintSetup(QString file)
         : m_file(std::move(file))
-    {
-    }
+    {}
     bool setup(QWidget*, QPrinter& printer) override
     {
         documentName = printer.docName();

@@ -80,8 +80,7 @@ private:
         });
         return w;
     }
-    template<typename T>
-    static T* child(QWidget& w, const char* name)
+    template <typename T> static T* child(QWidget& w, const char* name)
     {
         T* c = w.findChild<T*>(QString::fromLatin1(name));
         if (!c)
@@ -228,7 +227,7 @@ private slots:
                                 "standard Rules.ini ?"));
         QCOMPARE(int(m_prompter.asked().front().buttons), int(Buttons::YesNoCancel));
         QCOMPARE(m_prompter.asked().front().helpContext, 61);
-        const std::int64_t expected = strength == 0    ? 1
+        const std::int64_t expected = strength == 0  ? 1
                                       : strength < 0 ? core::defaultBlock().getInt(f::vehicles::Strength, ctnk())
                                                      : strength;
         QCOMPARE(block().getInt(f::vehicles::Strength, ctnk()), expected);
@@ -280,7 +279,8 @@ private slots:
     {
         writeFile(path(QStringLiteral("COMMENTS.INI")), "; nothing but a comment\r\n");
         auto w = makeWindow(path(QStringLiteral("COMMENTS.INI")));
-        for (const char* name : {"MnuLogIncorrectKeys", "MnuLogMissingKeys", "MnuLogMissingSections", "MnuLogSuccesses"})
+        for (const char* name :
+             {"MnuLogIncorrectKeys", "MnuLogMissingKeys", "MnuLogMissingSections", "MnuLogSuccesses"})
             w->optionsMenu()->findChild<QAction*>(QString::fromLatin1(name))->setChecked(false);
         QStringList texts;
         connect(w.get(), &TF_Import::statusFormCreated, this, [&texts](TStatusForm* form) {

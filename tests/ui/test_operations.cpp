@@ -75,7 +75,10 @@ private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
     QString game() const { return m_dir->filePath(QStringLiteral("game")); }
     QStringList gameFiles() const { return QDir(game()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
-    QAction* action(const char* name) const { return m_main->menuBar()->findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* action(const char* name) const
+    {
+        return m_main->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    }
     void compileFromToolbar() { m_main->toolbar()->buttonFor(5)->click(); }
     void cancelCompileAt(const QString& step)
     {
@@ -95,7 +98,8 @@ private slots:
         m_launcher.started.clear();
         m_store.values.clear();
         m_print = std::make_unique<PdfPrintSetup>(path(QStringLiteral("log.pdf")));
-        const Services s{m_prompter, m_picker, m_help, m_launcher, m_store, m_dir->path(), {}, QStringLiteral("Tester")};
+        const Services s{
+            m_prompter, m_picker, m_help, m_launcher, m_store, m_dir->path(), {}, QStringLiteral("Tester")};
         m_main = std::make_unique<TMain>(s);
         m_ops = new MainOperations(*m_main, s, *m_print);
         m_main->preferences().gameFolder = game().toStdString();
@@ -271,7 +275,8 @@ private slots:
         m_prompter.expect(Answer::Ok);
         action("MnuMapAttach")->trigger();
         QCOMPARE(m_picker.requests().front().caption, QStringLiteral("Select A Map File To Attach The Settings To..."));
-        QCOMPARE(m_prompter.texts(), QStringList{QStringLiteral("Settings have been succesfully attached to map file.")});
+        QCOMPARE(m_prompter.texts(),
+                 QStringList{QStringLiteral("Settings have been succesfully attached to map file.")});
         const QByteArray attached = readFile(mission);
         QVERIFY(attached.startsWith("[Basic]"));
         for (const char* part : {"[Units]", "[Trigs]", "[General]", "CrateMinimum=7"})
@@ -291,7 +296,8 @@ private slots:
         QCOMPARE(m_prompter.asked().front().text,
                  QStringLiteral("This will delete the rules.ini settings from the map file, are you sure that you want "
                                 "to do this?"));
-        QCOMPARE(m_prompter.asked().at(1).text, QStringLiteral("Settings have been succesfully removed from map file."));
+        QCOMPARE(m_prompter.asked().at(1).text,
+                 QStringLiteral("Settings have been succesfully removed from map file."));
         const QByteArray removed = readFile(mission);
         QVERIFY(!removed.contains("[General]"));
         QVERIFY(removed.contains("[Units]") && removed.contains("[Trigs]"));
@@ -308,7 +314,8 @@ private slots:
             window.runImport();
         });
         action("MnuMapDetach")->trigger();
-        QCOMPARE(m_picker.requests().front().caption, QStringLiteral("Select A Map File To Import The Settings From..."));
+        QCOMPARE(m_picker.requests().front().caption,
+                 QStringLiteral("Select A Map File To Import The Settings From..."));
         QCOMPARE(logs, 1);
         QCOMPARE(m_main->document().block().getInt(f::general::CrateMinimum), 3);
     }

@@ -41,8 +41,7 @@ CompileCommands::CompileCommands(TMain& main, const Services& services)
     : QObject(&main)
     , m_main(main)
     , m_services(services)
-{
-}
+{}
 
 core::CompileRequest CompileCommands::baseRequest() const
 {

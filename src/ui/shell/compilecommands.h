@@ -7,7 +7,6 @@
 
 #include "rules/compiledriver.h"
 #include "shell/compilewarnings.h"
-
 #include "shell/services.h"
 
 #include <QObject>
@@ -19,7 +18,6 @@ namespace qrvn::ui {
 
 class TMain;
 class TStatusForm;
-
 
 class CompileCommands final : public QObject
 {

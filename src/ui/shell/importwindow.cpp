@@ -71,7 +71,7 @@ constexpr std::array<std::pair<const char*, const char*>, core::kGeneralPartCoun
     {"KB_GenMisc", "Miscellaneous Controls"},
 }};
 
-struct ListTabSpec
+struct ListTabInfo
 {
     ImportGroup group;
     const char* page;
@@ -80,7 +80,7 @@ struct ListTabSpec
     const char* what;  ///< for the explanation
 };
 // The list tabs in page order (the General tab comes first).
-constexpr std::array<ListTabSpec, 9> kListTabs{{
+constexpr std::array<ListTabInfo, 9> kListTabs{{
     {ImportGroup::Countries, "TS_Country", "Country Statistics", "LB_Country", "countries"},
     {ImportGroup::Difficulty, "TS_Diffs", "Difficulty Settings", "LB_Diffs", "difficulty settings"},
     {ImportGroup::Infantry, "TS_Infs", "Infantry", "LB_Infs", "infantry"},
@@ -92,8 +92,7 @@ constexpr std::array<ListTabSpec, 9> kListTabs{{
     {ImportGroup::Lands, "TS_Lands", "Land Characteristics", "LB_Lands", "land types"},
 }};
 
-template<typename Entry>
-QStringList namesOf(std::span<const Entry> list)
+template <typename Entry> QStringList namesOf(std::span<const Entry> list)
 {
     QStringList names;
     for (const Entry& e : list)
@@ -244,31 +243,31 @@ void TF_Import::buildTabs()
     m_tabs->addTab(general, QStringLiteral("General"));
     m_tabPages[index(ImportGroup::General)] = general;
 
-    for (const ListTabSpec& spec : kListTabs) {
+    for (const ListTabInfo& info : kListTabs) {
         auto* page = new QWidget(m_tabs);
-        page->setObjectName(QString::fromLatin1(spec.page));
+        page->setObjectName(QString::fromLatin1(info.page));
         auto* pageLayout = new QVBoxLayout(page);
         auto* explanation = new QLabel(QStringLiteral("Select the %1 you want to convert (select more than one unit by "
                                                       "holding shift or control)")
-                                           .arg(QString::fromLatin1(spec.what)),
+                                           .arg(QString::fromLatin1(info.what)),
                                        page);
         explanation->setAlignment(Qt::AlignCenter);
         explanation->setWordWrap(true);
         auto* list = new QListWidget(page);
-        list->setObjectName(QString::fromLatin1(spec.list));
+        list->setObjectName(QString::fromLatin1(info.list));
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->addItems(itemsFor(spec.group));
+        list->addItems(itemsFor(info.group));
         list->selectAll();
         list->scrollToTop();
         auto* selectAll = new QPushButton(QStringLiteral("Select All"), page);
-        selectAll->setObjectName(QStringLiteral("B_SelectAll_") + QString::fromLatin1(spec.page).mid(3));
+        selectAll->setObjectName(QStringLiteral("B_SelectAll_") + QString::fromLatin1(info.page).mid(3));
         connect(selectAll, &QPushButton::clicked, list, &QListWidget::selectAll);
         pageLayout->addWidget(explanation);
         pageLayout->addWidget(list, 1);
         pageLayout->addWidget(selectAll, 0, Qt::AlignRight);
-        m_tabs->addTab(page, QString::fromLatin1(spec.caption));
-        m_tabPages[index(spec.group)] = page;
-        m_lists[index(spec.group)] = list;
+        m_tabs->addTab(page, QString::fromLatin1(info.caption));
+        m_tabPages[index(info.group)] = page;
+        m_lists[index(info.group)] = list;
     }
     for (int i = 0; i < m_tabs->count(); ++i)
         m_tabs->setTabVisible(i, false);
@@ -281,13 +280,10 @@ void TF_Import::buildOptionsMenu()
     m_options->setObjectName(QStringLiteral("PM_Options"));
     QMenu* type = m_options->addMenu(QStringLiteral("&Import Type"));
     auto* types = new QActionGroup(this);
-    types->addAction(addOption(type,
-                               "MnuNormal",
-                               "&Normal",
-                               "Import all settings from file, resetting current settings",
-                               true));
-    m_merge = addOption(
-        type, "MnuMerge", "&Merge", "Merge the current settings with those selected to be imported", false);
+    types->addAction(
+        addOption(type, "MnuNormal", "&Normal", "Import all settings from file, resetting current settings", true));
+    m_merge =
+        addOption(type, "MnuMerge", "&Merge", "Merge the current settings with those selected to be imported", false);
     types->addAction(m_merge);
     connect(types, &QActionGroup::triggered, this, [this] {
         m_mode->setText(QString::fromLatin1(m_merge->isChecked() ? kMergeModeLine : kNormalModeLine));
@@ -299,17 +295,19 @@ void TF_Import::buildOptionsMenu()
                                "Log &Incorrect Keys",
                                "With this enabled, all incorrect formatted keys will be logged",
                                true);
-    m_logMissingKeys = addOption(logging,
-                                 "MnuLogMissingKeys",
-                                 "Log Missing &Keys",
-                                 "With this enabled, all the section keys in the rules.ini or RAP file that are missing "
-                                 "will be logged",
-                                 false);
-    m_logMissingSections = addOption(logging,
-                                     "MnuLogMissingSections",
-                                     "Log Missing &Sections",
-                                     "With this enabled, any sections of the settings file that isn't found will be logged",
-                                     true);
+    m_logMissingKeys =
+        addOption(logging,
+                  "MnuLogMissingKeys",
+                  "Log Missing &Keys",
+                  "With this enabled, all the section keys in the rules.ini or RAP file that are missing "
+                  "will be logged",
+                  false);
+    m_logMissingSections =
+        addOption(logging,
+                  "MnuLogMissingSections",
+                  "Log Missing &Sections",
+                  "With this enabled, any sections of the settings file that isn't found will be logged",
+                  true);
     m_logSuccesses = addOption(logging,
                                "MnuLogSuccesses",
                                "Log S&ucesses",
@@ -433,8 +431,7 @@ core::ImportStatus TF_Import::runImport()
     }
     switch (result.status) {
     case core::ImportStatus::Unreadable:
-        m_context.prompter.error(
-            this, qs(core::readErrorMessage(*result.error, result.error->path.string())), 7);
+        m_context.prompter.error(this, qs(core::readErrorMessage(*result.error, result.error->path.string())), 7);
         return result.status;
     case core::ImportStatus::Cancelled:
     case core::ImportStatus::Empty:

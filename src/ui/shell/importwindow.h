@@ -71,7 +71,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct ListTab;
     void buildGroups(QWidget* box);
     void buildTabs();
     void buildOptionsMenu();

@@ -32,11 +32,8 @@ QFont logFont()
 
 }  // namespace
 
-TF_Logview::TF_Logview(std::vector<std::string> log,
-                       Prompter& prompter,
-                       FilePicker& picker,
-                       PrintSetup& printSetup,
-                       QWidget* parent)
+TF_Logview::TF_Logview(
+    std::vector<std::string> log, Prompter& prompter, FilePicker& picker, PrintSetup& printSetup, QWidget* parent)
     : QDialog(parent)
     , m_log(std::move(log))
     , m_prompter(prompter)

@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -243,7 +243,8 @@ void TMain::editAsText()
     // no other user can plant or read it; the whole folder goes when the editor is done.
     QTemporaryDir folder;
     if (!folder.isValid()) {
-        m_services.prompter.error(this, QStringLiteral("No temporary folder could be created: ") + folder.errorString());
+        m_services.prompter.error(this,
+                                  QStringLiteral("No temporary folder could be created: ") + folder.errorString());
         return;
     }
     QString name = QStringLiteral("~");

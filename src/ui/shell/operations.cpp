@@ -64,8 +64,8 @@ void MainOperations::openImport(const QString& file)
 
 void MainOperations::attachCommand()
 {
-    if (const auto file =
-            m_services.picker.openFile(&m_main, mapRequest("Select A Map File To Attach The Settings To...", kAttachFilter)))
+    if (const auto file = m_services.picker.openFile(
+            &m_main, mapRequest("Select A Map File To Attach The Settings To...", kAttachFilter)))
         m_compile->attachToMap(*file);
 }
 

@@ -48,6 +48,7 @@ inline constexpr char kMapManagerFile[] = "Tessary.EXE";
 inline constexpr char kMapManagerMissing[] =
     "Pellmoor Map Manager (Tessary.EXE) was not found.\n"
     "The map manager is a separate program of Pellmoor Software and is not part of Quorvane 98; the program's help "
-    "(Help, Index) tells where it can be obtained. Once Tessary.EXE is in the program's folder, this command starts it.";
+    "(Help, Index) tells where it can be obtained. Once Tessary.EXE is in the program's folder, this command starts "
+    "it.";
 
 }  // namespace qrvn::ui

@@ -52,16 +52,19 @@ TStatusForm::TStatusForm(QWidget* parent)
     m_cancel->setObjectName(QStringLiteral("B_Cancel"));
     m_cancel->setVisible(false);
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
-    for (QWidget* w : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_step), static_cast<QWidget*>(m_bar),
-                       static_cast<QWidget*>(m_secLabel), static_cast<QWidget*>(m_bar2)})
+    for (QWidget* w : {static_cast<QWidget*>(m_title),
+                       static_cast<QWidget*>(m_step),
+                       static_cast<QWidget*>(m_bar),
+                       static_cast<QWidget*>(m_secLabel),
+                       static_cast<QWidget*>(m_bar2)})
         layout->addWidget(w);
     layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
     setFixedSize(361, 107 + m_cancel->sizeHint().height());
     m_sincePoll.start();
 }
 
-void TStatusForm::ShowProgress(const QString& title, const QString& stepText, int minimum, int maximum,
-                               bool cancelVisible)
+void TStatusForm::ShowProgress(
+    const QString& title, const QString& stepText, int minimum, int maximum, bool cancelVisible)
 {
     setWindowTitle(title);
     m_title->setText(title);

@@ -80,8 +80,7 @@ class CompileProgress final : public core::Progress
 public:
     explicit CompileProgress(TStatusForm& form)
         : m_form(form)
-    {
-    }
+    {}
     bool step(std::string_view what) override;
     bool advance(int done, int total) override;
 
@@ -98,8 +97,7 @@ class ImportProgress final : public core::Progress
 public:
     explicit ImportProgress(TStatusForm& form)
         : m_form(form)
-    {
-    }
+    {}
     ~ImportProgress() override { finish(); }
     ImportProgress(const ImportProgress&) = delete;
     ImportProgress& operator=(const ImportProgress&) = delete;
