@@ -1,11 +1,13 @@
 // Quorvane 98: builds the real services, creates the main window and runs.
 
 #include "platform/helpviewer.h"
+#include "platform/printsetup.h"
 #include "platform/processlauncher.h"
 #include "platform/settingsstore.h"
 #include "platform/widgetprompter.h"
 #include "shell/appinfo.h"
 #include "shell/mainwindow.h"
+#include "shell/operations.h"
 
 #include <QApplication>
 
@@ -25,7 +27,9 @@ int main(int argc, char* argv[])
 
     QStringList params = QApplication::arguments();
     params.removeFirst();
+    qrvn::ui::DialogPrintSetup printSetup;
     qrvn::ui::TMain window(services);
+    new qrvn::ui::MainOperations(window, services, printSetup);  // owned by the window
     window.setCommandLine(params);
     window.show();
     return QApplication::exec();

@@ -60,6 +60,15 @@ void Prompter::inform(QWidget* parent, const QString& text, int helpContext)
     ask(parent, q);
 }
 
+void Prompter::error(QWidget* parent, const QString& text, int helpContext)
+{
+    Question q;
+    q.kind = Question::Kind::Error;
+    q.text = text;
+    q.helpContext = helpContext;
+    ask(parent, q);
+}
+
 QString qtNameFilters(const QString& pipeFilter)
 {
     // Qt matches the patterns in parentheses, case-sensitively on some systems, so each pattern

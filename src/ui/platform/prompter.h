@@ -17,13 +17,16 @@ enum class Answer
     Ok,
     Yes,
     No,
-    Cancel
+    Cancel,
+    Abort,
+    Retry
 };
 enum class Buttons
 {
     Ok,
     YesNo,
-    YesNoCancel
+    YesNoCancel,
+    AbortRetry
 };
 
 struct Question
@@ -55,6 +58,7 @@ public:
     /// Shorthands for the common boxes.
     void tell(QWidget* parent, const QString& text);
     void inform(QWidget* parent, const QString& text, int helpContext = 0);
+    void error(QWidget* parent, const QString& text, int helpContext = 0);
     Answer show(QWidget* parent, const core::Message& message) { return ask(parent, toQuestion(message)); }
 };
 

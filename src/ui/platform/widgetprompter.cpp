@@ -35,6 +35,8 @@ QMessageBox::StandardButtons buttonsFor(Buttons buttons)
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::AbortRetry:
+        return QMessageBox::Abort | QMessageBox::Retry;
     case Buttons::Ok:
         break;
     }
@@ -50,6 +52,10 @@ QMessageBox::StandardButton standardFor(Answer a)
         return QMessageBox::No;
     case Answer::Cancel:
         return QMessageBox::Cancel;
+    case Answer::Abort:
+        return QMessageBox::Abort;
+    case Answer::Retry:
+        return QMessageBox::Retry;
     case Answer::Ok:
         break;
     }
@@ -65,6 +71,10 @@ Answer answerFor(int button)
         return Answer::No;
     case QMessageBox::Cancel:
         return Answer::Cancel;
+    case QMessageBox::Abort:
+        return Answer::Abort;
+    case QMessageBox::Retry:
+        return Answer::Retry;
     default:
         break;
     }

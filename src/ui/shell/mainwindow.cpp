@@ -14,8 +14,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -197,7 +199,7 @@ void TMain::refreshAvailability()
                              "MnuUtilShortcuts",
                              "MnuOnlineFeedback"}) {
         if (QAction* a = action(name))
-            a->setEnabled(false);
+            a->setEnabled(m_menuCommands.count(name) > 0);
     }
     action("MnuFileImport")->setEnabled(bool(m_import));
     action("MnuFileCompileRun")->setEnabled(canHandle(5));
@@ -213,6 +215,47 @@ void TMain::setCompileHandler(std::function<bool(const QString&)> handler)
 {
     m_compile = std::move(handler);
     refreshAvailability();
+}
+
+void TMain::setMenuCommand(const char* actionName, std::function<void()> command)
+{
+    QAction* a = action(actionName);
+    if (!a)
+        return;
+    const bool connected = m_menuCommands.count(actionName) > 0;
+    if (command)
+        m_menuCommands[actionName] = std::move(command);
+    else
+        m_menuCommands.erase(actionName);
+    if (!connected)
+        connect(a, &QAction::triggered, this, [this, name = std::string(actionName)] {
+            if (const auto it = m_menuCommands.find(name); it != m_menuCommands.end())
+                it->second();
+        });
+    refreshAvailability();
+}
+
+void TMain::editAsText()
+{
+    if (!m_compile || !m_textEditor)
+        return;
+    // A folder of our own (unpredictable name, made exclusively, owner only) holds the file, so
+    // no other user can plant or read it; the whole folder goes when the editor is done.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        m_services.prompter.error(this,
+                                  QStringLiteral("No temporary folder could be created: ") + folder.errorString());
+        return;
+    }
+    QString name = QStringLiteral("~");
+    for (int i = 0; i < 7; ++i)
+        name += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+    const QString file = folder.filePath(name + QStringLiteral(".tmp"));
+    const bool modified = m_document.isModified();
+    const bool written = m_compile(file);
+    m_document.setModified(modified);
+    if (written)
+        m_textEditor(file);
 }
 
 void TMain::setTextEditorHandler(std::function<void(const QString&)> handler)
@@ -259,6 +302,7 @@ void TMain::connectSettingsMenu()
         if (const auto rules = core::findGameFile(m_prefs.gameFolder, "RULES.INI"); rules && m_textEditor)
             m_textEditor(fromStd(rules->string()));
     });
+    connect(action("MnuSetEditText"), &QAction::triggered, this, &TMain::editAsText);
     connect(action("MnuViewStayOnTop"), &QAction::toggled, this, [this](bool on) {
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
         show();

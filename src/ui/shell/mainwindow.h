@@ -56,6 +56,11 @@ public:
     void setImportHandler(std::function<void(const QString& file)> handler);
     void setCompileHandler(std::function<bool(const QString& target)> handler);
     void setTextEditorHandler(std::function<void(const QString& file)> handler);
+    /// A menu command of a later window (the map file commands): connected once, enabled while set.
+    void setMenuCommand(const char* actionName, std::function<void()> command);
+    /// "Edit As Text...": the settings compiled into a private temporary file for the text
+    /// editor, the modified flag kept as it was; the file is removed when the editor returns.
+    void editAsText();
 
     // File commands.
     bool LoadFile(const QString& fileName, bool remember);
@@ -80,6 +85,8 @@ public:
     void applyGameFolder(const QString& folder, bool windowsEdition);
     void restoreDefaultsCommand();
     void rollbackCommand();
+    /// The game folder finder, modal; true when a folder was chosen.
+    bool locateGame();
 
     // Start-up and shutdown.
     void setCommandLine(const QStringList& params) { m_params = params; }
@@ -119,7 +126,6 @@ private:
     void addToRecent(const std::string& fileName);
     void runAddOnCheck();
     bool askToSave(core::FileCommand command);
-    bool locateGame();
     void showMessages(const std::vector<core::Message>& messages);
     QToolButton* buttonFor(int number) const;
     QAction* action(const char* name) const;
@@ -142,6 +148,7 @@ private:
     std::function<void(const QString&)> m_import;
     std::function<bool(const QString&)> m_compile;
     std::function<void(const QString&)> m_textEditor;
+    std::map<std::string, std::function<void()>> m_menuCommands;
     bool m_commandLineDone = false;
     bool m_firstShowDone = false;
     bool m_skipSplash = false;

@@ -1,0 +1,155 @@
+// The cost of the windows around a compile and an import, offscreen: the same work through the
+// core alone and through the progress window, window lock and messages of the main window.
+
+#include "model/defaults.h"
+#include "platform/helpprovider.h"
+#include "platform/printsetup.h"
+#include "platform/processlauncher.h"
+#include "platform/scriptedprompter.h"
+#include "platform/settingsstore.h"
+#include "rules/compiledriver.h"
+#include "rules/importrun.h"
+#include "shell/compilecommands.h"
+#include "shell/importwindow.h"
+#include "shell/mainwindow.h"
+#include "shell/operations.h"
+#include "shell/settingsdocument.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace qrvn;
+using namespace qrvn::ui;
+
+class NoLauncher final : public ProcessLauncher
+{
+public:
+    bool start(const QString&, const QStringList&, const QString&) override { return false; }
+    bool openUrl(const QUrl&) override { return false; }
+    QString findCommand(const QString&) const override { return {}; }
+};
+
+class NoPrint final : public PrintSetup
+{
+public:
+    bool setup(QWidget*, QPrinter&) override { return false; }
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    ScriptedFilePicker picker;
+    NoHelp help;
+    NoLauncher launcher;
+    MemoryStore store;
+    NoPrint print;
+    Services services{prompter, picker, help, launcher, store, dir.path(), {}, {}};
+
+    std::string game() const { return dir.filePath(QStringLiteral("game")).toStdString(); }
+    Fixture() { std::filesystem::create_directories(game()); }
+};
+
+core::CompileRequest gameRequest(const std::string& folder)
+{
+    core::CompileRequest r;
+    r.gameFolder = folder;
+    r.now = 45000.5;
+    return r;
+}
+
+// A complete rules file: the defaults compiled with nothing left out.
+std::string fullRulesFile(const QTemporaryDir& dir)
+{
+    core::SettingsBlock b = core::defaultBlock();
+    core::CompileRequest r;
+    r.targetFile = dir.filePath(QStringLiteral("FULL.INI")).toStdString();
+    r.options.smartCompile = false;
+    core::NoProgress p;
+    core::compileSettings(b, r, p, {});
+    return r.targetFile.string();
+}
+
+void BM_CompileCore(benchmark::State& state)
+{
+    Fixture fx;
+    core::SettingsBlock b = core::defaultBlock();
+    core::NoProgress progress;
+    for (auto _ : state) {
+        const auto result = core::compileSettings(b, gameRequest(fx.game()), progress, {});
+        benchmark::DoNotOptimize(result.status);
+    }
+}
+BENCHMARK(BM_CompileCore)->Unit(benchmark::kMillisecond);
+
+void BM_CompileWindows(benchmark::State& state)
+{
+    Fixture fx;
+    TMain main(fx.services);
+    auto* ops = new MainOperations(main, fx.services, fx.print);
+    main.preferences().gameFolder = fx.game();
+    for (auto _ : state) {
+        fx.prompter.expect(Answer::Ok);  // "Settings compiled successfully"
+        benchmark::DoNotOptimize(ops->compile().compileCommand());
+    }
+    fx.prompter.clear();
+}
+BENCHMARK(BM_CompileWindows)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCore(benchmark::State& state)
+{
+    Fixture fx;
+    const std::string file = fullRulesFile(fx.dir);
+    core::SettingsBlock b = core::defaultBlock();
+    core::ImportRequest request;
+    request.file = file;
+    for (auto _ : state) {
+        const auto result = core::importRulesFile(request, b);
+        benchmark::DoNotOptimize(result.log.size());
+    }
+}
+BENCHMARK(BM_ImportCore)->Unit(benchmark::kMillisecond);
+
+void BM_ImportWindows(benchmark::State& state)
+{
+    Fixture fx;
+    const QString file = QString::fromStdString(fullRulesFile(fx.dir));
+    SettingsDocument document;
+    for (auto _ : state) {
+        TF_Import window(file, TF_Import::Context{document, fx.prompter, fx.picker, fx.help, fx.print, {}});
+        window.setLogPresenter([](TF_Logview&) {});
+        benchmark::DoNotOptimize(window.runImport());
+    }
+}
+BENCHMARK(BM_ImportWindows)->Unit(benchmark::kMillisecond);
+
+// The share of the above that is building the window alone.
+void BM_ImportWindowBuild(benchmark::State& state)
+{
+    Fixture fx;
+    SettingsDocument document;
+    for (auto _ : state) {
+        TF_Import window(QStringLiteral("RULES.INI"),
+                         TF_Import::Context{document, fx.prompter, fx.picker, fx.help, fx.print, {}});
+        benchmark::DoNotOptimize(window.options().mode);
+    }
+}
+BENCHMARK(BM_ImportWindowBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,180 @@
+#include "shell/compilecommands.h"
+
+#include "files/mapsettings.h"
+#include "platform/prompter.h"
+#include "shell/appinfo.h"
+#include "shell/compilewarnings.h"
+#include "shell/mainwindow.h"
+#include "shell/statusform.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+
+namespace qrvn::ui {
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QDateTime fromOleDate(double date)
+{
+    const double days = std::floor(date);
+    const auto ms = static_cast<qint64>(std::llround((date - days) * 86400000.0));
+    return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)), QTime(0, 0)).addMSecs(ms);
+}
+
+// The user's short date and long time, as the header comments of a compiled file show them.
+core::DateFormats userDateFormats()
+{
+    return {[](double d) { return QLocale().toString(fromOleDate(d).date(), QLocale::ShortFormat).toStdString(); },
+            [](double d) { return QLocale().toString(fromOleDate(d).time(), QLocale::LongFormat).toStdString(); }};
+}
+
+}  // namespace
+
+CompileCommands::CompileCommands(TMain& main, const Services& services)
+    : QObject(&main)
+    , m_main(main)
+    , m_services(services)
+{}
+
+core::CompileRequest CompileCommands::baseRequest() const
+{
+    const core::Preferences& prefs = m_main.preferences();
+    core::CompileRequest request;
+    request.options.smartCompile = prefs.smartCompile;
+    request.options.useCSEnhance = prefs.useCSEnhance;
+    request.options.amEnhanced = prefs.amEnhanced;
+    request.options.installed = m_main.installedAddOns();
+    request.texts.appTitle = std::string(core::kApplicationTitle);
+    request.texts.version = toStd(m_main.versionText());
+    request.formats = userDateFormats();
+    request.now = nowAsOleDate();
+    return request;
+}
+
+bool CompileCommands::compileCommand()
+{
+    core::SettingsSession& session = m_main.document().session();
+    session.setCompiledWithKnownFolder(false);
+    if (!m_main.preferences().gameFolderKnown()) {
+        // The finder runs once; found, the command runs again with the folder it set.
+        if (!m_main.locateGame() || !m_main.preferences().gameFolderKnown())
+            return false;
+    }
+    session.setCompiledWithKnownFolder(true);
+    core::CompileRequest request = baseRequest();
+    request.gameFolder = m_main.preferences().gameFolder;
+    core::CompileResult result;
+    underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
+        result = core::compileSettings(m_main.document().block(), request, progress, retry);
+    });
+    report(result);
+    return result.status == core::CompileStatus::Success;
+}
+
+bool CompileCommands::compileToFile(const QString& file)
+{
+    core::CompileRequest request = baseRequest();
+    request.targetFile = toStd(file);
+    core::CompileResult result;
+    underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
+        result = core::compileSettings(m_main.document().block(), request, progress, retry);
+    });
+    report(result);
+    return result.status == core::CompileStatus::Success;
+}
+
+void CompileCommands::attachToMap(const QString& mapFile)
+{
+    core::MapCommandResult result;
+    underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
+        result = core::attachSettingsToMap(m_main.document().block(), toStd(mapFile), baseRequest(), progress, retry);
+    });
+    if (result.ok)
+        m_services.prompter.inform(&m_main, qs(result.message));
+    else if (result.message == core::kCompilationCancelled)
+        m_services.prompter.tell(&m_main, qs(result.message));
+    else if (result.message == core::kCompiledUnsuccessfully)
+        m_services.prompter.inform(&m_main, qs(result.message));
+    else
+        m_services.prompter.error(&m_main, qs(result.message));
+    showWarnings(result.warnings);
+}
+
+void CompileCommands::underProgress(const Operation& operation)
+{
+    TStatusForm form;
+    emit statusFormCreated(&form);
+    WindowLock lock(&form);
+    form.ShowProgress(QStringLiteral("Compiling Settings"), QStringLiteral("General Settings"), 1, 17, true);
+    CompileProgress progress(form);
+    // The text is complete once a write can fail: the progress window goes, and the question
+    // about the failed write is asked with the other windows usable again.
+    const core::RetryPrompt retry = [&](const std::string& message) {
+        form.hide();
+        lock.release();
+        return askRetry(message);
+    };
+    operation(progress, retry);
+}
+
+bool CompileCommands::askRetry(const std::string& message)
+{
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = qs(message);
+    q.buttons = Buttons::AbortRetry;
+    q.defaultAnswer = Answer::Retry;
+    q.helpContext = 7;
+    for (;;) {
+        switch (m_services.prompter.ask(&m_main, q)) {
+        case Answer::Retry:
+            return true;
+        case Answer::Abort:
+        case Answer::Cancel:  // the box closed without a choice: never write unasked
+            return false;
+        default:
+            break;  // any other answer asks again
+        }
+    }
+}
+
+void CompileCommands::report(const core::CompileResult& result)
+{
+    const QString text = qs(result.message);
+    switch (result.status) {
+    case core::CompileStatus::Success:
+        if (!text.isEmpty())
+            m_services.prompter.inform(&m_main, text);
+        break;
+    case core::CompileStatus::Cancelled:
+        m_services.prompter.tell(&m_main, text);
+        break;
+    case core::CompileStatus::Aborted:
+        m_services.prompter.inform(&m_main, text);
+        break;
+    case core::CompileStatus::RangeError:
+    case core::CompileStatus::WriteFailed:
+        m_services.prompter.error(&m_main, text);
+        break;
+    }
+    showWarnings(result.warnings);
+}
+
+void CompileCommands::showWarnings(const std::vector<core::CompileWarning>& warnings)
+{
+    if (m_warnings)
+        m_warnings->close();
+    if (warnings.empty())
+        return;
+    m_warnings = new TF_CompileWarnings(warnings, m_services.prompter, m_services.picker, &m_main);
+    m_warnings->show();
+}
+
+}  // namespace qrvn::ui

@@ -1,0 +1,59 @@
+#pragma once
+// The compile commands of the main window: Compile (window number 5, the toolbar, -COMPILE and
+// Compile and Run), compiling into one named file (Save As a lower-case .ini or .rap name, Edit As
+// Text) and attaching the settings to a map file. Each runs under the progress window with every
+// other window disabled, asks Abort/Retry after a failed write, reports the outcome, and lists
+// the values the game cannot hold.
+
+#include "rules/compiledriver.h"
+#include "shell/compilewarnings.h"
+#include "shell/services.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace qrvn::ui {
+
+class TMain;
+class TStatusForm;
+
+class CompileCommands final : public QObject
+{
+    Q_OBJECT
+
+public:
+    CompileCommands(TMain& main, const Services& services);
+
+    /// The Compile command: the game folder is located first when unknown; sets the
+    /// compiled-with-known-folder flag that Compile and Run reads. True when written.
+    bool compileCommand();
+    /// Compiles into `file` alone, without a success message. True when written.
+    bool compileToFile(const QString& file);
+    /// Attach Settings for a chosen map file.
+    void attachToMap(const QString& mapFile);
+
+    /// The request every compile starts from: preferences, installed packs, texts, the clock.
+    core::CompileRequest baseRequest() const;
+    /// The list of the last compile's warnings while it is open.
+    TF_CompileWarnings* warningsWindow() const { return m_warnings; }
+
+signals:
+    /// A progress window was made and is about to be shown (tests press its Cancel from here).
+    void statusFormCreated(qrvn::ui::TStatusForm* form);
+
+private:
+    using Operation = std::function<void(core::Progress&, const core::RetryPrompt&)>;
+    /// Runs `operation` under a progress window and the window lock; both are gone on return.
+    void underProgress(const Operation& operation);
+    bool askRetry(const std::string& message);
+    void report(const core::CompileResult& result);
+    void showWarnings(const std::vector<core::CompileWarning>& warnings);
+
+    TMain& m_main;
+    Services m_services;
+    QPointer<TF_CompileWarnings> m_warnings;
+};
+
+}  // namespace qrvn::ui

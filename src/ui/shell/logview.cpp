@@ -1,0 +1,101 @@
+#include "shell/logview.h"
+
+#include "platform/printsetup.h"
+#include "platform/prompter.h"
+#include "shell/savetext.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace qrvn::ui {
+
+namespace {
+
+QFont logFont()
+{
+    QFont font(QStringLiteral("Courier New"), 10);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    // Where Courier New is missing the system's fixed font keeps the columns lined up.
+    if (!QFontInfo(font).fixedPitch()) {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSize(10);
+        return fixed;
+    }
+    return font;
+}
+
+}  // namespace
+
+TF_Logview::TF_Logview(
+    std::vector<std::string> log, Prompter& prompter, FilePicker& picker, PrintSetup& printSetup, QWidget* parent)
+    : QDialog(parent)
+    , m_log(std::move(log))
+    , m_prompter(prompter)
+    , m_picker(picker)
+    , m_printSetup(printSetup)
+{
+    setObjectName(QStringLiteral("TF_Logview"));
+    setWindowTitle(QStringLiteral("Import Log Viewer"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("RE_Log"));
+    m_text->setFont(logFont());
+    m_text->setFrameShape(QFrame::NoFrame);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setReadOnly(true);  // what is saved and printed is the log as the import wrote it
+    m_text->setPlainText(linesForDisplay(m_log));
+    layout->addWidget(m_text, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("B_OK"));
+    ok->setDefault(true);
+    auto* save = new QPushButton(QStringLiteral("Save Log to File"), this);
+    save->setObjectName(QStringLiteral("B_Save"));
+    save->setToolTip(QStringLiteral("Save the report to a file"));
+    auto* print = new QPushButton(QStringLiteral("Print Log"), this);
+    print->setObjectName(QStringLiteral("B_Print"));
+    buttons->addStretch();
+    for (QPushButton* b : {ok, save, print})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(save, &QPushButton::clicked, this, [this] { saveLog(); });
+    connect(print, &QPushButton::clicked, this, [this] { printLog(); });
+    resize(640, 420);
+}
+
+QString TF_Logview::text() const
+{
+    return m_text->toPlainText();
+}
+
+QString TF_Logview::saveLog()
+{
+    return saveLinesAsText(this, m_prompter, m_picker, QStringLiteral("Save Log to File"), m_log);
+}
+
+bool TF_Logview::printLog()
+{
+    QPrinter printer;
+    printer.setDocName(QString::fromLatin1(kLogDocumentName));
+    if (!m_printSetup.setup(this, printer))
+        return false;
+    QTextDocument document;
+    document.setDefaultFont(m_text->font());
+    document.setPlainText(m_text->toPlainText());
+    document.print(&printer);
+    return true;
+}
+
+}  // namespace qrvn::ui

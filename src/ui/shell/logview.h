@@ -1,0 +1,44 @@
+#pragma once
+// The conversion log of an import, shown in a fixed-pitch text box that can be saved or printed.
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+
+namespace qrvn::ui {
+
+class Prompter;
+class FilePicker;
+class PrintSetup;
+
+inline constexpr char kLogDocumentName[] = "Quorvane 98 Conversion Log";
+
+class TF_Logview final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TF_Logview(std::vector<std::string> log,
+               Prompter& prompter,
+               FilePicker& picker,
+               PrintSetup& printSetup,
+               QWidget* parent = nullptr);
+
+    /// "Save Log to File": the file written, or empty.
+    QString saveLog();
+    /// "Print Log": the printer setup, then the log as one document; false when not printed.
+    bool printLog();
+    QString text() const;
+
+private:
+    std::vector<std::string> m_log;
+    Prompter& m_prompter;
+    FilePicker& m_picker;
+    PrintSetup& m_printSetup;
+    QPlainTextEdit* m_text = nullptr;
+};
+
+}  // namespace qrvn::ui

@@ -1,0 +1,123 @@
+#include "shell/operations.h"
+
+#include "files/mapfile.h"
+#include "files/mapsettings.h"
+#include "platform/processlauncher.h"
+#include "platform/prompter.h"
+#include "shell/compilecommands.h"
+#include "shell/importwindow.h"
+#include "shell/mainwindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace qrvn::ui {
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr char kAttachFilter[] = "Red Alert Map Files (*.MPR)|*.mpr|Red Alert Single Player Mission (*.ini)|*.ini";
+constexpr char kDetachFilter[] = "Red Alert Map Files (*.mpr)|*.mpr|Red Alert Single Player Mission (*.ini)|*.ini";
+
+FileRequest mapRequest(const char* caption, const char* filter)
+{
+    return FileRequest{QString::fromLatin1(caption), QString::fromLatin1(filter), {}, {}};
+}
+
+}  // namespace
+
+MainOperations::MainOperations(TMain& main, const Services& services, PrintSetup& printSetup)
+    : QObject(&main)
+    , m_main(main)
+    , m_services(services)
+    , m_printSetup(printSetup)
+    , m_compile(new CompileCommands(main, services))
+    , m_presentImport([](TF_Import& window) { window.exec(); })
+{
+    main.setWindowHandler(5, [this](QToolButton*) { m_compile->compileCommand(); });
+    main.setCompileHandler([this](const QString& target) {
+        return target.isEmpty() ? m_compile->compileCommand() : m_compile->compileToFile(target);
+    });
+    main.setImportHandler([this](const QString& file) { openImport(file); });
+    main.setMenuCommand("MnuMapAttach", [this] { attachCommand(); });
+    main.setMenuCommand("MnuMapDetach", [this] { detachCommand(); });
+    main.setMenuCommand("MnuMapRemove", [this] { removeCommand(); });
+    main.setMenuCommand("MnuMapManager", [this] { mapManagerCommand(); });
+}
+
+void MainOperations::openImport(const QString& file)
+{
+    TF_Import window(file,
+                     TF_Import::Context{m_main.document(),
+                                        m_services.prompter,
+                                        m_services.picker,
+                                        m_services.help,
+                                        m_printSetup,
+                                        m_main.versionText()},
+                     &m_main);
+    m_presentImport(window);
+}
+
+void MainOperations::attachCommand()
+{
+    if (const auto file = m_services.picker.openFile(
+            &m_main, mapRequest("Select A Map File To Attach The Settings To...", kAttachFilter)))
+        m_compile->attachToMap(*file);
+}
+
+void MainOperations::detachCommand()
+{
+    if (const auto file = m_services.picker.openFile(
+            &m_main, mapRequest("Select A Map File To Import The Settings From...", kDetachFilter)))
+        openImport(*file);
+}
+
+void MainOperations::removeCommand()
+{
+    const auto file = m_services.picker.openFile(
+        &m_main, mapRequest("Select A Map File To Remove The Settings From...", kAttachFilter));
+    if (!file)
+        return;
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = qs(core::kRemoveQuestion);
+    q.buttons = Buttons::YesNo;
+    q.defaultAnswer = Answer::No;
+    if (m_services.prompter.ask(&m_main, q) != Answer::Yes)
+        return;
+    const core::MapCommandResult result = core::removeSettingsFromMap(toStd(*file));
+    if (result.ok)
+        m_services.prompter.inform(&m_main, qs(result.message));
+    else
+        m_services.prompter.error(&m_main, qs(result.message), 7);
+}
+
+void MainOperations::mapManagerCommand()
+{
+    const QDir folder(m_services.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                         : m_services.programFolder);
+    QString program;
+    for (const QString& name : folder.entryList(QDir::Files))
+        if (name.compare(QString::fromLatin1(kMapManagerFile), Qt::CaseInsensitive) == 0)
+            program = folder.filePath(name);
+    if (program.isEmpty()) {
+        m_services.prompter.inform(&m_main, QString::fromLatin1(kMapManagerMissing));
+        return;
+    }
+    QStringList args;
+#ifndef Q_OS_WIN
+    // Elsewhere the Windows program runs under Wine when it is installed.
+    if (const QString wine = m_services.launcher.findCommand(QStringLiteral("wine")); !wine.isEmpty()) {
+        args << program;
+        program = wine;
+    }
+#endif
+    if (!m_services.launcher.start(program, args, folder.path()))
+        m_services.prompter.error(&m_main, QStringLiteral("The map manager could not be started: ") + program);
+}
+
+}  // namespace qrvn::ui

@@ -1,0 +1,344 @@
+// The compile commands, -COMPILE, Edit As Text and the Map Files commands of the main window,
+// driven offscreen through the scripted questions and file dialogs.
+
+#include "files/settingsfile.h"
+#include "model/defaults.h"
+#include "opstestsupport.h"
+#include "platform/helpprovider.h"
+#include "platform/processlauncher.h"
+#include "platform/scriptedprompter.h"
+#include "platform/settingsstore.h"
+#include "shell/compilecommands.h"
+#include "shell/compilewarnings.h"
+#include "shell/importwindow.h"
+#include "shell/logview.h"
+#include "shell/maintoolbar.h"
+#include "shell/mainwindow.h"
+#include "shell/operations.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace qrvn;
+using namespace qrvn::ui;
+using namespace qrvn::ui::testing;
+namespace f = qrvn::core::fields;
+
+namespace {
+
+class RecordingLauncher final : public ProcessLauncher
+{
+public:
+    bool start(const QString& program, const QStringList& args, const QString&) override
+    {
+        started << (QStringList{program} + args);
+        return true;
+    }
+    bool openUrl(const QUrl&) override { return false; }
+    QString findCommand(const QString& command) const override
+    {
+        return command == QStringLiteral("wine") ? QStringLiteral("/usr/bin/wine") : QString();
+    }
+    QList<QStringList> started;
+};
+
+const QByteArray kMission = "[Basic]\r\nName=Test Mission\r\n"
+                            "[Map]\r\nTheater=TEMPERATE\r\n"
+                            "[Units]\r\n0=USSR,3TNK,256,1234,0,Guard,None\r\n"
+                            "[Trigs]\r\nwin=0,0,0,0\r\n";
+
+}  // namespace
+
+class TestOperations : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPrompter m_prompter;
+    ScriptedFilePicker m_picker;
+    NoHelp m_help;
+    RecordingLauncher m_launcher;
+    MemoryStore m_store;
+    std::unique_ptr<PdfPrintSetup> m_print;
+    std::unique_ptr<TMain> m_main;
+    MainOperations* m_ops = nullptr;
+
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString game() const { return m_dir->filePath(QStringLiteral("game")); }
+    QStringList gameFiles() const { return QDir(game()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+    QAction* action(const char* name) const
+    {
+        return m_main->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    void compileFromToolbar() { m_main->toolbar()->buttonFor(5)->click(); }
+    void cancelCompileAt(const QString& step)
+    {
+        connect(&m_ops->compile(), &CompileCommands::statusFormCreated, this, [step](TStatusForm* form) {
+            cancelAt(form, step);
+        });
+    }
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir(m_dir->path()).mkdir(QStringLiteral("game"));
+        m_prompter.clear();
+        m_picker = ScriptedFilePicker();
+        m_launcher.started.clear();
+        m_store.values.clear();
+        m_print = std::make_unique<PdfPrintSetup>(path(QStringLiteral("log.pdf")));
+        const Services s{
+            m_prompter, m_picker, m_help, m_launcher, m_store, m_dir->path(), {}, QStringLiteral("Tester")};
+        m_main = std::make_unique<TMain>(s);
+        m_ops = new MainOperations(*m_main, s, *m_print);
+        m_main->preferences().gameFolder = game().toStdString();
+        m_main->preferences().amEnhanced = false;
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_prompter.allAnswered(), "a scripted answer was not used");
+        QVERIFY2(m_picker.allAnswered(), "a scripted file name was not used");
+        QVERIFY(everythingEnabled());
+        m_main.reset();
+    }
+
+    void compileIntoTheGameFolder()
+    {
+        QVERIFY(m_main->toolbar()->buttonFor(5)->isEnabled());
+        QVERIFY(action("MnuFileCompile")->isEnabled());
+        writeFile(game() + QStringLiteral("/Rules.INI"), "old\r\n");
+        writeFile(game() + QStringLiteral("/Aftrmath.INI"), "old am\r\n");
+        m_prompter.expect(Answer::Ok);
+        QStringList steps;
+        connect(&m_ops->compile(), &CompileCommands::statusFormCreated, this, [&steps](TStatusForm* form) {
+            QVERIFY(!QApplication::topLevelWidgets().isEmpty());
+            connect(form, &TStatusForm::stepTextChanged, form, [&steps, form](const QString& t) {
+                steps << t;
+                QVERIFY(form->isVisible());
+            });
+        });
+        compileFromToolbar();
+        QCOMPARE(m_prompter.texts(), QStringList{QStringLiteral("Settings compiled successfully")});
+        QCOMPARE(int(m_prompter.asked().front().kind), int(Question::Kind::Information));
+        QVERIFY(m_main->document().session().compiledWithKnownFolder());
+        QCOMPARE(readFile(game() + QStringLiteral("/Rules.BAK")), QByteArray("old\r\n"));
+        QCOMPARE(readFile(game() + QStringLiteral("/Aftrmath.BAK")), QByteArray("old am\r\n"));
+        QVERIFY(readFile(game() + QStringLiteral("/Rules.INI")).contains("[General]"));
+        QVERIFY(!QFile::exists(game() + QStringLiteral("/Aftrmath.INI")));  // AMEnhanced is off
+        QCOMPARE(steps.first(), QStringLiteral("General Settings"));
+        QCOMPARE(steps.last(), QStringLiteral("Mission Settings"));
+        QVERIFY(!m_ops->compile().warningsWindow());  // nothing the game cannot hold
+    }
+
+    void cancelledCompileWritesNothing()
+    {
+        writeFile(game() + QStringLiteral("/Rules.INI"), "old\r\n");
+        cancelCompileAt(QStringLiteral("Unit Settings"));
+        m_prompter.expect(Answer::Ok);
+        compileFromToolbar();
+        QCOMPARE(m_prompter.texts(), QStringList{QStringLiteral("Compilation Cancelled.")});
+        QCOMPARE(int(m_prompter.asked().front().kind), int(Question::Kind::Plain));
+        QCOMPARE(gameFiles(), QStringList{QStringLiteral("Rules.INI")});
+        QCOMPARE(readFile(game() + QStringLiteral("/Rules.INI")), QByteArray("old\r\n"));
+    }
+
+    void unknownGameFolderAsksForItFirst()
+    {
+        m_main->preferences().gameFolder = std::string(core::kGameFolderNotFound);
+        m_main->document().session().setCompiledWithKnownFolder(true);
+        QString shown;
+        QTimer::singleShot(0, this, [&shown] {
+            if (auto* finder = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = finder->metaObject()->className();
+                finder->reject();
+            }
+        });
+        compileFromToolbar();
+        QCOMPARE(shown, QStringLiteral("qrvn::ui::TDirBrowserForm"));
+        QVERIFY(!m_main->document().session().compiledWithKnownFolder());
+        QVERIFY(m_prompter.asked().isEmpty());  // nothing beyond the finder itself
+        QVERIFY(gameFiles().isEmpty());
+    }
+
+    void failedWriteRetryThenAbort()
+    {
+        writeFile(game() + QStringLiteral("/Rules.INI"), "old\r\n");
+        QDir(game()).mkpath(QStringLiteral("Rules.BAK/blocker"));  // the backup cannot take its name
+        m_prompter.expect(Answer::Retry);
+        m_prompter.expect(Answer::Abort);
+        m_prompter.expect(Answer::Ok);
+        compileFromToolbar();
+        QCOMPARE(m_prompter.asked().size(), 3);
+        const Question& q = m_prompter.asked().front();
+        QCOMPARE(int(q.buttons), int(Buttons::AbortRetry));
+        QCOMPARE(q.helpContext, 7);
+        QVERIFY(q.text.startsWith(QStringLiteral("An error occured while writing the compiled settings.\nError # ")));
+        QVERIFY(q.text.endsWith(QStringLiteral("\n(Press help for assitance.)")));
+        QCOMPARE(m_prompter.asked().at(1).text, q.text);
+        QCOMPARE(m_prompter.asked().at(2).text, QStringLiteral("Settings compiled unsuccessfully"));
+        QCOMPARE(readFile(game() + QStringLiteral("/Rules.INI")), QByteArray("old\r\n"));
+    }
+
+    void compileOnTheCommandLine()
+    {
+        core::SettingsBlock b = core::defaultBlock();
+        b.setInt(f::general::CrateMinimum, 7);
+        const QString file = path(QStringLiteral("mine.qvs"));
+        QVERIFY(!core::writeSettingsFile(file.toStdString(), b));
+        m_main->setCommandLine({QStringLiteral("-compile"), file});
+        m_prompter.expect(Answer::Ok);
+        QVERIFY(!m_main->processCommandLine());  // the program ends
+        QCOMPARE(m_prompter.texts(), QStringList{QStringLiteral("Settings compiled successfully")});
+        QVERIFY(readFile(game() + QStringLiteral("/Rules.INI")).contains("CrateMinimum=7\r\n"));
+        QVERIFY(m_main->recentFiles()[0] != file.toStdString());  // -COMPILE loads without remembering
+    }
+
+    void compileAndRunRunsTheGameWhatever_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("compiled") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void compileAndRunRunsTheGameWhatever()
+    {
+        QFETCH(bool, cancel);
+        writeFile(game() + QStringLiteral("/ra95.exe"), "");
+        m_main->preferences().windowsEdition = true;
+        m_main->preferences().saveB4Run = true;
+        QVERIFY(m_main->SaveFile(path(QStringLiteral("run.qvs")), true));
+        m_main->document().setModified(true);
+        if (cancel)
+            cancelCompileAt(QStringLiteral("Theme"));
+        m_prompter.expect(Answer::Ok);
+        action("MnuFileCompileRun")->trigger();
+        QCOMPARE(m_prompter.texts().front(),
+                 cancel ? QStringLiteral("Compilation Cancelled.") : QStringLiteral("Settings compiled successfully"));
+        QVERIFY(!m_main->document().isModified());  // SaveB4Run saved the settings first
+        QCOMPARE(m_launcher.started.size(), 1);
+    }
+
+    void saveAsRulesFileCompilesQuietly()
+    {
+        m_main->document().block().setFloat(f::recharge::Nuke, 300);  // more than the game holds
+        m_picker.expect(path(QStringLiteral("mine.ini")));
+        action("MnuFileSaveAs")->trigger();
+        QVERIFY(m_prompter.asked().isEmpty());  // no success message for a named file
+        QVERIFY(readFile(path(QStringLiteral("mine.ini"))).contains("Nuke=300"));
+        QCOMPARE(m_main->recentFiles()[0], path(QStringLiteral("mine.ini")).toStdString());
+        // The warnings list, saved and dismissed.
+        TF_CompileWarnings* warnings = m_ops->compile().warningsWindow();
+        QVERIFY(warnings && warnings->isVisible());
+        QVERIFY(warnings->items().join(QLatin1Char('\n')).contains(QStringLiteral("Nuke=300")));
+        m_picker.expect(path(QStringLiteral("warnings.txt")));
+        QCOMPARE(warnings->save(), path(QStringLiteral("warnings.txt")));
+        QVERIFY(readFile(path(QStringLiteral("warnings.txt"))).contains("Nuke=300"));
+        warnings->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_ops->compile().warningsWindow());
+    }
+
+    void editAsTextUsesAPrivateFileAndRemovesIt()
+    {
+        QString seenFile;
+        QByteArray seenText;
+        m_main->setTextEditorHandler([&](const QString& file) {
+            seenFile = file;
+            seenText = readFile(file);
+        });
+        m_main->document().setModified(true);
+        action("MnuSetEditText")->trigger();
+        QVERIFY(seenText.contains("[General]"));
+        QVERIFY(QRegularExpression(QStringLiteral("/~[a-z]{7}\\.tmp$")).match(seenFile).hasMatch());
+        QVERIFY(m_main->document().isModified());
+        QVERIFY(!QFileInfo::exists(seenFile));
+        QVERIFY(!QFileInfo::exists(QFileInfo(seenFile).path()));  // its private folder went with it
+        QVERIFY(m_prompter.asked().isEmpty());
+    }
+
+    void attachThenRemoveOnAMission()
+    {
+        const QString mission = path(QStringLiteral("scg01ea.ini"));
+        writeFile(mission, kMission);
+        m_main->document().block().setInt(f::general::CrateMinimum, 7);
+        m_picker.expect(mission);
+        m_prompter.expect(Answer::Ok);
+        action("MnuMapAttach")->trigger();
+        QCOMPARE(m_picker.requests().front().caption, QStringLiteral("Select A Map File To Attach The Settings To..."));
+        QCOMPARE(m_prompter.texts(),
+                 QStringList{QStringLiteral("Settings have been succesfully attached to map file.")});
+        const QByteArray attached = readFile(mission);
+        QVERIFY(attached.startsWith("[Basic]"));
+        for (const char* part : {"[Units]", "[Trigs]", "[General]", "CrateMinimum=7"})
+            QVERIFY2(attached.contains(part), part);
+        QCOMPARE(readFile(path(QStringLiteral("scg01ea.BAK"))), kMission);
+
+        // No to the question changes nothing; Yes takes the settings out and keeps the mission.
+        m_picker.expect(mission);
+        m_prompter.expect(Answer::No);
+        action("MnuMapRemove")->trigger();
+        QCOMPARE(readFile(mission), attached);
+        m_prompter.clear();
+        m_picker.expect(mission);
+        m_prompter.expect(Answer::Yes);
+        m_prompter.expect(Answer::Ok);
+        action("MnuMapRemove")->trigger();
+        QCOMPARE(m_prompter.asked().front().text,
+                 QStringLiteral("This will delete the rules.ini settings from the map file, are you sure that you want "
+                                "to do this?"));
+        QCOMPARE(m_prompter.asked().at(1).text,
+                 QStringLiteral("Settings have been succesfully removed from map file."));
+        const QByteArray removed = readFile(mission);
+        QVERIFY(!removed.contains("[General]"));
+        QVERIFY(removed.contains("[Units]") && removed.contains("[Trigs]"));
+    }
+
+    void detachImportsTheMap()
+    {
+        const QString map = path(QStringLiteral("arena.mpr"));
+        writeFile(map, kMission + "[General]\r\nCrateMinimum=3\r\n");
+        m_picker.expect(map);
+        int logs = 0;
+        m_ops->setImportPresenter([&logs](TF_Import& window) {
+            window.setLogPresenter([&logs](TF_Logview&) { ++logs; });
+            window.runImport();
+        });
+        action("MnuMapDetach")->trigger();
+        QCOMPARE(m_picker.requests().front().caption,
+                 QStringLiteral("Select A Map File To Import The Settings From..."));
+        QCOMPARE(logs, 1);
+        QCOMPARE(m_main->document().block().getInt(f::general::CrateMinimum), 3);
+    }
+
+    void mapManager()
+    {
+        m_prompter.expect(Answer::Ok);
+        action("MnuMapManager")->trigger();
+        QVERIFY(m_prompter.asked().front().text.startsWith(
+            QStringLiteral("Pellmoor Map Manager (Tessary.EXE) was not found.")));
+        QVERIFY(!m_prompter.asked().front().text.contains(QStringLiteral("http")));
+        QVERIFY(m_launcher.started.isEmpty());
+
+        writeFile(path(QStringLiteral("tessary.exe")), "");
+        action("MnuMapManager")->trigger();
+#ifdef Q_OS_WIN
+        const QStringList expected{path(QStringLiteral("tessary.exe"))};
+#else
+        const QStringList expected{QStringLiteral("/usr/bin/wine"), path(QStringLiteral("tessary.exe"))};
+#endif
+        QCOMPARE(m_launcher.started, QList<QStringList>{expected});
+    }
+};
+
+QTEST_MAIN(TestOperations)
+#include "test_operations.moc"
