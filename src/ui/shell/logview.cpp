@@ -21,11 +21,21 @@ QFont logFont()
     QFont font(QStringLiteral("Courier New"), 10);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    // Where Courier New is missing the system's fixed font keeps the columns lined up.
-    if (!QFontInfo(font).fixedPitch()) {
-        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fixed.setPointSize(10);
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    // Where Courier New resolves to no fixed-pitch face, the system's fixed font, or else any
+    // installed fixed-pitch family, keeps the columns lined up.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(10);
+    if (QFontInfo(fixed).fixedPitch())
         return fixed;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : families) {
+        if (!QFontDatabase::isFixedPitch(family))
+            continue;
+        QFont candidate(family, 10);
+        if (QFontInfo(candidate).fixedPitch())
+            return candidate;
     }
     return font;
 }
