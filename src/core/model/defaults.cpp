@@ -243,22 +243,38 @@ constexpr PowerupDefault kPowerups[] = {
     {3, 1, 0, "Null"},
 };
 
-struct DifficultyDefault
+// A default row: the values of a kind's columns in order, as the tables list them.
+template <std::size_t N>
+using Values = std::array<float, N>;
+/// Weapons and projectiles: the columns, then the flag letters.
+template <std::size_t N>
+struct FlaggedRow
 {
-    float firepower, groundspeed, airspeed, buildTime, armor, rof, cost, repairDelay, buildDelay;
-    std::uint8_t buildSlowdown, destroyWalls, contentScan;
+    Values<N> values;
+    unsigned flags;
 };
-constexpr DifficultyDefault kDifficulties[] = {
+/// Structures, vehicles and infantry: the columns, the image (0 = the object's own number), the flags.
+template <std::size_t N>
+struct ObjectRow
+{
+    Values<N> values;
+    std::int16_t image;
+    unsigned flags;
+};
+
+constexpr std::array<Field, 12> kDifficultyColumns{
+    difficulty::Firepower, difficulty::Groundspeed, difficulty::Airspeed, difficulty::BuildTime,
+    difficulty::Armor, difficulty::ROF, difficulty::Cost, difficulty::RepairDelay, difficulty::BuildDelay,
+    difficulty::BuildSlowdown, difficulty::DestroyWalls, difficulty::ContentScan};
+constexpr Values<12> kDifficulties[] = {
     {1, 1.2f, 1.2f, 0.8f, 1.2f, 0.8f, 0.8f, 0.001f, 0.001f, 0, 1, 1},
     {1, 1, 1, 1, 1, 1, 1, 0.02f, 0.03f, 1, 1, 1},
     {1, 0.8f, 0.8f, 1, 0.8f, 1.2f, 1, 0.05f, 0.1f, 1, 0, 0},
 };
 
-struct CountryDefault
-{
-    float firepower, groundspeed, airspeed, armor, rof, cost, buildTime;
-};
-constexpr CountryDefault kCountries[] = {
+constexpr std::array<Field, 7> kCountryColumns{countries::Firepower, countries::Groundspeed, countries::Airspeed,
+                                                countries::Armor, countries::ROF, countries::Cost, countries::BuildTime};
+constexpr Values<7> kCountries[] = {
     {1, 1, 1, 1.1f, 1, 1, 1},
     {1.1f, 1, 1, 1, 1, 1, 1},
     {1, 1, 1, 1, 1.1f, 1, 1},
@@ -269,11 +285,8 @@ constexpr CountryDefault kCountries[] = {
     {1, 1, 1, 1, 1, 1, 1},
 };
 
-struct LandDefault
-{
-    std::uint8_t foot, track, wheel, floatSpeed, buildable;
-};
-constexpr LandDefault kLands[] = {
+constexpr std::array<Field, 5> kLandColumns{lands::Foot, lands::Track, lands::Wheel, lands::Float, lands::Buildable};
+constexpr Values<5> kLands[] = {
     {90, 80, 60, 0, 1},
     {80, 70, 40, 0, 0},
     {100, 100, 100, 0, 1},
@@ -308,16 +321,11 @@ constexpr WarheadDefault kWarheads[] = {
 enum WeaponFlag : unsigned { Cam = 1u << 0, Sup = 1u << 1, TB = 1u << 2, Chg = 1u << 3 };
 constexpr Field kWeaponFlags[] = {weapons::Camera, weapons::Supress, weapons::TurboBoost, weapons::Charges};
 
-struct WeaponDefault
-{
-    std::int16_t damage, rof;
-    float range;
-    std::int16_t projectile, warhead, speed, report;
-    std::uint8_t burst, anim;
-    unsigned flags;
-};
+constexpr std::array<Field, 9> kWeaponColumns{weapons::Damage, weapons::ROF, weapons::Range,
+                                               weapons::Projectile, weapons::Warhead, weapons::Speed,
+                                               weapons::Report, weapons::Burst, weapons::Anim};
 // Damage, ROF, Range, Projectile, Warhead, Speed, Report, Burst, Anim, flags.
-constexpr WeaponDefault kWeapons[] = {
+constexpr FlaggedRow<9> kWeapons[] = {
     {50, 5, 5.75f, 1, 5, 100, 54, 1, 0, 0},  // Colt45
     {25, 10, 6, 4, 3, 100, 1, 1, 1, 0},  // ZSU-23
     {40, 40, 5, 1, 1, 100, 52, 1, 2, 0},  // Vulcan
@@ -375,14 +383,10 @@ constexpr Field kProjectileFlags[] = {
     projectiles::Ranged, projectiles::Rotates, projectiles::Shadow, projectiles::Translucent,
     projectiles::UnderWater};
 
-struct ProjectileDefault
-{
-    std::int16_t arm, frames, rangeLimit, rot;
-    std::uint8_t image;
-    unsigned flags;
-};
+constexpr std::array<Field, 5> kProjectileColumns{projectiles::Arm, projectiles::Frames, projectiles::RangeLimit,
+                                                   projectiles::ROT, projectiles::Image};
 // Arm, Frames, RangeLimit, ROT, Image, flags.
-constexpr ProjectileDefault kProjectiles[] = {
+constexpr FlaggedRow<5> kProjectiles[] = {
     {0, 0, 0, 0, 0, AG | Iv | Sh},  // Invisible
     {0, 0, 0, 20, 1, AG | Px | Ro | Sh | Tl},  // LeapDog
     {0, 0, 0, 0, 2, AG | Sh},  // Cannon
@@ -412,17 +416,13 @@ constexpr Field kStructureFlags[] = {
     structures::WaterBound, structures::Sensors, structures::Repairable, structures::Unsellable,
     structures::Invisible, structures::SelfHealing, structures::Cloakable, structures::Explodes};
 
-struct StructureDefault
-{
-    std::int16_t strength, armor, sight, cost, points, power, adjacent, ammo, rot, primary, secondary;
-    std::uint16_t storage;
-    float reload;
-    std::int16_t image;  // 0 = the structure's own number
-    unsigned flags;
-};
+constexpr std::array<Field, 13> kStructureColumns{
+    structures::Strength, structures::Armor, structures::Sight, structures::Cost, structures::Points,
+    structures::Power, structures::Adjacent, structures::Ammo, structures::ROT, structures::Primary,
+    structures::Secondary, structures::Storage, structures::Reload};
 // Strength, Armor, Sight, Cost, Points, Power, Adjacent, Ammo, ROT, Primary, Secondary, Storage,
 // Reload, Image, flags.
-constexpr StructureDefault kStructures[] = {
+constexpr ObjectRow<13> kStructures[] = {
     {400, 1, 10, 2800, 100, -200, 1, -1, 0, 0, 0, 0, 0, 0, Pw | Cp | Cr | BN | Rp},  // IRON
     {400, 1, 10, 0, 40, -200, 1, -1, 0, 0, 0, 0, 0, 0, Cp | Cr | Bb | BN | Rp},  // FCOM
     {400, 1, 10, 1500, 85, -200, 1, -1, 0, 0, 0, 0, 0, 0, Cp | Cr | Bb | BN | Rp},  // ATEK
@@ -481,16 +481,12 @@ enum VehicleFlag : unsigned {
 constexpr Field kVehicleFlags[] = {vehicles::SelfHealing, vehicles::Crewed, vehicles::Cloakable, vehicles::Sensors,
                                    vehicles::NoMovingFire, vehicles::Explodes, vehicles::Tracked};
 
-struct VehicleDefault
-{
-    std::int16_t strength, armor, sight, speed, cost, points, passengers, rot, ammo, primary, secondary;
-    float reload;
-    std::int16_t image;  // 0 = the vehicle's own number
-    unsigned flags;
-};
+constexpr std::array<Field, 12> kVehicleColumns{
+    vehicles::Strength, vehicles::Armor, vehicles::Sight, vehicles::Speed, vehicles::Cost, vehicles::Points,
+    vehicles::Passengers, vehicles::ROT, vehicles::Ammo, vehicles::Primary, vehicles::Secondary, vehicles::Reload};
 // Strength, Armor, Sight, Speed, Cost, Points, Passengers, ROT, Ammo, Primary, Secondary, Reload,
 // Image, flags.
-constexpr VehicleDefault kVehicles[] = {
+constexpr ObjectRow<12> kVehicles[] = {
     {150, 2, 5, 7, 700, 40, 0, 5, 1, 35, 0, 0, 0, VCr | VNM | VTr},  // V2RL
     {300, 3, 4, 9, 700, 30, 0, 5, -1, 15, 0, 0, 0, VCr | VTr},  // 1TNK
     {400, 3, 5, 7, 950, 50, 0, 5, -1, 17, 17, 0, 0, VCr | VTr},  // 3TNK
@@ -533,21 +529,18 @@ enum InfantryFlag : unsigned {
     IEx = 1u << 0, DO = 1u << 1, If = 1u << 2, FC = 1u << 3, ISH = 1u << 4, Cu = 1u << 5, IC4 = 1u << 6,
     INM = 1u << 7, ISn = 1u << 8, ICk = 1u << 9, Dog = 1u << 10
 };
-// Every flag but Dog, which sets the int16 IsCanine.
+// Dog sets the int16 IsCanine to 1.
 constexpr Field kInfantryFlags[] = {infantry::Explodes, infantry::DoubleOwned, infantry::Infiltrate,
                                     infantry::Fraidycat, infantry::SelfHealing, infantry::Crushable,
-                                    infantry::C4, infantry::NoMovingFire, infantry::Sensors, infantry::Cloakable};
+                                    infantry::C4, infantry::NoMovingFire, infantry::Sensors, infantry::Cloakable,
+                                    infantry::IsCanine};
 
-struct InfantryDefault
-{
-    std::int16_t strength, armor, sight, speed, cost, points, guardRange, ammo, primary, secondary;
-    float reload;
-    std::int16_t image;  // 0 = the infantry type's own number
-    unsigned flags;
-};
+constexpr std::array<Field, 11> kInfantryColumns{
+    infantry::Strength, infantry::Armor, infantry::Sight, infantry::Speed, infantry::Cost, infantry::Points,
+    infantry::GuardRange, infantry::Ammo, infantry::Primary, infantry::Secondary, infantry::Reload};
 // Strength, Armor, Sight, Speed, Cost, Points, GuardRange, Ammo, Primary, Secondary, Reload, Image,
 // flags.
-constexpr InfantryDefault kInfantry[] = {
+constexpr ObjectRow<11> kInfantry[] = {
     {12, 0, 5, 4, 200, 5, 7, -1, 33, 0, 0, 0, Cu | Dog | ISn},  // DOG
     {50, 0, 4, 4, 100, 5, 0, -1, 11, 0, 0, 0, Cu | ISn},  // E1
     {50, 0, 4, 5, 160, 10, 0, -1, 14, 0, 0, 0, IEx | Cu | ISn},  // E2
@@ -580,28 +573,38 @@ constexpr InfantryDefault kInfantry[] = {
 static_assert(std::size(kPowerups) == 17 && std::size(kWeapons) == 43 && std::size(kProjectiles) == 18);
 static_assert(std::size(kStructures) == 50 && std::size(kVehicles) == 36 && std::size(kInfantry) == 26);
 
-template <std::size_t N> void applyFlags(SettingsBlock& b, const Field (&flags)[N], unsigned mask, int n)
+template <std::size_t N>
+void applyColumns(SettingsBlock& b, const std::array<Field, N>& columns, const Values<N>& values, int n)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        b.setNumber(columns[i], double(values[i]), n);
+}
+
+template <std::size_t N>
+void applyFlags(SettingsBlock& b, const Field (&flags)[N], unsigned mask, int n)
 {
     for (std::size_t i = 0; i < N; ++i)
         b.setInt(flags[i], (mask >> i) & 1u, n);
 }
 
-// The build rules every object record shares: name, tech level, prerequisites, owners.
-void applyBuildRules(SettingsBlock& b,
-                     const ObjectEntry& e,
-                     const Field& name,
-                     const Field& techLevel,
-                     const Field& pre1,
-                     const Field& pre2,
-                     const Field& owner,
-                     int n)
+// An object record: the build rules of the catalogue (name, tech level, prerequisites, owners),
+// the row's columns, its image and its flags.
+template <std::size_t N, std::size_t F>
+void resetObject(SettingsBlock& b, GroupId kind, const std::array<Field, N>& columns, const ObjectRow<N>& row,
+                 const Field (&flags)[F], int n)
 {
-    b.setString(name, e.name, n);
-    b.setInt(techLevel, e.techLevel, n);
-    b.setInt(pre1, e.prerequisite1, n);
-    b.setInt(pre2, e.prerequisite2, n);
-    for (int i = 0; i < 13; ++i)
+    const Group& g = group(kind);
+    const ObjectEntry& e = objectList(kind)[std::size_t(n - 1)];
+    b.setString(*findField(g, "Name"), e.name, n);
+    b.setInt(*findField(g, "TechLevel"), e.techLevel, n);
+    b.setInt(*findField(g, "Prerequisite1"), e.prerequisite1, n);
+    b.setInt(*findField(g, "Prerequisite2"), e.prerequisite2, n);
+    const Field& owner = *findField(g, "Owner");
+    for (int i = 0; i < owner.count; ++i)
         b.setInt(owner, (e.owners >> i) & 1u, n, i);
+    applyColumns(b, columns, row.values, n);
+    b.setInt(*findField(g, "Image"), row.image ? row.image : n, n);
+    applyFlags(b, flags, row.flags, n);
 }
 
 }  // namespace
@@ -676,19 +679,7 @@ void resetAftermath(SettingsBlock& b)
 
 void resetDifficulty(SettingsBlock& b, int level)
 {
-    const DifficultyDefault& d = kDifficulties[level - 1];
-    b.setFloat(difficulty::Firepower, d.firepower, level);
-    b.setFloat(difficulty::Groundspeed, d.groundspeed, level);
-    b.setFloat(difficulty::Airspeed, d.airspeed, level);
-    b.setFloat(difficulty::BuildTime, d.buildTime, level);
-    b.setFloat(difficulty::Armor, d.armor, level);
-    b.setFloat(difficulty::ROF, d.rof, level);
-    b.setFloat(difficulty::Cost, d.cost, level);
-    b.setFloat(difficulty::RepairDelay, d.repairDelay, level);
-    b.setFloat(difficulty::BuildDelay, d.buildDelay, level);
-    b.setInt(difficulty::BuildSlowdown, d.buildSlowdown, level);
-    b.setInt(difficulty::DestroyWalls, d.destroyWalls, level);
-    b.setInt(difficulty::ContentScan, d.contentScan, level);
+    applyColumns(b, kDifficultyColumns, kDifficulties[level - 1], level);
 }
 
 void resetPowerup(SettingsBlock& b, int n)
@@ -707,94 +698,29 @@ void resetPowerup(SettingsBlock& b, int n)
 
 void resetStructure(SettingsBlock& b, int n)
 {
-    using namespace structures;
-    const StructureDefault& d = kStructures[n - 1];
-    applyBuildRules(b, structureList()[std::size_t(n - 1)], Name, TechLevel, Prerequisite1, Prerequisite2, Owner, n);
-    b.setInt(Strength, d.strength, n);
-    b.setInt(Armor, d.armor, n);
-    b.setInt(Sight, d.sight, n);
-    b.setInt(Cost, d.cost, n);
-    b.setInt(Points, d.points, n);
-    b.setInt(Power, d.power, n);
-    b.setInt(Adjacent, d.adjacent, n);
-    b.setInt(Ammo, d.ammo, n);
-    b.setInt(ROT, d.rot, n);
-    b.setInt(Primary, d.primary, n);
-    b.setInt(Secondary, d.secondary, n);
-    b.setInt(Storage, d.storage, n);
-    b.setFloat(Reload, d.reload, n);
-    b.setInt(Image, d.image ? d.image : n, n);
-    applyFlags(b, kStructureFlags, d.flags, n);
+    resetObject(b, GroupId::Structures, kStructureColumns, kStructures[n - 1], kStructureFlags, n);
 }
 
 void resetVehicle(SettingsBlock& b, int n)
 {
-    using namespace vehicles;
-    const VehicleDefault& d = kVehicles[n - 1];
-    applyBuildRules(b, vehicleList()[std::size_t(n - 1)], Name, TechLevel, Prerequisite1, Prerequisite2, Owner, n);
-    b.setInt(Strength, d.strength, n);
-    b.setInt(Armor, d.armor, n);
-    b.setInt(Sight, d.sight, n);
-    b.setInt(Speed, d.speed, n);
-    b.setInt(Cost, d.cost, n);
-    b.setInt(Points, d.points, n);
-    b.setInt(Passengers, d.passengers, n);
-    b.setInt(ROT, d.rot, n);
-    b.setInt(Ammo, d.ammo, n);
-    b.setInt(Primary, d.primary, n);
-    b.setInt(Secondary, d.secondary, n);
-    b.setFloat(Reload, d.reload, n);
-    b.setInt(Image, d.image ? d.image : n, n);
-    applyFlags(b, kVehicleFlags, d.flags, n);
+    resetObject(b, GroupId::Vehicles, kVehicleColumns, kVehicles[n - 1], kVehicleFlags, n);
 }
 
 void resetInfantry(SettingsBlock& b, int n)
 {
-    using namespace infantry;
-    const InfantryDefault& d = kInfantry[n - 1];
-    applyBuildRules(b, infantryList()[std::size_t(n - 1)], Name, TechLevel, Prerequisite1, Prerequisite2, Owner, n);
-    b.setInt(Strength, d.strength, n);
-    b.setInt(Armor, d.armor, n);
-    b.setInt(Sight, d.sight, n);
-    b.setInt(Speed, d.speed, n);
-    b.setInt(Cost, d.cost, n);
-    b.setInt(Points, d.points, n);
-    b.setInt(GuardRange, d.guardRange, n);
-    b.setInt(Ammo, d.ammo, n);
-    b.setInt(Primary, d.primary, n);
-    b.setInt(Secondary, d.secondary, n);
-    b.setFloat(Reload, d.reload, n);
-    b.setInt(Image, d.image ? d.image : n, n);
-    b.setInt(IsCanine, (d.flags & Dog) ? 1 : 0, n);
-    applyFlags(b, kInfantryFlags, d.flags, n);
+    resetObject(b, GroupId::Infantry, kInfantryColumns, kInfantry[n - 1], kInfantryFlags, n);
 }
 
 void resetWeapon(SettingsBlock& b, int n)
 {
-    using namespace weapons;
-    const WeaponDefault& d = kWeapons[n - 1];
-    b.setInt(Damage, d.damage, n);
-    b.setInt(ROF, d.rof, n);
-    b.setFloat(Range, d.range, n);
-    b.setInt(Projectile, d.projectile, n);
-    b.setInt(Warhead, d.warhead, n);
-    b.setInt(Speed, d.speed, n);
-    b.setInt(Report, d.report, n);
-    b.setInt(Burst, d.burst, n);
-    b.setInt(Anim, d.anim, n);
-    applyFlags(b, kWeaponFlags, d.flags, n);
+    applyColumns(b, kWeaponColumns, kWeapons[n - 1].values, n);
+    applyFlags(b, kWeaponFlags, kWeapons[n - 1].flags, n);
 }
 
 void resetProjectile(SettingsBlock& b, int n)
 {
-    using namespace projectiles;
-    const ProjectileDefault& d = kProjectiles[n - 1];
-    b.setInt(Arm, d.arm, n);
-    b.setInt(Frames, d.frames, n);
-    b.setInt(RangeLimit, d.rangeLimit, n);
-    b.setInt(ROT, d.rot, n);
-    b.setInt(Image, d.image, n);
-    applyFlags(b, kProjectileFlags, d.flags, n);
+    applyColumns(b, kProjectileColumns, kProjectiles[n - 1].values, n);
+    applyFlags(b, kProjectileFlags, kProjectiles[n - 1].flags, n);
 }
 
 void resetWarhead(SettingsBlock& b, int n)
@@ -813,26 +739,12 @@ void resetWarhead(SettingsBlock& b, int n)
 
 void resetCountry(SettingsBlock& b, int n)
 {
-    using namespace countries;
-    const CountryDefault& d = kCountries[n - 1];
-    b.setFloat(Firepower, d.firepower, n);
-    b.setFloat(Groundspeed, d.groundspeed, n);
-    b.setFloat(Airspeed, d.airspeed, n);
-    b.setFloat(Armor, d.armor, n);
-    b.setFloat(ROF, d.rof, n);
-    b.setFloat(Cost, d.cost, n);
-    b.setFloat(BuildTime, d.buildTime, n);
+    applyColumns(b, kCountryColumns, kCountries[n - 1], n);
 }
 
 void resetLand(SettingsBlock& b, int n)
 {
-    using namespace lands;
-    const LandDefault& d = kLands[n - 1];
-    b.setInt(Foot, d.foot, n);
-    b.setInt(Track, d.track, n);
-    b.setInt(Wheel, d.wheel, n);
-    b.setInt(Float, d.floatSpeed, n);
-    b.setInt(Buildable, d.buildable, n);
+    applyColumns(b, kLandColumns, kLands[n - 1], n);
 }
 
 void clearCustomNames(SettingsBlock& b)
