@@ -5,6 +5,7 @@
 #include "files/session.h"
 #include "model/defaults.h"
 #include "review/diffreport.h"
+#include "shell/appinfo.h"
 #include "text/codepage.h"
 
 #include <ostream>
@@ -64,7 +65,7 @@ int runDiff(const Args& args, std::ostream& out, std::ostream& err)
                                       files.size() == 2 ? ReportSource::LastSaved : ReportSource::Defaults,
                                       files[0],
                                       current.getString(fields::header::Description),
-                                      "Quorvane 98");
+                                      std::string(kApplicationTitle));
         out << joinCrLf(lines);
     } else {
         for (const ReportRow& r : rows)

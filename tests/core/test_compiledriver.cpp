@@ -108,7 +108,7 @@ void TestCompileDriver::gameFolderWithAftermathInItsOwnFile()
     QCOMPARE(int(compileSettings(b, gameRequest(dir, true), p, {}).status), int(CompileStatus::Success));
     QVERIFY(readText(dir / "Rules.INI").ends_with("; End of Rules.INI\r\n"));
     const std::string am = readText(dir / "Aftrmath.INI");
-    QVERIFY(am.starts_with("; Aftermath Settings\r\n; Created With Quorvane 98, Version "));
+    QVERIFY(am.starts_with("; Aftermath Settings\r\n; Created With Quorvane 98 Shareware, Version "));
     QVERIFY(has(am, "\r\n[Aftermath]\r\nMTankDistance=20\r\n"));
     // The Aftermath objects, in this order, and nothing of the main game.
     const auto at = [&am](const char* s) { return am.find(s); };

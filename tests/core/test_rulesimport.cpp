@@ -611,7 +611,7 @@ void TestRulesImport::logFrame()
     QCOMPARE(toList(none.log),
              QStringList({"Conversion log for :test.ini.",
                           "Time elasped : 0 seconds",
-                          " Log Created with Quorvane 98, version test.",
+                          " Log Created with Quorvane 98 Shareware, version test.",
                           "No logging events were triggered",
                           "N.B. This is not an error, it depends on what events you wanted logged."}));
 

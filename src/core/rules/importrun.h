@@ -13,6 +13,7 @@
 #include "rules/importoptions.h"
 #include "rules/progress.h"
 #include "rules/rulestext.h"
+#include "shell/appinfo.h"
 
 #include <filesystem>
 #include <functional>
@@ -49,7 +50,7 @@ struct ImportRequest
     std::optional<std::filesystem::path> aftermathFile;
     Progress* progress = nullptr;  ///< nullptr: no progress, never cancelled
 
-    std::string appTitle = "Quorvane 98";  ///< for the closing line
+    std::string appTitle = std::string(kApplicationTitle);  ///< for the closing line
     std::string versionText;
     char decimalSeparator = '.';    ///< the user's, for the elapsed seconds
     double now = 0;                 ///< OLE date that Reset all stamps as DateCreated

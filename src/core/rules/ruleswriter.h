@@ -10,6 +10,7 @@
 #include "game/gamefolder.h"
 #include "model/settingsblock.h"
 #include "rules/progress.h"
+#include "shell/appinfo.h"
 
 #include <stdexcept>
 #include <string>
@@ -37,7 +38,7 @@ struct CompileOptions
 /// The texts of the header comments, all made by the caller (dates in the user's formats).
 struct HeaderTexts
 {
-    std::string appTitle = "Quorvane 98";
+    std::string appTitle = std::string(kApplicationTitle);
     std::string version = "0.1.0";
     std::string webSite = "the address in the program's Help, About window";
     std::string oldWebSite = "the address in the program's Help, About window";
