@@ -16,7 +16,7 @@ namespace qrvn::ui {
 
 namespace {
 
-QFont logFont()
+QFont findLogFont()
 {
     QFont font(QStringLiteral("Courier New"), 10);
     font.setStyleHint(QFont::TypeWriter);
@@ -37,6 +37,13 @@ QFont logFont()
         if (QFontInfo(candidate).fixedPitch())
             return candidate;
     }
+    return font;
+}
+
+// Looked up once: the search through the installed families is not for every viewer.
+QFont logFont()
+{
+    static const QFont font = findLogFont();
     return font;
 }
 
