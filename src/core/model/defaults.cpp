@@ -580,8 +580,7 @@ void applyColumns(SettingsBlock& b, const std::array<Field, N>& columns, const V
         b.setNumber(columns[i], double(values[i]), n);
 }
 
-template <std::size_t N>
-void applyFlags(SettingsBlock& b, const Field (&flags)[N], unsigned mask, int n)
+template <std::size_t N> void applyFlags(SettingsBlock& b, const Field (&flags)[N], unsigned mask, int n)
 {
     for (std::size_t i = 0; i < N; ++i)
         b.setInt(flags[i], (mask >> i) & 1u, n);
@@ -590,8 +589,12 @@ void applyFlags(SettingsBlock& b, const Field (&flags)[N], unsigned mask, int n)
 // An object record: the build rules of the catalogue (name, tech level, prerequisites, owners),
 // the row's columns, its image and its flags.
 template <std::size_t N, std::size_t F>
-void resetObject(SettingsBlock& b, GroupId kind, const std::array<Field, N>& columns, const ObjectRow<N>& row,
-                 const Field (&flags)[F], int n)
+void resetObject(SettingsBlock& b,
+                 GroupId kind,
+                 const std::array<Field, N>& columns,
+                 const ObjectRow<N>& row,
+                 const Field (&flags)[F],
+                 int n)
 {
     const Group& g = group(kind);
     const ObjectEntry& e = objectList(kind)[std::size_t(n - 1)];
