@@ -226,16 +226,33 @@ resolve(const std::vector<const gm::RulesDatabase*>& files, const KeyRow& r, con
     return value;
 }
 
-CompiledText compileDefaults(bool smart)
+// One compile configuration: the packs installed in the game folder, the enhancements chosen,
+// SmartCompile, and whether the Aftermath text goes to a file of its own.
+struct Configuration
 {
-    CompileOptions o;
-    o.smartCompile = smart;
-    o.useCSEnhance = true;
-    o.amEnhanced = true;
-    o.installed = {true, true};
-    NoProgress progress;
-    auto text = buildRulesText(defaultBlock(0), o, HeaderTexts{}, true, progress);
-    return *text;
+    InstalledPacks installed;
+    bool useCSEnhance = false;
+    bool amEnhanced = false;
+    bool smart = true;
+    bool separate = true;
+
+    CompileOptions options() const
+    {
+        CompileOptions o;
+        o.smartCompile = smart;
+        o.useCSEnhance = useCSEnhance;
+        o.amEnhanced = amEnhanced;
+        o.installed = installed;
+        return o;
+    }
+};
+
+// The sections of the objects that only an add-on's enhancements write; a configuration without
+// them leaves these sections to whatever else the game reads.
+bool leftOutBy(const Configuration& c, const std::string& section)
+{
+    static const std::set<std::string> ants = {"ANT1", "ANT2", "ANT3", "QUEE", "LAR1"};
+    return ants.contains(section) && !c.options().enhancementsActive();
 }
 
 // ---- G2: random settings --------------------------------------------------------------------
@@ -440,6 +457,8 @@ std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, cons
 }
 }  // namespace
 
+Q_DECLARE_METATYPE(Configuration)
+
 class TestGamePromises : public QObject
 {
     Q_OBJECT
@@ -451,23 +470,60 @@ private slots:
 
 void TestGamePromises::compiledDefaultsMatchStockGame_data()
 {
-    QTest::addColumn<bool>("smart");
-    QTest::newRow("SmartCompile on") << true;
-    QTest::newRow("SmartCompile off") << false;
+    QTest::addColumn<Configuration>("config");
+    struct Packs
+    {
+        const char* name;
+        InstalledPacks installed;
+        bool cs, am;
+    };
+    // The enhancements are on for the packs installed, as a game folder's detection sets them;
+    // the last row keeps Aftermath's off although it is installed.
+    const Packs packs[] = {{"no add-ons", {false, false}, false, false},
+                           {"Counterstrike only", {true, false}, true, false},
+                           {"Aftermath only", {false, true}, false, true},
+                           {"both", {true, true}, true, true},
+                           {"both installed, Aftermath enhancements off", {true, true}, true, false}};
+    for (const Packs& p : packs)
+        for (const bool smart : {true, false})
+            for (const bool separate : {true, false}) {
+                const std::string name = std::string(p.name) + ", SmartCompile " + (smart ? "on" : "off") + ", "
+                                         + (separate ? "separate files" : "one file");
+                QTest::newRow(name.c_str()) << Configuration{p.installed, p.cs, p.am, smart, separate};
+            }
 }
 
 void TestGamePromises::compiledDefaultsMatchStockGame()
 {
     QRVN_REQUIRE_STOCK_RULES();
-    QFETCH(bool, smart);
+    QFETCH(Configuration, config);
     const auto stockRules = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "RULES.INI"));
     const auto stockAm = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "AFTRMATH.INI"));
-    const CompiledText ours = compileDefaults(smart);
-    const auto ourRules = gm::RulesDatabase::load(joinLines(ours.main));
-    const auto ourAm = gm::RulesDatabase::load(joinLines(*ours.aftermath));
+    NoProgress progress;
+    const auto ours = buildRulesText(defaultBlock(0), config.options(), HeaderTexts{}, config.separate, progress);
+    QVERIFY(ours);
+    QCOMPARE(ours->aftermath.has_value(), config.separate && config.amEnhanced);
+
+    // The game reads Aftrmath.INI only where Aftermath is installed. Without one of ours it reads
+    // the stock one from its archives (a compile to the game folder moves a loose one to its
+    // backup).
+    const auto ourRules = gm::RulesDatabase::load(joinLines(ours->main));
+    const auto ourAm = ours->aftermath ? gm::RulesDatabase::load(joinLines(*ours->aftermath)) : stockAm;
+    std::vector<const gm::RulesDatabase*> stockFiles{&stockRules};
+    std::vector<const gm::RulesDatabase*> ourFiles{&ourRules};
+    if (config.installed.aftermath) {
+        stockFiles.push_back(&stockAm);
+        ourFiles.push_back(&ourAm);
+    }
+
+    // One file holds each section once: the game leaves a repeated section undefined.
+    std::set<std::string> headers;
+    for (const std::string& l : ours->main)
+        if (l.starts_with('['))
+            QVERIFY2(headers.insert(l).second, l.c_str());
 
     // Differences the settings cannot avoid: fields that cannot hold what the stock game has.
-    const std::set<std::string> expected = {
+    std::set<std::string> expected = {
         // The stock [Camera] misspells its projectile, so the game keeps none; a weapon field
         // always names one.
         "Camera.Projectile",
@@ -487,15 +543,26 @@ void TestGamePromises::compiledDefaultsMatchStockGame()
         "ANT2.Owner",
         "ANT3.Owner",
     };
+    std::erase_if(expected, [&config](const std::string& e) { return leftOutBy(config, e.substr(0, e.find('.'))); });
+    // The defaults hold the owners Aftermath's file gives the mission structure (allies,soviet);
+    // a game without Aftermath reads none from its RULES.INI.
+    if (!config.installed.aftermath)
+        expected.insert("MISS.Owner");
+    // Name lines are written only with enhancements; the stock RULES.INI names the larvae, which
+    // every configuration writes.
+    if (!config.options().nameLines())
+        expected.insert("LAR2.Name");
 
     QStringList unexpected;
     QStringList missingExpected;
     std::set<std::string> found;
     for (const KeyRow& r : keyRows()) {
         for (const std::string& section : sectionsOf(r.kind)) {
+            if (leftOutBy(config, section))
+                continue;
             const auto builtin = builtinValue(r, section);
-            auto stock = resolve({&stockRules, &stockAm}, r, section);
-            auto our = resolve({&ourRules, &ourAm}, r, section);
+            auto stock = resolve(stockFiles, r, section);
+            auto our = resolve(ourFiles, r, section);
             if (!stock)
                 stock = builtin;
             if (!our)
