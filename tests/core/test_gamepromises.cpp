@@ -355,6 +355,99 @@ std::vector<std::int64_t> choices(Ref ref)
     return out;
 }
 
+// Guard: 13 owner flags off must reach the game as no owner, but the writer still writes them
+// as "Neutral". Another change makes them compile to a text the game reads as no owner; once it
+// is in, set this to true so that the random blocks draw empty owner sets too.
+constexpr bool kEmptyOwnerSetsReachTheGame = false;
+
+// A random text of 1 to `max` characters that a rules line carries as it stands: no ";" (the
+// game cuts the value there), no "," and no white space at either end.
+std::string randomText(std::mt19937& rng, std::size_t max, std::string_view alphabet)
+{
+    std::uniform_int_distribution<std::size_t> length(1, max), letter(0, alphabet.size() - 1);
+    std::string out(length(rng), ' ');
+    for (char& c : out)
+        c = alphabet[letter(rng)];
+    if (out.front() == ' ')
+        out.front() = 'Q';
+    if (out.back() == ' ')
+        out.back() = 'z';
+    return out;
+}
+
+constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -_.()'!&";
+constexpr std::string_view kIdentifierLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The custom-identifier group of an object kind's Image.
+GroupId customImageGroup(GroupId g)
+{
+    switch (g) {
+    case GroupId::Vehicles:
+        return GroupId::CustomVehicles;
+    case GroupId::Infantry:
+        return GroupId::CustomInfantry;
+    case GroupId::Structures:
+        return GroupId::CustomStructures;
+    default:
+        return GroupId::CustomProjectiles;
+    }
+}
+
+std::int64_t pick(std::mt19937& rng, std::int64_t lo, std::int64_t hi)
+{
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+}
+
+template <typename List> const auto& choice(const List& list, std::mt19937& rng)
+{
+    return list[std::size_t(pick(rng, 0, std::int64_t(list.size()) - 1))];
+}
+
+// An object's or projectile's image: a custom identifier, another entry of its image list, or
+// its own; returns the text the game reads.
+std::string randomImage(std::mt19937& rng, SettingsBlock& b, const Group& g, int n)
+{
+    const Field& image = *findField(g, "Image");
+    const Field& custom = group(customImageGroup(g.id)).fields[0];
+    switch (pick(rng, 0, 2)) {
+    case 0: {
+        const std::string id = randomText(rng, std::size_t(custom.capacity), kIdentifierLetters);
+        b.setString(custom, id, n);
+        return id;
+    }
+    case 1:
+        b.setInt(image, choice(choices(image.ref), rng), n);
+        break;
+    default:
+        break;
+    }
+    return std::string(refEntry(image.ref, b.getInt(image, n))->id);
+}
+
+// Power-up `n` set at random, under a random data label that must change nothing; returns the
+// line's value as the game should read it.
+std::string randomPowerup(std::mt19937& rng, SettingsBlock& b, int n)
+{
+    using namespace fields::powerups;
+    static constexpr const char* kLabels[] = {"Null", "!x", "$Multiplier", "!Amount contained in crate"};
+    const std::int64_t shares = pick(rng, 0, 100);
+    const std::int64_t anim = choice(choices(Ref::CrateAnim), rng);
+    b.setInt(Shares, shares, n);
+    b.setInt(Image, anim, n);
+    b.setString(DataLabel, kLabels[pick(rng, 0, 3)], n);
+    std::string data;
+    if (powerupDataIsFixed(n)) {  // a multiplier or duration: an eighth, with its point
+        const double v = double(pick(rng, 0, 2047)) / 8.0;
+        b.setFloat(Data, float(v), n);
+        data = std::to_string(v);
+    } else {
+        const std::int64_t v = pick(rng, 0, 100000);
+        b.setFloat(Data, float(v), n);
+        data = std::to_string(v);
+    }
+    return std::to_string(shares) + "," + std::string(refEntry(Ref::CrateAnim, anim)->id) + "," + data;
+}
+
 // Sets one field of record `n` to a random value the game can hold and returns the text that
 // value has for the game (what a hand-written rules line would say), or nullopt to skip it.
 std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, const KeyRow& r, const Field& f, int n)
@@ -370,11 +463,11 @@ std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, cons
             if (on)
                 houses += (houses.empty() ? "" : ",") + std::string(kOwnerFlagHouses[i]);
         }
-        if (houses.empty()) {  // no flag at all is written "Neutral"
+        if (houses.empty() && !kEmptyOwnerSetsReachTheGame) {
             b.setInt(f, 1, n, 0);
             houses = "allies";
         }
-        return houses;
+        return houses;  // empty: no owner, the game's own "nobody"
     }
     if (r.key == "Verses") {
         std::string text;
@@ -595,10 +688,37 @@ void TestGamePromises::everyValueTheGameCanHoldReachesIt()
         SettingsBlock b = defaultBlock(0);
         // What the game should end up with, per section and key.
         std::map<std::pair<std::string, std::string>, std::pair<const KeyRow*, std::string>> expected;
+        int names = 0;  // the game keeps 25 name overrides; the ants and their buildings use 6
         for (const KeyRow& r : rowsOfKeys) {
-            const Group* g = groupOf(r.kind);
-            if (!g || r.key == "Name" || r.key == "Image")
+            if (r.kind == "Powerups") {
+                const auto n = findNumber(powerupList(), r.key);
+                if (!n)
+                    continue;  // ChronalVortex: no settings field
+                expected[{"Powerups", r.key}] = {&r, gameValue(r, randomPowerup(rng, b, int(*n)))};
                 continue;
+            }
+            const Group* g = groupOf(r.kind);
+            if (!g)
+                continue;
+            if (r.key == "Name" || r.key == "Image") {
+                for (const std::string& section : sectionsOf(r.kind)) {
+                    const int n = recordOf(*g, section);
+                    if (n == 0)
+                        continue;
+                    std::optional<std::string> text;
+                    if (r.key == "Name") {
+                        if (names == 19 || std::uniform_int_distribution<int>(0, 9)(rng) != 0)
+                            continue;  // an unchanged name is not written: the game keeps its own
+                        text = randomText(rng, 30, kNameLetters);
+                        b.setString(g->fields[0], *text, n);
+                        ++names;
+                    } else {
+                        text = randomImage(rng, b, *g, n);
+                    }
+                    expected[{section, r.key}] = {&r, gameValue(r, *text)};
+                }
+                continue;
+            }
             const Field* f = r.key == "Prerequisite" ? &g->fields[0] : fieldOf(*g, r.key);
             if (!f || (r.kind == "General" && r.key == "MovieTime"))
                 continue;  // no settings field feeds it (MovieTime is a fixed line)
@@ -624,6 +744,18 @@ void TestGamePromises::everyValueTheGameCanHoldReachesIt()
                            + (s2 ? std::string(recordEntry(GroupId::Structures, int(s2)).id) : "None");
                 } else {
                     text = randomValue(rng, b, r, *f, n);
+                    if (r.kind == "Weapon" && r.key == "Report" && pick(rng, 0, 3) == 0) {
+                        // A custom identifier naming a sound of the game's table, in any case.
+                        std::string id;
+                        do
+                            id = std::string(choice(soundList(), rng).id);
+                        while (id == "DOGDIE" || id == "MGUNINF");
+                        for (char& c : id)
+                            if (pick(rng, 0, 1))
+                                c = char(std::tolower(static_cast<unsigned char>(c)));
+                        b.setString(fields::customWeapons::Report, id, n);
+                        text = id;
+                    }
                 }
                 if (text)
                     expected[{section, r.key}] = {&r, gameValue(r, *text)};
