@@ -295,6 +295,19 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
     return list;
 }
 
+std::vector<std::string> leftOutAddOnWarnings(const CompileOptions& o)
+{
+    std::vector<std::string> out;
+    // Aftermath's enhancements write the Counterstrike objects as well.
+    if (o.installed.counterstrike && !o.useCSEnhance && !o.enhancementsActive())
+        out.emplace_back("Counterstrike is installed but its enhancements are off: the ant units and buildings "
+                         "are not written");
+    if (o.installed.aftermath && !o.amEnhanced)
+        out.emplace_back("Aftermath is installed but its enhancements are off: no Aftrmath.INI, [Aftermath] "
+                         "section or Aftermath units, weapons and warhead are written");
+    return out;
+}
+
 std::optional<CompiledText> buildRulesText(
     const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h, bool separateAftermath, Progress& progress)
 {
