@@ -6,8 +6,10 @@
 #include "model/defaults.h"
 #include "rules/compiledriver.h"
 #include "rules/gamereader.h"
+#include "rules/importrun.h"
 #include "testpaths.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cctype>
@@ -559,6 +561,7 @@ private slots:
     void compiledDefaultsMatchStockGame_data();
     void compiledDefaultsMatchStockGame();
     void everyValueTheGameCanHoldReachesIt();
+    void importedAftermathFileReachesTheGame();
 };
 
 void TestGamePromises::compiledDefaultsMatchStockGame_data()
@@ -789,6 +792,71 @@ void TestGamePromises::everyValueTheGameCanHoldReachesIt()
         QCOMPARE(lost, QStringList());
         QVERIFY(expected.size() > 2000);  // the settings really were varied
     }
+}
+
+void TestGamePromises::importedAftermathFileReachesTheGame()
+{
+    // A community Aftermath mod: its Aftrmath.ini changes objects that Rules.ini holds and that
+    // our compile writes into Rules.INI. The game reads Rules.ini, then Aftrmath.ini on top.
+    const std::string rules = "[General]\r\nCrateMinimum=2\r\n\r\n"
+                              "[DOG]\r\nOwner=soviet\r\nCost=200\r\nStrength=12\r\n\r\n"
+                              "[E3]\r\nCost=300\r\nStrength=45\r\n\r\n"
+                              "[4TNK]\r\nStrength=600\r\n";
+    const std::string aftermath = "Cost=5\r\n"  // before any section: the game ignores it
+                                  "[Aftermath]\r\nQuakeDelay=90\r\n\r\n"
+                                  "[DOG]\r\nOwner=allies,soviet\r\n\r\n"
+                                  "[E3]\r\nCost=350\r\n\r\n"
+                                  "[STNK]\r\nStrength=310\r\n";
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::ofstream(folder / "RULES.INI", std::ios::binary) << rules;
+    std::ofstream(folder / "AFTRMATH.INI", std::ios::binary) << aftermath;
+    ImportRequest request;
+    request.file = folder / "RULES.INI";
+    request.aftermathFile = folder / "AFTRMATH.INI";
+    request.clock = [] { return 0.0; };
+    SettingsBlock b = defaultBlock(0);
+    const ImportResult imported = importRulesFile(request, b);
+    QCOMPARE(imported.status, ImportStatus::Converted);
+    QVERIFY(imported.aftermathAppended);
+
+    const Configuration config{{true, true}, true, true, true, true};
+    NoProgress progress;
+    const auto ours = buildRulesText(b, config.options(), HeaderTexts{}, true, progress);
+    QVERIFY(ours && ours->aftermath);
+    const auto ourRules = gm::RulesDatabase::load(joinLines(ours->main));
+    const auto ourAm = gm::RulesDatabase::load(joinLines(*ours->aftermath));
+    const auto theirRules = gm::RulesDatabase::load(rules);
+    const auto theirAm = gm::RulesDatabase::load(aftermath);
+
+    // Every key the mod's files set reaches the game as the mod's files give it.
+    std::map<std::pair<std::string, std::string>, KeyRow> rows;
+    for (const KeyRow& r : keyRows())
+        for (const std::string& section : sectionsOf(r.kind))
+            rows.try_emplace({section, r.key}, r);
+    std::set<std::pair<std::string, std::string>> set;
+    for (const gm::RulesDatabase* file : {&theirRules, &theirAm})
+        for (const auto& [section, keys] : file->sections())
+            for (const auto& [key, text] : keys)
+                set.insert({section, key});
+    QStringList differences;
+    for (const auto& [section, key] : set) {
+        const auto row = rows.find({section, key});
+        QVERIFY2(row != rows.end(), (section + "." + key).c_str());
+        const auto theirs = resolve({&theirRules, &theirAm}, row->second, section);
+        const auto got = resolve({&ourRules, &ourAm}, row->second, section);
+        if (got != theirs)
+            differences << QString::fromStdString(section + "." + key + ": mod " + theirs.value_or("?") + ", ours "
+                                                  + got.value_or("<built-in>"));
+    }
+    if (!differences.isEmpty())
+        qWarning().noquote() << differences.join('\n');
+    QCOMPARE(differences, QStringList());
+    QCOMPARE(set.size(), std::size_t(9));
+    // The line before the Aftermath file's first section belongs to no section of either file.
+    const int heavyTank = recordOf(group(GroupId::Vehicles), "4TNK");
+    QCOMPARE(b.getInt(fields::vehicles::Cost, heavyTank), defaultBlock(0).getInt(fields::vehicles::Cost, heavyTank));
 }
 
 QTEST_GUILESS_MAIN(TestGamePromises)

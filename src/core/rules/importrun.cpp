@@ -114,7 +114,9 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
             }
         }
     }
+    std::size_t aftermathStart = SectionIndex::kNoSecondFile;
     if (aftermath) {
+        aftermathStart = lines.size();
         if (auto error = readFileBytes(*aftermath, bytes)) {
             result.status = ImportStatus::Unreadable;
             result.error = std::move(error);
@@ -124,13 +126,17 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
     }
     std::string().swap(bytes);
 
-    ImportResult converted = importRulesLines(std::move(lines), request.file.filename().string(), request, block);
+    ImportResult converted =
+        importRulesLines(std::move(lines), request.file.filename().string(), request, block, aftermathStart);
     converted.aftermathAppended = aftermath.has_value();
     return converted;
 }
 
-ImportResult
-importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request, SettingsBlock& block)
+ImportResult importRulesLines(RulesLines lines,
+                              std::string_view fileName,
+                              const ImportRequest& request,
+                              SettingsBlock& block,
+                              std::size_t aftermathStart)
 {
     const auto clock = request.clock ? request.clock : std::function<double()>(steadySeconds);
     const double started = clock();
@@ -152,7 +158,7 @@ importRulesLines(RulesLines lines, std::string_view fileName, const ImportReques
     log.add("Conversion log for :" + std::string(fileName) + ".");
     startFrom(request, block);
 
-    const SectionIndex sections(lines);
+    const SectionIndex sections(lines, aftermathStart);
     std::string_view current = "Resetting Settings";
     try {
         for (const ConversionStep& step : conversionSteps()) {
