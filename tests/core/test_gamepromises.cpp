@@ -801,12 +801,17 @@ void TestGamePromises::importedAftermathFileReachesTheGame()
     const std::string rules = "[General]\r\nCrateMinimum=2\r\n\r\n"
                               "[DOG]\r\nOwner=soviet\r\nCost=200\r\nStrength=12\r\n\r\n"
                               "[E3]\r\nCost=300\r\nStrength=45\r\n\r\n"
+                              "[Easy]\r\nGroundspeed=1.5\r\nArmor=1.2\r\n\r\n"
+                              "[Cannon]\r\nImage=120MM\r\nROT=3\r\n\r\n"
                               "[4TNK]\r\nStrength=600\r\n";
     const std::string aftermath = "Cost=5\r\n"  // before any section: the game ignores it
                                   "[Aftermath]\r\nQuakeDelay=90\r\n\r\n"
                                   "[DOG]\r\nOwner=allies,soviet\r\n\r\n"
                                   "[E3]\r\nCost=350\r\n\r\n"
-                                  "[STNK]\r\nStrength=310\r\n";
+                                  "[STNK]\r\nStrength=310\r\n\r\n"
+                                  // Sections whose absent keys the game resets rather than keeps.
+                                  "[Easy]\r\nArmor=1.1\r\n\r\n"
+                                  "[Cannon]\r\nROT=5\r\n";
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const std::filesystem::path folder = dir.path().toStdString();
@@ -853,7 +858,7 @@ void TestGamePromises::importedAftermathFileReachesTheGame()
     if (!differences.isEmpty())
         qWarning().noquote() << differences.join('\n');
     QCOMPARE(differences, QStringList());
-    QCOMPARE(set.size(), std::size_t(9));
+    QCOMPARE(set.size(), std::size_t(13));
     // The line before the Aftermath file's first section belongs to no section of either file.
     const int heavyTank = recordOf(group(GroupId::Vehicles), "4TNK");
     QCOMPARE(b.getInt(fields::vehicles::Cost, heavyTank), defaultBlock(0).getInt(fields::vehicles::Cost, heavyTank));
