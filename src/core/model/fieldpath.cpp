@@ -1,6 +1,7 @@
 #include "model/fieldpath.h"
 
 #include "model/catalogue.h"
+#include "model/fieldtext.h"
 #include "text/codepage.h"
 
 #include <algorithm>
@@ -75,23 +76,89 @@ std::string numberText(double v)
     return ec == std::errc{} ? std::string(buf, end) : std::string();
 }
 
+// The lists whose entries `set` accepts by name; the others are plain numbers.
+bool selectsFromList(const Field& f)
+{
+    return f.ref != Ref::None && f.ref != Ref::ZeroOne;
+}
+
+// "none" for the empty choice of a list counted from 1, else the entry's identifier.
+std::string choiceName(const Field& f, std::int64_t n)
+{
+    const auto e = refEntry(f.ref, n);
+    return e ? std::string(e->id) : std::string("none");
+}
+
+// The number of the list entry named `text` (identifier, then display name, any case).
+std::optional<std::int64_t> choiceByName(const Field& f, std::string_view text)
+{
+    const auto range = refRange(f.ref);
+    for (bool byDisplayName : {false, true})
+        for (std::int64_t n = range->min; n <= range->max; ++n) {
+            const auto e = refEntry(f.ref, n);
+            const std::string_view name = !e ? std::string_view("none") : byDisplayName ? e->name : e->id;
+            if (equalIgnoringCase(name, text))
+                return n;
+        }
+    return std::nullopt;
+}
+
+std::string choicesText(const Field& f)
+{
+    const auto range = refRange(f.ref);
+    std::string text;
+    for (std::int64_t n = range->min; n <= range->max; ++n)
+        text += (n > range->min ? ", " : "") + choiceName(f, n);
+    return "one of " + text + ", or a number " + rangeText(f);
+}
+
+// Header values that would make the file unreadable, or claim what it does not hold.
+std::optional<std::string> headerProblem(const Field& f, std::int64_t value)
+{
+    if (f == fields::header::FileVersion && value != 9)
+        return std::to_string(value) + " is not allowed: the file version is always 9 (any other makes the file "
+                                       "unreadable)";
+    if (f == fields::header::AddOnFlags && (value < 4 || value > 7))
+        return std::to_string(value)
+               + " is out of range (4..7: bit 0 requires Counterstrike, bit 1 requires Aftermath, bit 2 marks the "
+                 "custom names block and is always set)";
+    return std::nullopt;
+}
+
+std::optional<std::string> setText(SettingsBlock& block, const Field& f, int record, std::string_view text)
+{
+    const auto bytes = utf8ToCodePage(text);
+    if (!bytes)
+        return "\"" + std::string(text) + "\" has characters the Windows code page cannot hold";
+    if (bytes->size() > f.capacity)
+        return "\"" + std::string(text) + "\" is longer than " + std::to_string(f.capacity) + " characters";
+    if (auto problem = fieldTextProblem(f, *bytes, {}))
+        return problem;
+    block.setString(f, *bytes, record);
+    return std::nullopt;
+}
+
 std::optional<std::string> setOne(SettingsBlock& block, const Field& f, int record, int index, std::string_view text)
 {
-    if (f.type == FieldType::String) {
-        const auto bytes = utf8ToCodePage(text);
-        if (!bytes)
-            return "\"" + std::string(text) + "\" has characters the Windows code page cannot hold";
-        if (bytes->size() > f.capacity)
-            return "\"" + std::string(text) + "\" is longer than " + std::to_string(f.capacity) + " characters";
-        block.setString(f, *bytes, record);
-        return std::nullopt;
-    }
+    if (f.type == FieldType::String)
+        return setText(block, f, record, text);
     const ValueRange range = fieldRange(f);
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (f.isInteger()) {
         std::int64_t value = 0;
-        const auto [end, ec] = std::from_chars(first, last, value);
+        auto [end, ec] = std::from_chars(first, last, value);
+        if ((ec != std::errc{} || end != last) && selectsFromList(f)) {
+            const auto named = choiceByName(f, text);
+            if (!named)
+                return "\"" + std::string(text) + "\" is not a choice here (" + choicesText(f) + ")";
+            value = *named;
+            ec = std::errc{};
+            end = last;
+        }
+        if (ec == std::errc{} && end == last)
+            if (auto problem = headerProblem(f, value))
+                return problem;
         if (ec == std::errc::result_out_of_range
             || (ec == std::errc{} && end == last && (double(value) < range.min || double(value) > range.max)))
             return std::string(text) + " is out of range (" + rangeText(f) + ")";
