@@ -6,7 +6,10 @@
 
 namespace qrvn::cli {
 
-bool loadSettingsOrReport(const Command& command, const std::string& file, core::SettingsBlock& block, std::ostream& err)
+bool loadSettingsOrReport(const Command& command,
+                          const std::string& file,
+                          core::SettingsBlock& block,
+                          std::ostream& err)
 {
     using namespace core;
     if (isImportName(file)) {

@@ -11,6 +11,9 @@ namespace qrvn::cli {
 
 /// Loads a settings or template file as the program's Open does; on failure prints the
 /// program's message on `err` as a message of `command` and returns false.
-bool loadSettingsOrReport(const Command& command, const std::string& file, core::SettingsBlock& block, std::ostream& err);
+bool loadSettingsOrReport(const Command& command,
+                          const std::string& file,
+                          core::SettingsBlock& block,
+                          std::ostream& err);
 
 }  // namespace qrvn::cli

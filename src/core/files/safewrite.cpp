@@ -56,8 +56,10 @@ OutputCheck refuse(OutputCheck check, const fs::path& output, std::string reason
 
 bool sameFile(const fs::path& a, const fs::path& b)
 {
-    struct stat sa{};
-    struct stat sb{};
+    struct stat sa
+    {};
+    struct stat sb
+    {};
     if (a.empty() || b.empty() || ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -69,7 +71,8 @@ OutputCheck checkOutput(const fs::path& output, const std::vector<fs::path>& inp
     check.target = followLinks(output);
     if (check.target.empty())
         return refuse(check, output, "leads through too many symbolic links");
-    struct stat st{};
+    struct stat st
+    {};
     if (::stat(check.target.c_str(), &st) != 0)
         return check;  // nothing there yet (or out of reach: the write itself reports why)
     if (std::string reason = notAFile(st); !reason.empty())

@@ -51,8 +51,7 @@ using WriteFunction = std::function<long(int fd, const char* data, std::size_t s
 /// Writes `bytes` to a new temporary file in the folder of `target`, with the usual permissions
 /// of a document (0644). On failure the temporary file is removed again. `write` stands in for
 /// ::write (tests inject failures that no permission bit could cause for root).
-TemporaryWrite writeTemporaryBeside(const std::filesystem::path& target,
-                                    std::string_view bytes,
-                                    const WriteFunction& write = {});
+TemporaryWrite
+writeTemporaryBeside(const std::filesystem::path& target, std::string_view bytes, const WriteFunction& write = {});
 
 }  // namespace qrvn::core

@@ -116,8 +116,9 @@ std::string choicesText(const Field& f)
 std::optional<std::string> headerProblem(const Field& f, std::int64_t value)
 {
     if (f == fields::header::FileVersion && value != 9)
-        return std::to_string(value) + " is not allowed: the file version is always 9 (any other makes the file "
-                                       "unreadable)";
+        return std::to_string(value)
+               + " is not allowed: the file version is always 9 (any other makes the file "
+                 "unreadable)";
     if (f == fields::header::AddOnFlags && (value < 4 || value > 7))
         return std::to_string(value)
                + " is out of range (4..7: bit 0 requires Counterstrike, bit 1 requires Aftermath, bit 2 marks the "

@@ -271,7 +271,8 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
         w.add(g.isArray() ? sectionOf(g.id, t.record) : std::string(g.key),
               t.field->name,
               oneLineText(b.getString(*t.field, t.record), value),
-              value ? "control characters and \";\" are written as spaces" : "control characters are written as spaces");
+              value ? "control characters and \";\" are written as spaces"
+                    : "control characters are written as spaces");
     }
     return list;
 }
