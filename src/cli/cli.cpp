@@ -27,7 +27,7 @@ constexpr std::array kCommands{
             "dump FILE.qvs",
             "Prints every field of a settings or template file as one JSON object on standard output.\n"
             "Decimals that are no finite number are written as the strings \"NaN\", \"Infinity\" and\n"
-            "\"-Infinity\". The shape is described in docs/formats/settings-json.md.\n",
+            "\"-Infinity\". The whole shape is described in docs/formats/settings-json.md.\n",
             runDump},
     Command{"set",
             "set FILE.qvs PATH=VALUE ...",
