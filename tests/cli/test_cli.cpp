@@ -190,9 +190,19 @@ void TestCli::refusedSetLeavesFileUnchanged_data()
     QTest::newRow("wrong kind")   << "general.CrateRegen=fast"
         << "qrvn-cli set: general.CrateRegen: \"fast\" is not a number (a decimal number)\n";
     QTest::newRow("unknown record") << "vehicles.XYZ.Cost=1"
-        << "qrvn-cli set: vehicles.XYZ.Cost: no vehicles record \"XYZ\"\n";
+        << "qrvn-cli set: vehicles.XYZ.Cost: no vehicles record \"XYZ\" (one of V2RL, 1TNK, 3TNK, 2TNK, 4TNK, MRJ, "
+           "MGG, ARTY, HARV, MCV, JEEP, APC, MNLY, TRUK, SS, DD, CA, LST, PT, BADR, U2, MIG, YAK, TRAN, HELI, HIND, "
+           "ANT1, ANT2, ANT3, STNK, CARR, CTNK, TTNK, DTRK, QTNK, MSUB)\n";
     QTest::newRow("unknown field")  << "general.Nothing=1"
-        << "qrvn-cli set: general.Nothing: no field \"Nothing\" in general\n";
+        << "qrvn-cli set: general.Nothing: no field \"Nothing\" in general (one of CrateMinimum, CrateMaximum, "
+           "CrateRadius, ";
+    QTest::newRow("unknown group")  << "tanks.V2RL.Cost=1"
+        << "qrvn-cli set: tanks.V2RL.Cost: unknown group \"tanks\" (one of header, powerups, general, recharge, ai, "
+           "iq, difficulty, multiplayer, countries, weapons, projectiles, warheads, structures, vehicles, infantry, "
+           "lands, aftermath, template, custom)\n";
+    QTest::newRow("unknown owner")  << "vehicles.1TNK.Owner.mars=1"
+        << "qrvn-cli set: vehicles.1TNK.Owner.mars: no element \"mars\" of Owner (one of allies, soviet, spain, "
+           "greece, USSR, badguys, goodguys, germany, france, england, turkey, ukraine, neutral)\n";
     // clang-format on
 }
 
@@ -205,7 +215,8 @@ void TestCli::refusedSetLeavesFileUnchanged()
     // A good assignment before the bad one is not saved either.
     const Result r = runCli({"set", path("r.qvs"), "vehicles.V2RL.Cost=901", assignment.toStdString()});
     QCOMPARE(r.code, 1);
-    QCOMPARE(QString::fromStdString(r.err), message);
+    QVERIFY2(QString::fromStdString(r.err).startsWith(message), r.err.c_str());  // long lists: their start
+    QVERIFY(r.err.ends_with(")\n"));
     QVERIFY(contents(path("r.qvs")) == before);
 }
 

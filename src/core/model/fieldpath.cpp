@@ -178,6 +178,41 @@ std::optional<std::string> setOne(SettingsBlock& block, const Field& f, int reco
     return std::nullopt;
 }
 
+// " (one of A, B, C)": what a refusal offers instead of an unknown name.
+template <typename Range, typename Name> std::string oneOf(const Range& items, Name name)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? " (one of " : ", ") + std::string(name(item));
+    return text + ")";
+}
+
+std::string groupChoices(bool custom)
+{
+    std::vector<std::string_view> keys;
+    for (const Group& g : groups())
+        if ((g.part == BlockPart::Custom) == custom)
+            keys.push_back(g.key);
+    if (!custom)
+        keys.push_back("custom");
+    return oneOf(keys, [](std::string_view k) { return k; });
+}
+
+std::string recordChoices(GroupId g)
+{
+    std::vector<std::string_view> ids;
+    for (int n = 1; n <= group(g).records; ++n)
+        ids.push_back(recordEntry(g, n).id);
+    return oneOf(ids, [](std::string_view id) { return id; });
+}
+
+std::string elementChoices(const Field& f)
+{
+    if (f.name == "Owner")
+        return oneOf(kOwnerStorageOrder, [](std::string_view o) { return o; });
+    return " (0.." + std::to_string(f.count - 1) + ")";
+}
+
 }  // namespace
 
 std::variant<FieldPath, std::string> resolveFieldPath(std::string_view path)
@@ -186,15 +221,15 @@ std::variant<FieldPath, std::string> resolveFieldPath(std::string_view path)
     if (parts.size() == 3 && parts[0] == "custom") {
         const auto g = customGroup(parts[1]);
         if (!g)
-            return "unknown custom names group \"" + std::string(parts[1]) + "\"";
+            return "unknown custom names group \"" + std::string(parts[1]) + "\"" + groupChoices(true);
         const auto record = recordByName(*g, parts[2]);
         if (!record)
-            return "no " + std::string(parts[1]) + " entry \"" + std::string(parts[2]) + "\"";
+            return "no " + std::string(parts[1]) + " entry \"" + std::string(parts[2]) + "\"" + recordChoices(*g);
         return FieldPath{&group(*g).fields[0], *record, 0};
     }
     const Group* g = parts.empty() ? nullptr : findGroup(parts[0]);
     if (!g)
-        return "unknown group \"" + std::string(parts.empty() ? path : parts[0]) + "\"";
+        return "unknown group \"" + std::string(parts.empty() ? path : parts[0]) + "\"" + groupChoices(false);
     FieldPath result;
     std::size_t next = 1;
     if (g->isArray()) {
@@ -202,7 +237,7 @@ std::variant<FieldPath, std::string> resolveFieldPath(std::string_view path)
             return "expected " + std::string(g->key) + ".RECORD.FIELD";
         const auto record = recordByName(g->id, parts[1]);
         if (!record)
-            return "no " + std::string(g->key) + " record \"" + std::string(parts[1]) + "\"";
+            return "no " + std::string(g->key) + " record \"" + std::string(parts[1]) + "\"" + recordChoices(g->id);
         result.record = *record;
         next = 2;
     }
@@ -210,11 +245,13 @@ std::variant<FieldPath, std::string> resolveFieldPath(std::string_view path)
         return "expected a field name after \"" + std::string(path) + "\"";
     result.field = findField(*g, parts[next]);
     if (!result.field)
-        return "no field \"" + std::string(parts[next]) + "\" in " + std::string(g->key);
+        return "no field \"" + std::string(parts[next]) + "\" in " + std::string(g->key)
+               + oneOf(g->fields, [](const Field& f) { return f.name; });
     if (parts.size() == next + 2 && result.field->count > 1) {
         const auto index = elementIndex(*result.field, parts[next + 1]);
         if (!index)
-            return "no element \"" + std::string(parts[next + 1]) + "\" of " + std::string(result.field->name);
+            return "no element \"" + std::string(parts[next + 1]) + "\" of " + std::string(result.field->name)
+                   + elementChoices(*result.field);
         result.index = *index;
     } else if (parts.size() != next + 1) {
         return "unexpected \"" + std::string(parts[next + 1]) + "\" after field " + std::string(result.field->name);
