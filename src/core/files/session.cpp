@@ -1,5 +1,6 @@
 #include "files/session.h"
 
+#include "files/safewrite.h"
 #include "model/defaults.h"
 
 #include <algorithm>
@@ -146,6 +147,11 @@ SaveReport SettingsSession::save(const std::string& fileName, bool remember)
     if (isCompileTargetName(fileName)) {
         report.status = SaveReport::Status::CompileRequested;
         report.addToRecent = remember;
+        return report;
+    }
+    if (const OutputCheck check = checkOutput(fileName); check.refused()) {
+        report.status = SaveReport::Status::Failed;
+        report.error = Message{Message::Kind::Error, Message::Buttons::Ok, check.message, 0};
         return report;
     }
     if (const auto error = writeSettingsFile(fileName, m_block)) {

@@ -442,14 +442,22 @@ core::ImportStatus TF_Import::runImport()
     m_context.document.notify(SettingsDocument::Change::Replaced);
     if (!result.failure.empty())
         m_context.prompter.error(this, qs(result.failure));
-    showLog(std::move(result.log));
+    // Save Log to File may replace neither the imported files nor the open settings file.
+    std::vector<std::filesystem::path> inputs{request.file};
+    if (result.aftermathAppended)
+        if (const auto beside = core::findAftermathBeside(request.file))
+            inputs.push_back(*beside);
+    if (!m_context.document.isUntitled())
+        inputs.emplace_back(toStd(m_context.document.currentFile()));
+    showLog(std::move(result.log), std::move(inputs));
     accept();
     return result.status;
 }
 
-void TF_Import::showLog(std::vector<std::string> log)
+void TF_Import::showLog(std::vector<std::string> log, std::vector<std::filesystem::path> inputs)
 {
-    TF_Logview viewer(std::move(log), m_context.prompter, m_context.picker, m_context.printSetup, this);
+    TF_Logview viewer(
+        std::move(log), m_context.prompter, m_context.picker, m_context.printSetup, this, std::move(inputs));
     m_presentLog(viewer);
 }
 

@@ -75,7 +75,7 @@ private:
     void buildTabs();
     void buildOptionsMenu();
     void groupToggled(std::size_t group, bool on);
-    void showLog(std::vector<std::string> log);
+    void showLog(std::vector<std::string> log, std::vector<std::filesystem::path> inputs);
 
     QString m_file;
     Context m_context;

@@ -49,13 +49,18 @@ QFont logFont()
 
 }  // namespace
 
-TF_Logview::TF_Logview(
-    std::vector<std::string> log, Prompter& prompter, FilePicker& picker, PrintSetup& printSetup, QWidget* parent)
+TF_Logview::TF_Logview(std::vector<std::string> log,
+                       Prompter& prompter,
+                       FilePicker& picker,
+                       PrintSetup& printSetup,
+                       QWidget* parent,
+                       std::vector<std::filesystem::path> inputs)
     : QDialog(parent)
     , m_log(std::move(log))
     , m_prompter(prompter)
     , m_picker(picker)
     , m_printSetup(printSetup)
+    , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("TF_Logview"));
     setWindowTitle(QStringLiteral("Import Log Viewer"));
@@ -99,7 +104,7 @@ QString TF_Logview::text() const
 
 QString TF_Logview::saveLog()
 {
-    return saveLinesAsText(this, m_prompter, m_picker, QStringLiteral("Save Log to File"), m_log);
+    return saveLinesAsText(this, m_prompter, m_picker, QStringLiteral("Save Log to File"), m_log, m_inputs);
 }
 
 bool TF_Logview::printLog()
