@@ -35,24 +35,12 @@ QIcon toolbarIcon(int number)
 
 MainToolbar::MainToolbar(QWidget* parent)
     : QToolBar(parent)
-    , m_overflow(new QMenu(this))
 {
     setObjectName(QStringLiteral("mainToolbar"));
     setWindowTitle(QStringLiteral("Toolbar"));
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(24, 24));
-    m_overflow->setObjectName(QStringLiteral("toolbarOverflowMenu"));
-    connect(m_overflow, &QMenu::aboutToShow, this, &MainToolbar::fillOverflowMenu);
-    // The bar's own extension button would unfold the bar downwards, which the main window's
-    // fixed height never shows: it opens the list of the buttons that did not fit instead.
-    if (auto* extension = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
-        disconnect(extension, &QToolButton::clicked, nullptr, nullptr);
-        extension->setCheckable(false);
-        extension->setMenu(m_overflow);
-        extension->setPopupMode(QToolButton::InstantPopup);
-        extension->setToolTip(QStringLiteral("More buttons"));
-    }
 }
 
 std::string MainToolbar::build(const std::string& config)
@@ -67,17 +55,21 @@ std::string MainToolbar::build(const std::string& config)
             addSeparator();
             continue;
         }
-        auto* button = new QToolButton(this);
+        // Each button is an action of the bar, so the buttons that do not fit the window's
+        // width are listed, and work, in the menu of the bar's extension button.
+        const QString caption = literalCaption(resourceText(1000 + number));
+        QAction* a = addAction(toolbarIcon(number), caption);
+        a->setIconText(caption);
+        a->setObjectName(QStringLiteral("toolAction%1_%2").arg(index).arg(number));
+        a->setProperty("windowNumber", number);
+        a->setToolTip(resourceText(2000 + number));
+        a->setStatusTip(resourceText(2000 + number));
+        auto* button = qobject_cast<QToolButton*>(widgetForAction(a));
         button->setObjectName(QStringLiteral("toolButton%1_%2").arg(index++).arg(number));
         button->setProperty("windowNumber", number);
-        button->setText(literalCaption(resourceText(1000 + number)));
-        button->setToolTip(resourceText(2000 + number));
-        button->setStatusTip(resourceText(2000 + number));
-        button->setIcon(toolbarIcon(number));
         button->setMinimumSize(65, 50);
         button->setAutoRaise(true);
-        connect(button, &QToolButton::clicked, this, [this, button, number] { emit buttonClicked(button, number); });
-        addWidget(button);
+        connect(a, &QAction::triggered, this, [this, button, number] { emit buttonClicked(button, number); });
     }
     setShowCaptions(toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
     return layout.config;
@@ -85,27 +77,17 @@ std::string MainToolbar::build(const std::string& config)
 
 QToolButton* MainToolbar::buttonFor(int number) const
 {
-    for (QToolButton* b : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (b->property("windowNumber").toInt() == number)
-            return b;
+    for (QAction* a : actions()) {
+        if (a->property("windowNumber").toInt() == number)
+            return qobject_cast<QToolButton*>(widgetForAction(a));
     }
     return nullptr;
 }
 
-void MainToolbar::fillOverflowMenu()
+QMenu* MainToolbar::overflowMenu() const
 {
-    m_overflow->clear();
-    for (const int number : std::as_const(m_layout)) {
-        QToolButton* button = number ? buttonFor(number) : nullptr;
-        if (!button || button->isVisibleTo(this))
-            continue;
-        QAction* a = m_overflow->addAction(button->icon(), button->text());
-        a->setObjectName(QStringLiteral("overflow%1").arg(number));
-        a->setStatusTip(button->statusTip());
-        a->setEnabled(button->isEnabled());
-        // The button is out of sight, so no window is placed against it.
-        connect(a, &QAction::triggered, this, [this, number] { emit buttonClicked(nullptr, number); });
-    }
+    const auto* extension = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    return extension ? extension->menu() : nullptr;
 }
 
 void MainToolbar::setShowCaptions(bool show)
@@ -130,9 +112,9 @@ void MainToolbar::setBackgroundText(bool show, core::TextAlign align)
 
 void MainToolbar::setAvailable(const std::function<bool(int)>& available)
 {
-    for (QToolButton* b : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (b->property("windowNumber").isValid())
-            b->setEnabled(available(b->property("windowNumber").toInt()));
+    for (QAction* a : actions()) {
+        if (a->property("windowNumber").isValid())
+            a->setEnabled(available(a->property("windowNumber").toInt()));
     }
 }
 

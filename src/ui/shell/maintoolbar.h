@@ -27,8 +27,9 @@ public:
     QToolButton* buttonFor(int number) const;
     /// Window numbers of the buttons, in order (0 for separators).
     QList<int> layout() const { return m_layout; }
-    /// The menu of the overflow button: the buttons that do not fit the bar's width.
-    QMenu* overflowMenu() const { return m_overflow; }
+    /// The menu of the bar's extension button: the buttons that do not fit the bar's width
+    /// (none while every button fits).
+    QMenu* overflowMenu() const;
     /// Where the title goes: the part of the bar right of the last shown button (empty when
     /// there is no room, or the title is switched off).
     QRect titleArea() const;
@@ -45,10 +46,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void fillOverflowMenu();
-
     QList<int> m_layout;
-    QMenu* m_overflow = nullptr;
     bool m_showText = true;
     core::TextAlign m_align = core::TextAlign::Centre;
 };
