@@ -354,6 +354,9 @@ private slots:
         unique.removeDuplicates();
         QCOMPARE(keys.size(), unique.size());
         QVERIFY(keys.contains(QStringLiteral("O")));  // OK
+        // The underline of a letter with a descender disappears into it: "Options" looked keyless.
+        for (const QString& key : std::as_const(keys))
+            QVERIFY2(!QStringLiteral("GJPQY").contains(key), qPrintable(key));
         // Every entry of the options menu, and of its submenus, has its own key.
         const std::function<void(QMenu*)> check = [&](QMenu* menu) {
             QStringList menuKeys;

@@ -811,6 +811,12 @@ private slots:
         w->applyGameFolder(game, false);
         QVERIFY(m_prompter.asked().last().text.startsWith(
             QStringLiteral("The Following Add-On Pack was been detected:\n\nRed Alert: The Aftermath\n")));
+        // It names a menu entry that exists.
+        QVERIFY(m_prompter.asked().last().text.endsWith(
+            QStringLiteral("To enable advanced features, please look at the file settings tab in the options window. "
+                           "(Options->Preferences...)")));
+        QCOMPARE(action(*w, "MnuOptPreferences")->text(), QStringLiteral("&Preferences..."));
+        QCOMPARE(action(*w, "MnuOptPreferences")->parent()->objectName(), QStringLiteral("MnuOptions"));
         QVERIFY(w->installedAddOns().counterstrike && w->installedAddOns().aftermath);
         QVERIFY(w->preferences().amEnhanced && w->preferences().useCSEnhance);
         QVERIFY(!w->preferences().windowsEdition);

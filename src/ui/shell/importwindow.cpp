@@ -193,7 +193,7 @@ TF_Import::TF_Import(const QString& importFile, const Context& context, QWidget*
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("B_Help"));
     help->setToolTip(QStringLiteral("Get help for this window"));
-    auto* opts = new QPushButton(QStringLiteral("O&ptions"), this);
+    auto* opts = new QPushButton(QStringLiteral("Op&tions"), this);
     opts->setObjectName(QStringLiteral("B_Options"));
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("B_OK"));
