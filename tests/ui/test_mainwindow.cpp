@@ -15,6 +15,7 @@
 #include "shell/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -320,7 +321,7 @@ private slots:
         action(*w, "MnuFileSaveAs")->trigger();
         QCOMPARE(m_picker.requests()[0].caption, QStringLiteral("Save As.."));
         QCOMPARE(m_picker.requests()[0].filter, kSaveFilter);
-        QCOMPARE(QFileInfo(path(written)).size(), qint64(core::kSettingsFileSize));
+        QCOMPARE(QFileInfo(path(written)).size(), qint64(16006));
         QCOMPARE(w->document().currentFile(), path(written));
         QTEST(shownTitle(*w), "caption");
         verifyAllAnswered();
@@ -461,7 +462,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, message);
         if (!stored.isEmpty())
-            m_store.values[kLatestInfoKey] = stored.toStdString();
+            m_store.values["LatestInfoURL"] = stored.toStdString();
         m_launcher.openWorks = opens;
         Services s{m_prompter,
                    m_picker,
@@ -515,6 +516,8 @@ private slots:
         w->resize(600, w->height());
         showWithoutSplash(*w);
         w->setWindowState(Qt::WindowMaximized);
+        QApplication::processEvents();
+        QVERIFY2(w->width() > 600, qPrintable(QString::number(w->width())));  // maximised: screen-wide
         w->writePreferences();
         QCOMPARE(m_store.values["Width"], std::string("600"));
     }
@@ -553,7 +556,7 @@ private slots:
         QCOMPARE(m_picker.requests().size(), 1);
         QCOMPARE(m_picker.requests()[0].caption, QStringLiteral("Save"));
         QCOMPARE(m_picker.requests()[0].filter, kSaveFilter);
-        QCOMPARE(QFileInfo(file).size(), qint64(core::kSettingsFileSize));
+        QCOMPARE(QFileInfo(file).size(), qint64(16006));
         QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [mine]"));
         QCOMPARE(w->recentFiles()[0], file.toStdString());
         // Save again writes to the same file without a dialog.
@@ -871,7 +874,7 @@ private slots:
         QVERIFY(!w->queryClose());
         QCOMPARE(m_prompter.texts(),
                  (QStringList{"Changes to the Infantry settings have been made, do you wish to save them?",
-                              QString::fromLatin1(kCannotCloseMessage)}));
+                              "Quorvane cannot close, there is still at least 1 window open"}));
         QVERIFY(editor.open);
         // Yes commits and closes it; nothing else is asked with unchanged settings.
         m_prompter.expect(Answer::Yes);
