@@ -506,7 +506,19 @@ private slots:
         bold.setBold(true);
         QVERIFY2(box->width() > QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100,
                  qPrintable(QString::number(box->width())));
+        QVERIFY(!box->findChild<QPushButton*>(QStringLiteral("helpButton")));  // no help context
         box->hide();
+
+        // Help shows its page and leaves the question open, so both can be used together.
+        q.helpContext = 7;
+        const auto withHelp = buildMessageBox(nullptr, q, &m_help);
+        withHelp->setWindowModality(Qt::ApplicationModal);
+        withHelp->show();
+        withHelp->findChild<QPushButton*>(QStringLiteral("helpButton"))->click();
+        QCOMPARE(m_help.last, 7);
+        QVERIFY(withHelp->isVisible());
+        QCOMPARE(withHelp->clickedButton(), nullptr);
+        withHelp->hide();
     }
 
     void windowOnlyWidens()

@@ -4,6 +4,7 @@
 #include "shell/appinfo.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -85,7 +86,7 @@ Answer answerFor(int button)
 
 }  // namespace
 
-std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const Question& question)
+std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const Question& question, HelpProvider* help)
 {
     const QString title = question.title.isEmpty() ? QString::fromUtf8(core::kApplicationTitle.data()) : question.title;
     auto box = std::make_unique<QMessageBox>(
@@ -105,22 +106,34 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const Question& qu
                       0,
                       1,
                       grid->columnCount());
+    // Help opens its page while the question stays open, so the page can be read beside it
+    // (a button of the box itself would close the box).
+    if (question.helpContext != 0 && help) {
+        auto* helpButton = new QPushButton(QStringLiteral("&Help"), box.get());
+        helpButton->setObjectName(QStringLiteral("helpButton"));
+        helpButton->setAutoDefault(false);
+        QObject::connect(helpButton, &QPushButton::clicked, box.get(), [help, context = question.helpContext] {
+            help->showContext(context);
+        });
+        // In the row of the box's own buttons, at the left where that row is empty.
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        auto* buttonRow = box->findChild<QDialogButtonBox*>();
+        int row = grid ? grid->rowCount() : 0;
+        if (grid && buttonRow && grid->indexOf(buttonRow) >= 0) {
+            int column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(buttonRow), &row, &column, &rowSpan, &columnSpan);
+        }
+        if (grid)
+            grid->addWidget(helpButton, row, 0, 1, grid->columnCount(), Qt::AlignLeft | Qt::AlignVCenter);
+        helpButton->raise();
+    }
     return box;
 }
 
 Answer WidgetPrompter::ask(QWidget* parent, const Question& question)
 {
-    const auto box = buildMessageBox(parent, question);
-    QPushButton* help = nullptr;
-    if (question.helpContext != 0 && m_help)
-        help = box->addButton(QMessageBox::Help);
-    // Help opens its page and leaves the question open.
-    for (;;) {
-        box->exec();
-        if (!help || box->clickedButton() != help)
-            break;
-        m_help->showContext(question.helpContext);
-    }
+    const auto box = buildMessageBox(parent, question, m_help);
+    box->exec();
     return answerFor(box->standardButton(box->clickedButton()));
 }
 

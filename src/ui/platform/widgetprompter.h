@@ -23,9 +23,10 @@ private:
     HelpProvider* m_help;
 };
 
-/// The message box of a question, ready to run: icon, buttons, default and Escape buttons, and
-/// wide enough to show the whole title. The Help button, when asked for, is added by the caller.
-std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const Question& question);
+/// The message box of a question, ready to run: icon, buttons, default and Escape buttons, wide
+/// enough to show the whole title, and a Help button (when the question has a help context and
+/// `help` is given) that shows the page and leaves the question open.
+std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const Question& question, HelpProvider* help = nullptr);
 
 class DialogFilePicker final : public FilePicker
 {
