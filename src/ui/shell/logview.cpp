@@ -87,8 +87,12 @@ TF_Logview::TF_Logview(std::vector<std::string> log,
     auto* print = new QPushButton(QStringLiteral("Print Log"), this);
     print->setObjectName(QStringLiteral("B_Print"));
     buttons->addStretch();
-    for (QPushButton* b : {ok, save, print})
+    // Only OK is ever the default: after Save or Print, Enter closes the viewer rather than
+    // running the same command again.
+    for (QPushButton* b : {ok, save, print}) {
+        b->setAutoDefault(b == ok);
         buttons->addWidget(b);
+    }
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -114,7 +114,7 @@ void MainOperations::mapManagerCommand()
         if (name.compare(QString::fromLatin1(kMapManagerFile), Qt::CaseInsensitive) == 0)
             program = folder.filePath(name);
     if (program.isEmpty()) {
-        m_services.prompter.inform(&m_main, QString::fromLatin1(kMapManagerMissing));
+        m_services.prompter.inform(&m_main, QString::fromLatin1(kMapManagerMissing), kMapManagerHelp);
         return;
     }
     QStringList args;
