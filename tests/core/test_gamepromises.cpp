@@ -353,11 +353,7 @@ std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, cons
             if (on)
                 houses += (houses.empty() ? "" : ",") + std::string(kOwnerFlagHouses[i]);
         }
-        if (houses.empty()) {  // no flag at all is written "Neutral"
-            b.setInt(f, 1, n, 0);
-            houses = "allies";
-        }
-        return houses;
+        return houses.empty() ? std::string("none") : houses;  // no flag at all: no owner
     }
     if (r.key == "Verses") {
         std::string text;
@@ -471,21 +467,6 @@ void TestGamePromises::compiledDefaultsMatchStockGame()
         // The stock [Camera] misspells its projectile, so the game keeps none; a weapon field
         // always names one.
         "Camera.Projectile",
-        // Objects the stock files give no owner: with no owner flag the writer says Neutral.
-        "HOSP.Owner",
-        "BIO.Owner",
-        "CYCL.Owner",
-        "BARB.Owner",
-        "WOOD.Owner",
-        "BARL.Owner",
-        "BRL3.Owner",
-        "MINV.Owner",
-        "MINP.Owner",
-        "LAR1.Owner",
-        "LAR2.Owner",
-        "ANT1.Owner",
-        "ANT2.Owner",
-        "ANT3.Owner",
     };
 
     QStringList unexpected;

@@ -198,12 +198,19 @@ void TestRulesImport::commentFilterCancel()
 
 void TestRulesImport::keyLookup()
 {
-    // Header in small letters, key in small letters, blanks around "=" (the game trims them).
-    const Imported r = importText("[general]\ncrateminimum=7\nCrateMaximum = 90 \n CrateRadius\t=\t2.5\n");
-    QCOMPARE(r.block.getInt(f::general::CrateMinimum), 7);
+    // Blanks around "=" are trimmed, as the game trims them. The game finds headers and keys by
+    // their exact spelling: another letter case is ignored by it, so it is logged and not read.
+    const SettingsBlock d = defaultBlock();
+    const Imported r = importText("[General]\ncrateminimum=7\nCrateMaximum = 90 \n CrateRadius\t=\t2.5\n"
+                                  "[recharge]\nGPS=5\n");
+    QCOMPARE(r.block.getInt(f::general::CrateMinimum), d.getInt(f::general::CrateMinimum));
     QCOMPARE(r.block.getInt(f::general::CrateMaximum), 90);
     QCOMPARE(r.block.getFloat(f::general::CrateRadius), 2.5f);
-    QVERIFY(findings(r.log).isEmpty());
+    QCOMPARE(r.block.getFloat(f::recharge::GPS), d.getFloat(f::recharge::GPS));
+    QCOMPARE(findings(r.log),
+             QStringList({"    *   crateminimum key in Crates is ignored by the game: it reads CrateMinimum. "
+                          "(crateminimum=7).",
+                          "    *   Section [recharge] is ignored by the game: it reads [Recharge]."}));
 }
 
 void TestRulesImport::duplicatesAndEmptySections()
@@ -235,7 +242,7 @@ void TestRulesImport::intKey_data()
     // clang-format off
     QTest::newRow("plain")        << "50"    << 50   << "";
     QTest::newRow("percent")      << "50%"   << 50   << "";
-    QTest::newRow("truncated")    << "2.9"   << 2    << "";
+    QTest::newRow("truncated")    << "2.9"   << 2    << "    *   CrateMinimum key in Crates cannot be held exactly; value set to 2 (whole numbers only). (2.9).";
     QTest::newRow("exponent")     << "2E3"   << 2000 << "";
     QTest::newRow("blanks")       << "  7 "  << 7    << "";
     QTest::newRow("empty")        << ""      << -1   << "    *   CrateMinimum key in Crates was not a valid integer value. ().";
@@ -260,7 +267,8 @@ void TestRulesImport::floatKeyAndLocale()
     // A comma-decimal locale changes nothing; the reader never consults the locale.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE");
+    const bool comma = (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE"))
+                       && *std::localeconv()->decimal_point == ',';
     const Imported r = importText("[General]\nCrateRadius=2.5\nCrateMinimum=2.5\nCrateRegen=\n"
                                   "ChronoDuration=3%\nGapRadius=x\n");
     std::setlocale(LC_NUMERIC, saved.c_str());
@@ -269,28 +277,35 @@ void TestRulesImport::floatKeyAndLocale()
     QCOMPARE(r.block.getFloat(f::general::CrateRegen), defaultBlock().getFloat(f::general::CrateRegen));
     QCOMPARE(r.block.getFloat(f::general::ChronoDuration), 3.0f);
     QCOMPARE(findings(r.log),
-             QStringList({"    *   CrateRegen key was not a valid floating point value. ().",
+             QStringList({"    *   CrateMinimum key in Crates cannot be held exactly; value set to 2 (whole numbers "
+                          "only). (2.5).",
+                          "    *   CrateRegen key was not a valid floating point value. ().",
                           "    *   GapRadius key was not a valid floating point value. (x)."}));
-    if (!comma)
-        qInfo("no comma-decimal locale installed; read in the C locale only");
+    // Without a comma-decimal locale this test proves nothing: ./test generates de_DE.UTF-8.
+    QVERIFY2(comma, "no comma-decimal locale (de_DE.UTF-8) is installed");
 }
 
 void TestRulesImport::yesNo_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("expected");  // -1: unchanged and logged
+    QTest::addColumn<int>("expected");  // -1: unchanged and logged as not valid
+    QTest::addColumn<QString>("line");  // another line than the not-valid one
     // clang-format off
-    QTest::newRow("yes")           << "AllyReveal"   << "yes"   << 1;
-    QTest::newRow("TRUE")          << "AllyReveal"   << "TRUE"  << 1;
-    QTest::newRow("True")          << "AllyReveal"   << "True"  << 1;
-    QTest::newRow("no")            << "AllyReveal"   << "no"    << 0;
-    QTest::newRow("false")         << "AllyReveal"   << "false" << 0;
-    QTest::newRow("1 not a word")  << "AllyReveal"   << "1"     << -1;
-    QTest::newRow("Y not a word")  << "AllyReveal"   << "Y"     << -1;
-    QTest::newRow("OreExplosive 1") << "OreExplosive" << "1"    << 1;
-    QTest::newRow("OreExplosive 0") << "OreExplosive" << "0"    << 0;
-    QTest::newRow("OreExplosive yes") << "OreExplosive" << "yes" << 1;
+    QTest::newRow("yes")           << "AllyReveal"   << "yes"   << 1 << QString();
+    QTest::newRow("TRUE")          << "AllyReveal"   << "TRUE"  << 1 << QString();
+    QTest::newRow("True")          << "AllyReveal"   << "True"  << 1 << QString();
+    QTest::newRow("no")            << "AllyReveal"   << "no"    << 0 << QString();
+    QTest::newRow("false")         << "AllyReveal"   << "false" << 0 << QString();
+    QTest::newRow("1 not a word")  << "AllyReveal"   << "1"     << -1 << QString();
+    QTest::newRow("Y not a word")  << "AllyReveal"   << "Y"     << -1 << QString();
+    QTest::newRow("OreExplosive 1") << "OreExplosive" << "1"    << 1 << QString();
+    QTest::newRow("OreExplosive 0") << "OreExplosive" << "0"    << 0 << QString();
+    // The game reads OreExplosive as a number: the word yes is 0 to it; 2 is 0 too (bit 0).
+    QTest::newRow("OreExplosive yes") << "OreExplosive" << "yes" << 0 << "    *   OreExplosive key in Combat and Damage Settings is ignored by the game: it reads a number here, so this is 0; value set to 0. (OreExplosive=yes).";
+    QTest::newRow("OreExplosive no")  << "OreExplosive" << "no"  << 0 << QString();
+    QTest::newRow("OreExplosive 2")   << "OreExplosive" << "2"   << 0 << QString();
+    QTest::newRow("OreExplosive 1.0") << "OreExplosive" << "1.0" << 1 << QString();
     // clang-format on
 }
 
@@ -299,6 +314,7 @@ void TestRulesImport::yesNo()
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(int, expected);
+    QFETCH(QString, line);
     SettingsBlock start = defaultBlock();
     const Field& field = key == "AllyReveal" ? f::general::AllyReveal : f::general::OreExplosive;
     start.setInt(field, expected == 0 ? 1 : 0);  // so that every row changes or visibly keeps it
@@ -315,7 +331,8 @@ void TestRulesImport::yesNo()
     QCOMPARE(findings(r.log),
              expected < 0
                  ? QStringList{"    *   " + key + " key in " + label + " was not valid. (" + value.toUpper() + ")."}
-                 : QStringList());
+             : line.isEmpty() ? QStringList()
+                              : QStringList{line});
 }
 
 void TestRulesImport::rangeCheckStopsSection()
@@ -338,9 +355,15 @@ void TestRulesImport::rangeCheckStopsSection()
     const QStringList block{"Oops! There was an internal error. Please send this log file and",
                             "the file that you were converting to Pellmoor Software with a bug report.",
                             mail};
+    // The line before each block names the key, the section, the value read and the value kept.
+    const QString quake = "    *   QuakeChance key in Chrono Shift Side Effects cannot be held exactly; value set to "
+                          + QString::number(d.getInt(f::general::QuakeChance)) + " (the field holds 0 to 255). (300).";
+    const QString strength = "    *   Strength key in [V2RL] cannot be held exactly; value set to "
+                             + QString::number(d.getInt(f::vehicles::Strength, v2))
+                             + " (the field holds -32768 to 32767). (40000).";
     QCOMPARE(findings(r.log),
-             QStringList(block) << "Error : Range check error in Chrono Side Effects Settings" << block
-                                << "Error : Range check error in Vehicle Settings");
+             QStringList{quake} << block << "Error : Range check error in Chrono Side Effects Settings" << strength
+                                << block << "Error : Range check error in Vehicle Settings");
 }
 
 void TestRulesImport::money_data()
@@ -423,15 +446,21 @@ void TestRulesImport::prerequisite_data()
     QTest::addColumn<QString>("second");  // "" unchanged
     QTest::addColumn<QStringList>("lines");
     const QString bad = "    *   Prerequisite key in [JEEP] was not valid. (%1).";
-    // The list replaces both, as in the game: a part that is absent or empty means none ("0").
+    const QString more = "    *   Prerequisite key in [JEEP] cannot be held exactly; value set to %1. (%2).";
+    // As the game reads the list: the names it knows in order (parts not trimmed, unknown names
+    // and None dropped), then the first two; fewer names leave none ("0") in the rest.
     // clang-format off
-    QTest::newRow("two")           << "tent,weap"  << "TENT" << "WEAP" << QStringList();
-    QTest::newRow("one")           << "TENT"       << "TENT" << "0"    << QStringList();
-    QTest::newRow("blank")         << "tent, weap" << "TENT" << ""     << QStringList{bad.arg(" WEAP")};
-    QTest::newRow("unknown first") << "xyz,weap"   << ""     << "WEAP" << QStringList{bad.arg("XYZ")};
-    QTest::newRow("empty")         << ""           << "0"    << "0"    << QStringList();
-    QTest::newRow("leading comma") << ",weap"      << "0"    << "WEAP" << QStringList();
-    QTest::newRow("none,none")     << "None,None"  << "0"    << "0"    << QStringList();
+    QTest::newRow("two")           << "tent,weap"      << "TENT" << "WEAP" << QStringList();
+    QTest::newRow("one")           << "TENT"           << "TENT" << "0"    << QStringList();
+    QTest::newRow("blank")         << "tent, weap"     << "TENT" << "0"    << QStringList{bad.arg(" WEAP")};
+    QTest::newRow("unknown first") << "xyz,weap"       << "WEAP" << "0"    << QStringList{bad.arg("XYZ")};
+    QTest::newRow("unknown only")  << "xyz"            << "0"    << "0"    << QStringList{bad.arg("XYZ")};
+    QTest::newRow("empty")         << ""               << "0"    << "0"    << QStringList();
+    QTest::newRow("leading comma") << ",weap"          << "WEAP" << "0"    << QStringList();
+    QTest::newRow("none,none")     << "None,None"      << "0"    << "0"    << QStringList();
+    QTest::newRow("none first")    << "none,dome"      << "DOME" << "0"    << QStringList();
+    QTest::newRow("twice")         << "tent,TENT,weap" << "TENT" << "WEAP" << QStringList();
+    QTest::newRow("three")         << "tent,weap,dome" << "TENT" << "WEAP" << QStringList{more.arg("TENT,WEAP", "tent,weap,dome")};
     // clang-format on
 }
 
@@ -462,10 +491,20 @@ void TestRulesImport::owner_data()
     QTest::addColumn<QStringList>("owners");
     QTest::addColumn<QStringList>("lines");
     const QString bad = "    *   Owner key in [E1] was not valid. (%1).";
-    // The starting flags are greece and turkey.
+    const QString plural =
+        "    *   Owner key in [E1] is ignored by the game: it knows no house %1 (it reads %2). (Owner=%3).";
+    // The starting flags are greece and turkey. As the game reads the list: the houses it knows
+    // (parts not trimmed), and no owner at all when it names none.
     // clang-format off
     QTest::newRow("two")         << "allies,england"     << QStringList{"allies", "england"}           << QStringList();
-    QTest::newRow("unknown")     << "allies,xyz,soviet"  << QStringList{"greece", "turkey", "soviet"}  << QStringList{bad.arg("XYZ")};
+    QTest::newRow("unknown")     << "allies,xyz,soviet"  << QStringList{"allies", "soviet"}            << QStringList{bad.arg("XYZ")};
+    QTest::newRow("none")        << "none"               << QStringList()                              << QStringList();
+    QTest::newRow("no")          << "no"                 << QStringList()                              << QStringList();
+    QTest::newRow("no house")    << "xyz"                << QStringList()                              << QStringList{bad.arg("XYZ")};
+    QTest::newRow("plural")      << "goodguys,BadGuys"   << QStringList()                              << QStringList{plural.arg("GOODGUYS", "GoodGuy", "goodguys,BadGuys"), plural.arg("BADGUYS", "BadGuy", "goodguys,BadGuys")};
+    QTest::newRow("blank")       << "allies, soviet"     << QStringList{"allies"}                      << QStringList{bad.arg(" SOVIET")};
+    QTest::newRow("allied")      << "Allied"             << QStringList{"allies"}                      << QStringList();
+    QTest::newRow("special")     << "Special,ussr"       << QStringList{"USSR"}                        << QStringList{"    *   Owner key in [E1] cannot be held exactly; value set to USSR. (Special,ussr)."};
     QTest::newRow("neutral")     << "Neutral"            << QStringList{"neutral"}                     << QStringList();
     QTest::newRow("game names")  << "GoodGuy,BadGuy"     << QStringList{"goodguys", "badguys"}         << QStringList();
     QTest::newRow("trailing comma") << "ukraine,"        << QStringList{"ukraine"}                     << QStringList();
@@ -515,11 +554,13 @@ void TestRulesImport::imageAndReport()
     start.setString(f::customVehicles::Image, "OLD", apc);
     ImportOptions o = quietOptions();
     o.mode = ImportMode::Merge;
-    const Imported r =
-        importText("[JEEP]\nImage=abcdef\n[1TNK]\nImage=1tnk\n[APC]\nCost=1\n"
-                   "[Pistol]\nReport=mysoundfile\n[Colt45]\nReport=tank5\n[M1Carbine]\nReport=MGUNINF1\n",
-                   o,
-                   start);
+    const int vulcan = *findNumber(weaponList(), "Vulcan");
+    start.setInt(f::weapons::Report, 5, vulcan);
+    const Imported r = importText("[JEEP]\nImage=abcdef\n[1TNK]\nImage=1tnk\n[APC]\nCost=1\n"
+                                  "[Pistol]\nReport=mysoundfile\n[Colt45]\nReport=tank5\n[M1Carbine]\nReport=MGUNINF1\n"
+                                  "[Vulcan]\nReport=mguninf\n",
+                                  o,
+                                  start);
     QCOMPARE(r.block.getString(f::customVehicles::Image, jeep), "ABCD");
     QCOMPARE(r.block.getInt(f::vehicles::Image, jeep), start.getInt(f::vehicles::Image, jeep));
     QCOMPARE(r.block.getInt(f::vehicles::Image, number("1TNK", vehicleList())), number("1TNK", vehicleList()));
@@ -529,7 +570,16 @@ void TestRulesImport::imageAndReport()
     QCOMPARE(r.block.getInt(f::weapons::Report, pistol), start.getInt(f::weapons::Report, pistol));
     QCOMPARE(r.block.getInt(f::weapons::Report, colt), *findNumber(soundList(), "TANK5", true, 0));
     QCOMPARE(r.block.getInt(f::weapons::Report, m1), *findNumber(soundList(), "MGUNINF", true, 0));
-    QVERIFY(findings(r.log).isEmpty());
+    // The game knows the machine gun as MGUNINF1 only: MGUNINF is no sound to it.
+    QCOMPARE(r.block.getInt(f::weapons::Report, vulcan), 0);
+    QCOMPARE(r.block.getString(f::customWeapons::Report, vulcan), "");
+    // Identifiers longer than the settings hold are cut, and the log says so.
+    QCOMPARE(findings(r.log),
+             QStringList({"    *   Image key in [JEEP] cannot be held exactly; value set to ABCD. (abcdef).",
+                          "    *   Report key in [Vulcan] is ignored by the game: it knows this sound as MGUNINF1; "
+                          "value set to none. (Report=mguninf).",
+                          "    *   Report key in [Pistol] cannot be held exactly; value set to MYSOUNDF. "
+                          "(mysoundfile)."}));
 }
 
 void TestRulesImport::weaponRule()
@@ -582,25 +632,52 @@ void TestRulesImport::verses()
 
 void TestRulesImport::otherSpellings()
 {
-    // Both the spelling the game reads and the other one are taken; the log names the one found.
+    // Only the spelling the game reads is taken. Other spellings, and keys the game never reads
+    // for that kind of object, are logged as ignored by the game and leave their fields alone.
     const int spy = number("SPY", infantryList()), e1 = number("E1", infantryList());
-    const int cannon = *findNumber(projectileList(), "Cannon");
+    const int shok = number("SHOK", infantryList()), ss = number("SS", vehicleList());
+    const int jeep = number("JEEP", vehicleList());
+    const int cannon = *findNumber(projectileList(), "Cannon"), ack = *findNumber(projectileList(), "Ack");
     SettingsBlock start = defaultBlock();
     start.setInt(f::infantry::Infiltrate, 0, spy);
     start.setInt(f::infantry::Infiltrate, 0, e1);
+    start.setInt(f::infantry::NoMovingFire, 0, shok);
+    start.setInt(f::vehicles::Tracked, 0, ss);
+    start.setInt(f::vehicles::Tracked, 0, jeep);
+    start.setInt(f::projectiles::Inaccurate, 0, cannon);
+    start.setInt(f::projectiles::Inaccurate, 0, ack);
+    start.setFloat(f::difficulty::Firepower, 1.0f, 1);
+    start.setFloat(f::difficulty::Groundspeed, 1.0f, 1);
     ImportOptions o = quietOptions();
     o.mode = ImportMode::Merge;
-    const Imported r = importText("[General]\nBaseDefenceDelay=0.25\n[AI]\nInfantryBaseMulti=3.5\n"
-                                  "[SPY]\nInfiltrate=yes\n[E1]\nInfiltrates=true\n[Cannon]\nInaccurate=yes\n"
-                                  "[Ack]\nInaccuate=maybe\n",
+    const Imported r = importText("[General]\nBaseDefenceDelay=0.5\n[AI]\nInfantryBaseMulti=3.5\n"
+                                  "[Easy]\nFirepower=1.2\nGroundspeed=1.5\n"
+                                  "[SPY]\nInfiltrate=yes\n[E1]\nInfiltrates=true\n[SHOK]\nNoMovingFire=yes\n"
+                                  "[SS]\nTracked=yes\n[JEEP]\nTracked=yes\n"
+                                  "[Cannon]\nInaccurate=yes\n[Ack]\nInaccuate=yes\n",
                                   o,
                                   start);
-    QCOMPARE(r.block.getFloat(f::general::BaseDefenceDelay), 0.25f);
-    QCOMPARE(r.block.getFloat(f::ai::InfantryBaseMulti), 3.5f);
+    QCOMPARE(r.block.getFloat(f::general::BaseDefenceDelay), start.getFloat(f::general::BaseDefenceDelay));
+    QCOMPARE(r.block.getFloat(f::ai::InfantryBaseMulti), start.getFloat(f::ai::InfantryBaseMulti));
+    QCOMPARE(r.block.getFloat(f::difficulty::Firepower, 1), 1.0f);
+    QCOMPARE(r.block.getFloat(f::difficulty::Groundspeed, 1), 1.5f);
     QCOMPARE(r.block.getInt(f::infantry::Infiltrate, spy), 1);
-    QCOMPARE(r.block.getInt(f::infantry::Infiltrate, e1), 1);
-    QCOMPARE(r.block.getInt(f::projectiles::Inaccurate, cannon), 1);
-    QCOMPARE(findings(r.log), QStringList{"    *   Inaccuate key in [Ack] was not valid. (MAYBE)."});
+    QCOMPARE(r.block.getInt(f::infantry::Infiltrate, e1), 0);
+    QCOMPARE(r.block.getInt(f::infantry::NoMovingFire, shok), 0);
+    QCOMPARE(r.block.getInt(f::vehicles::Tracked, ss), 0);
+    QCOMPARE(r.block.getInt(f::vehicles::Tracked, jeep), 1);
+    QCOMPARE(r.block.getInt(f::projectiles::Inaccurate, cannon), 0);
+    QCOMPARE(r.block.getInt(f::projectiles::Inaccurate, ack), 1);
+    const QString ignored = "    *   %1 key in %2 is ignored by the game: %3. (%1=%4).";
+    QCOMPARE(
+        findings(r.log),
+        QStringList({ignored.arg("BaseDefenceDelay", "Computer Movement Settings", "it reads BaseDefenseDelay", "0.5"),
+                     ignored.arg("InfantryBaseMulti", "AI Settings", "it reads InfantryBaseMult", "3.5"),
+                     ignored.arg("Firepower", "[Easy]", "it reads FirePower", "1.2"),
+                     ignored.arg("Tracked", "[SS]", "it never reads this key here", "yes"),
+                     ignored.arg("Infiltrates", "[E1]", "it reads Infiltrate", "true"),
+                     ignored.arg("NoMovingFire", "[SHOK]", "it never reads this key here", "yes"),
+                     ignored.arg("Inaccurate", "[Cannon]", "it reads Inaccuate", "yes")}));
 }
 
 void TestRulesImport::logFrame()

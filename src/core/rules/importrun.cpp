@@ -54,7 +54,57 @@ void startFrom(const ImportRequest& request, SettingsBlock& block)
         keepUnselectedCustomNames(request.options.selection, before, block);
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+/// The closing block: every section that no step read and every key of a read section that no
+/// reader asked for, with their count.
+void logNotCarried(const SectionIndex& sections, ImportLog& log)
+{
+    std::vector<std::string> lines;
+    for (const SectionIndex::Header& h : sections.headers()) {
+        if (h.handled && h.section == nullptr)
+            continue;  // logged by a step (the game ignores it)
+        if (h.section == nullptr) {
+            // A section without a single key line is nothing to the game either.
+            const std::size_t keys = Section(h.lines).keys().size();
+            if (keys > 0)
+                lines.push_back("    Section " + std::string(h.line) + " (" + std::to_string(keys)
+                                + (keys == 1 ? " key" : " keys") + "): no setting carries it.");
+            continue;
+        }
+        for (const Section::Key& k : h.section->keys())
+            if (!h.section->wasRead(k.name))
+                lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
+                                + ": no setting carries it. (" + std::string(k.name) + "=" + std::string(k.value)
+                                + ").");
+    }
+    log.counts().notCarried = static_cast<int>(lines.size());
+    if (lines.empty())
+        return;
+    log.beginBlock("Not carried.", 12);
+    for (std::string& l : lines)
+        log.add(std::move(l));
+    log.add("    " + std::to_string(log.counts().notCarried)
+            + " not carried: a compile of these settings does not write these sections and keys.");
+}
+
 }  // namespace
+
+bool looksLikeRulesText(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return false;
+    if (bytes.find('\0') != std::string_view::npos)
+        return false;
+    const std::string_view head = bytes.substr(0, 4096);
+    std::size_t control = 0;
+    for (const char ch : head) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A)
+            ++control;
+    }
+    return control * 8 <= head.size();
+}
 
 std::optional<FileError> readFileBytes(const std::filesystem::path& path, std::string& bytes)
 {
@@ -97,6 +147,11 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
         result.error = std::move(error);
         return result;
     }
+    if (!looksLikeRulesText(bytes)) {
+        result.status = ImportStatus::NotText;
+        result.message = request.file.string() + ": not a rules text file (UTF-16 text or binary data)";
+        return result;
+    }
     RulesLines lines = splitLines(bytes);
 
     std::optional<std::filesystem::path> aftermath = request.aftermathFile;
@@ -118,6 +173,11 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
         if (auto error = readFileBytes(*aftermath, bytes)) {
             result.status = ImportStatus::Unreadable;
             result.error = std::move(error);
+            return result;
+        }
+        if (!looksLikeRulesText(bytes)) {
+            result.status = ImportStatus::NotText;
+            result.message = aftermath->string() + ": not a rules text file (UTF-16 text or binary data)";
             return result;
         }
         appendLines(lines, bytes);
@@ -151,6 +211,15 @@ importRulesLines(RulesLines lines, std::string_view fileName, const ImportReques
     ImportLog log;
     log.add("Conversion log for :" + std::string(fileName) + ".");
     startFrom(request, block);
+    if (lines.front().starts_with(kUtf8Mark) && lines.front().substr(kUtf8Mark.size()).starts_with('[')) {
+        // The game sees no section header on the marked first line, so it skips everything up
+        // to the next header; so does this import.
+        ++log.counts().ignoredByGame;
+        if (request.options.logIncorrectKeys)
+            log.add("    *   The file starts with a UTF-8 byte-order mark: the game does not see its first section "
+                    + lines.front().substr(kUtf8Mark.size())
+                    + " and reads nothing up to the next section header; neither does this import.");
+    }
 
     const SectionIndex sections(lines);
     std::string_view current = "Resetting Settings";
@@ -166,6 +235,25 @@ importRulesLines(RulesLines lines, std::string_view fileName, const ImportReques
         result.failure = e.what();
         log.internalError(e.what(), current);
     }
+    if (request.options.selection.everything()) {
+        logNotCarried(sections, log);
+    } else {
+        // What a whole import reads: a quiet run of every step over a scratch block.
+        const SectionIndex all(lines);
+        ImportOptions quiet = request.options;
+        quiet.selection = ImportSelection();
+        ImportLog scratchLog;
+        SettingsBlock scratch = block;
+        for (const ConversionStep& step : conversionSteps()) {
+            StepContext context{all, scratchLog, quiet, scratch, step.stepText};
+            try {
+                runConversionStep(step, context);
+            } catch (const std::exception&) {
+                // The real run above has logged it.
+            }
+        }
+        logNotCarried(all, log);
+    }
 
     log.add("Time elasped : " + elapsedSecondsText(clock() - started, request.decimalSeparator) + " seconds");
     log.add(" Log Created with " + request.appTitle + ", version " + request.versionText + ".");
@@ -173,6 +261,7 @@ importRulesLines(RulesLines lines, std::string_view fileName, const ImportReques
         log.add("No logging events were triggered");
         log.add("N.B. This is not an error, it depends on what events you wanted logged.");
     }
+    result.counts = log.counts();
     result.log = log.takeLines();
     return result;
 }

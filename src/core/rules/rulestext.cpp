@@ -79,16 +79,44 @@ Section::Section(std::span<const std::string> lines)
         if (eq == std::string::npos)
             continue;
         const std::string_view view(line);
-        m_keys.try_emplace(upperCase(text::trimmed(view.substr(0, eq))), text::trimmed(view.substr(eq + 1)));
+        const std::string_view name = text::trimmed(view.substr(0, eq));
+        if (!m_exact.try_emplace(name, m_order.size()).second)
+            continue;
+        m_keys.try_emplace(upperCase(name), m_order.size());
+        m_order.push_back({name, text::trimmed(view.substr(eq + 1))});
     }
+    m_read.assign(m_order.size(), false);
 }
 
-std::optional<std::string_view> Section::value(std::string_view key) const
+std::optional<Section::Key> Section::key(std::string_view key) const
 {
     const auto it = m_keys.find(upperCase(key));
     if (it == m_keys.end())
         return std::nullopt;
-    return it->second;
+    m_read[it->second] = true;
+    return m_order[it->second];
+}
+
+std::optional<Section::Key> Section::exactKey(std::string_view key) const
+{
+    const auto it = m_exact.find(key);
+    if (it == m_exact.end())
+        return std::nullopt;
+    m_read[it->second] = true;
+    return m_order[it->second];
+}
+
+std::optional<std::string_view> Section::value(std::string_view key) const
+{
+    if (const auto k = this->key(key))
+        return k->value;
+    return std::nullopt;
+}
+
+bool Section::wasRead(std::string_view key) const
+{
+    const auto it = m_exact.find(key);
+    return it != m_exact.end() && m_read[it->second];
 }
 
 SectionIndex::SectionIndex(const RulesLines& lines)
@@ -100,8 +128,11 @@ SectionIndex::SectionIndex(const RulesLines& lines)
             continue;
         if (open != nullptr)
             open->end = i;
-        auto [it, inserted] = m_headers.try_emplace(upperCase(lines[i]), Entry{i + 1, lines.size(), std::nullopt});
+        std::string upper = upperCase(lines[i]);
+        auto [it, inserted] = m_headers.try_emplace(upper, Entry{i, i + 1, lines.size(), std::nullopt, false});
         open = inserted ? &it->second : nullptr;
+        if (inserted)
+            m_order.push_back(std::move(upper));
     }
 }
 
@@ -111,9 +142,38 @@ const Section* SectionIndex::find(std::string_view header) const
     if (it == m_headers.end())
         return nullptr;
     const Entry& e = it->second;
+    e.handled = true;
     if (!e.section)
         e.section.emplace(std::span<const std::string>(m_lines).subspan(e.first, e.end - e.first));
     return &*e.section;
+}
+
+std::optional<std::string_view> SectionIndex::spelling(std::string_view header) const
+{
+    const auto it = m_headers.find(upperCase(header));
+    if (it == m_headers.end())
+        return std::nullopt;
+    return m_lines[it->second.header];
+}
+
+void SectionIndex::markHandled(std::string_view header) const
+{
+    if (const auto it = m_headers.find(upperCase(header)); it != m_headers.end())
+        it->second.handled = true;
+}
+
+std::vector<SectionIndex::Header> SectionIndex::headers() const
+{
+    std::vector<Header> out;
+    out.reserve(m_order.size());
+    for (const std::string& upper : m_order) {
+        const Entry& e = m_headers.at(upper);
+        out.push_back({m_lines[e.header],
+                       e.section ? &*e.section : nullptr,
+                       e.handled,
+                       std::span<const std::string>(m_lines).subspan(e.first, e.end - e.first)});
+    }
+    return out;
 }
 
 }  // namespace qrvn::core

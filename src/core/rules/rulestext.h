@@ -30,10 +30,17 @@ bool filterComments(RulesLines& lines, Progress& progress);
 
 /// One section's lines with their keys. A key is the trimmed text before a line's first "=",
 /// its value the trimmed text after it; keys compare ignoring letter case and the first line
-/// that defines a key wins.
+/// that defines a key wins. The section remembers which keys were asked for, so that the import
+/// can list the keys nothing read.
 class Section
 {
 public:
+    struct Key
+    {
+        std::string_view name;   ///< as the file spells it
+        std::string_view value;  ///< trimmed
+    };
+
     Section() = default;
     explicit Section(std::span<const std::string> lines);
 
@@ -41,10 +48,22 @@ public:
     std::size_t lineCount() const { return m_lineCount; }
     /// The value of `key`, or nullopt when no line defines it.
     std::optional<std::string_view> value(std::string_view key) const;
+    /// The key line for `key` ignoring letter case (with the file's spelling; the first of the
+    /// spellings), or nullopt. Marks the key as read.
+    std::optional<Key> key(std::string_view key) const;
+    /// The key line spelt exactly `key`, or nullopt. Marks the key as read.
+    std::optional<Key> exactKey(std::string_view key) const;
+    /// The keys in file order, the first line of each spelling only.
+    const std::vector<Key>& keys() const { return m_order; }
+    /// Whether key() or value() was asked for this key.
+    bool wasRead(std::string_view key) const;
 
 private:
     std::size_t m_lineCount = 0;
-    std::unordered_map<std::string, std::string_view> m_keys;  ///< upper-case key -> value
+    std::unordered_map<std::string, std::size_t> m_keys;        ///< upper-case key -> index in m_order
+    std::unordered_map<std::string_view, std::size_t> m_exact;  ///< key as spelt -> index in m_order
+    std::vector<Key> m_order;
+    mutable std::vector<bool> m_read;
 };
 
 /// The sections of filtered rules lines. A header is a line that begins with "["; a section's
@@ -59,15 +78,33 @@ public:
     /// none. Keys are indexed on first use and kept.
     const Section* find(std::string_view header) const;
 
+    /// The header line as the file spells it, when the file has the section (ignoring case).
+    std::optional<std::string_view> spelling(std::string_view header) const;
+    /// Marks a section as dealt with although no reader asked for its keys.
+    void markHandled(std::string_view header) const;
+
+    struct Header
+    {
+        std::string_view line;               ///< the header line as the file spells it
+        const Section* section;              ///< nullptr when no reader asked for it
+        bool handled;                        ///< a reader asked for it or marked it
+        std::span<const std::string> lines;  ///< its lines, to the next header
+    };
+    /// Every distinct header in file order, with the section a reader asked for (or nullptr).
+    std::vector<Header> headers() const;
+
 private:
     struct Entry
     {
-        std::size_t first;  ///< first line after the header
-        std::size_t end;    ///< the next header line, or the line count
+        std::size_t header;  ///< the header line
+        std::size_t first;   ///< first line after the header
+        std::size_t end;     ///< the next header line, or the line count
         mutable std::optional<Section> section;
+        mutable bool handled = false;
     };
     const RulesLines& m_lines;
     std::unordered_map<std::string, Entry> m_headers;  ///< upper-case header line -> its lines
+    std::vector<std::string> m_order;                  ///< upper-case header lines in file order
 };
 
 /// Upper case of plain ASCII letters; other bytes stay as they are.
