@@ -6,6 +6,7 @@
 #include "model/defaults.h"
 #include "rules/compiledriver.h"
 #include "rules/gamereader.h"
+#include "rules/importrun.h"
 #include "testpaths.h"
 
 #include <QTest>
@@ -442,6 +443,8 @@ class TestGamePromises : public QObject
 private slots:
     void compiledDefaultsMatchStockGame_data();
     void compiledDefaultsMatchStockGame();
+    void importedStockFilesMatchStockGame_data();
+    void importedStockFilesMatchStockGame();
     void everyValueTheGameCanHoldReachesIt();
 };
 
@@ -452,25 +455,19 @@ void TestGamePromises::compiledDefaultsMatchStockGame_data()
     QTest::newRow("SmartCompile off") << false;
 }
 
-void TestGamePromises::compiledDefaultsMatchStockGame()
+namespace {
+
+// The keys where the game's values after our compile differ from its values after the stock
+// files: "unexpected" lists those not in `expected`, "missing" the expected ones that agree.
+void compareWithStockGame(const CompiledText& ours,
+                          const std::set<std::string>& expected,
+                          QStringList& unexpected,
+                          QStringList& missingExpected)
 {
-    QRVN_REQUIRE_STOCK_RULES();
-    QFETCH(bool, smart);
     const auto stockRules = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "RULES.INI"));
     const auto stockAm = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "AFTRMATH.INI"));
-    const CompiledText ours = compileDefaults(smart);
     const auto ourRules = gm::RulesDatabase::load(joinLines(ours.main));
     const auto ourAm = gm::RulesDatabase::load(joinLines(*ours.aftermath));
-
-    // Differences the settings cannot avoid: fields that cannot hold what the stock game has.
-    const std::set<std::string> expected = {
-        // The stock [Camera] misspells its projectile, so the game keeps none; a weapon field
-        // always names one.
-        "Camera.Projectile",
-    };
-
-    QStringList unexpected;
-    QStringList missingExpected;
     std::set<std::string> found;
     for (const KeyRow& r : keyRows()) {
         for (const std::string& section : sectionsOf(r.kind)) {
@@ -495,10 +492,61 @@ void TestGamePromises::compiledDefaultsMatchStockGame()
             missingExpected << QString::fromStdString(e);
     if (!unexpected.isEmpty())
         qWarning().noquote() << unexpected.join('\n');
-    QCOMPARE(unexpected.size(), 0);
     if (!missingExpected.isEmpty())
         qWarning().noquote() << "expected but not found:" << missingExpected.join(", ");
+}
+
+// Differences the settings cannot avoid: fields that cannot hold what the stock game has. The
+// stock [Camera] misspells its projectile, so the game keeps none; a weapon field always names
+// one.
+const std::set<std::string> kUnavoidable = {"Camera.Projectile"};
+
+}  // namespace
+
+void TestGamePromises::compiledDefaultsMatchStockGame()
+{
+    QRVN_REQUIRE_STOCK_RULES();
+    QFETCH(bool, smart);
+    QStringList unexpected, missingExpected;
+    compareWithStockGame(compileDefaults(smart), kUnavoidable, unexpected, missingExpected);
+    QCOMPARE(unexpected.size(), 0);
     QCOMPARE(missingExpected, QStringList());
+}
+
+void TestGamePromises::importedStockFilesMatchStockGame_data()
+{
+    compiledDefaultsMatchStockGame_data();
+}
+
+void TestGamePromises::importedStockFilesMatchStockGame()
+{
+    // G1 through import: the stock files imported and compiled leave the game as the stock files
+    // leave it.
+    QRVN_REQUIRE_STOCK_RULES();
+    QFETCH(bool, smart);
+    ImportRequest request;
+    request.file = qrvn::test::stockRulesDir() / "RULES.INI";
+    request.aftermathFile = qrvn::test::stockRulesDir() / "AFTRMATH.INI";
+    SettingsBlock block = defaultBlock(0);
+    const ImportResult imported = importRulesFile(request, block);
+    QCOMPARE(imported.status, ImportStatus::Converted);
+    CompileOptions o;
+    o.smartCompile = smart;
+    o.useCSEnhance = true;
+    o.amEnhanced = true;
+    o.installed = {true, true};
+    NoProgress progress;
+    const auto text = buildRulesText(block, o, HeaderTexts{}, true, progress);
+    QVERIFY(text);
+    QStringList unexpected, missingExpected;
+    compareWithStockGame(*text, kUnavoidable, unexpected, missingExpected);
+    QCOMPARE(unexpected.size(), 0);
+    QCOMPARE(missingExpected, QStringList());
+    // Nothing of the import is left for the compile to warn about.
+    QStringList warnings;
+    for (const CompileWarning& w : compileWarnings(block, o))
+        warnings << QString::fromStdString(w.text());
+    QCOMPARE(warnings, QStringList());
 }
 
 void TestGamePromises::everyValueTheGameCanHoldReachesIt()

@@ -9,9 +9,11 @@
 #include "testpaths.h"
 #include "text/numberparse.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 
 using namespace qrvn::core;
@@ -128,6 +130,12 @@ private slots:
     void aftermathQuestion();
     void malformedInput_data();
     void malformedInput();
+    void notRulesText_data();
+    void notRulesText();
+    void byteOrderMark();
+    void valuesNotHeld_data();
+    void valuesNotHeld();
+    void notCarried();
     void stockFiles();
 };
 
@@ -867,9 +875,185 @@ void TestRulesImport::malformedInput()
     QCOMPARE(r.log[r.log.size() - 2], "Time elasped : 0 seconds");
 }
 
+void TestRulesImport::notRulesText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("text");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char((i * 131 + 7) & 0xff));
+    QByteArray utf16 = "\xff\xfe";
+    for (char c : QByteArray("[General]\r\nCrateMinimum=5\r\n"))
+        utf16.append(c).append('\0');
+    QByteArray utf16NoMark;
+    for (char c : QByteArray("[General]\r\nCrateMinimum=5\r\n"))
+        utf16NoMark.append(c).append('\0');
+    // clang-format off
+    QTest::newRow("UTF-16 with mark")    << utf16                                 << false;
+    QTest::newRow("UTF-16 without mark") << utf16NoMark                           << false;
+    QTest::newRow("binary")              << binary                                << false;
+    QTest::newRow("rules text")          << QByteArray("[General]\r\nCrateMinimum=5\r\n\x1a") << true;
+    QTest::newRow("latin-1 text")        << QByteArray("[General]\nName=Caf\xe9\n") << true;
+    // clang-format on
+}
+
+void TestRulesImport::notRulesText()
+{
+    // UTF-16 or binary input is refused before anything changes.
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, text);
+    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+    QCOMPARE(looksLikeRulesText(view), text);
+    const auto file = std::filesystem::path(QDir::tempPath().toStdString()) / "qrvn_notrules.ini";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.constData(), bytes.size());
+    }
+    ImportRequest request;
+    request.file = file;
+    SettingsBlock block = defaultBlock();
+    const ImportResult r = importRulesFile(request, block);
+    std::filesystem::remove(file);
+    if (text) {
+        QCOMPARE(r.status, ImportStatus::Converted);
+        return;
+    }
+    QCOMPARE(r.status, ImportStatus::NotText);
+    QVERIFY(r.log.empty());
+    QVERIFY(block == defaultBlock());
+    QCOMPARE(QString::fromStdString(r.message),
+             QString::fromStdString(file.string()) + ": not a rules text file (UTF-16 text or binary data)");
+}
+
+void TestRulesImport::byteOrderMark()
+{
+    // The game sees no header on a line that starts with the mark: the first section is lost to
+    // it, and so to the import, which says why.
+    const Imported r = importText("\xEF\xBB\xBF[General]\nCrateMinimum=7\n[Recharge]\nGPS=5\n");
+    QCOMPARE(r.block.getInt(f::general::CrateMinimum), defaultBlock().getInt(f::general::CrateMinimum));
+    QCOMPARE(r.block.getFloat(f::recharge::GPS), 5.0f);
+    QCOMPARE(findings(r.log),
+             QStringList{"    *   The file starts with a UTF-8 byte-order mark: the game does not see its first "
+                         "section [General] and reads nothing up to the next section header; neither does this "
+                         "import."});
+    // A mark before a comment line hides nothing.
+    const Imported comment = importText("\xEF\xBB\xBF; made by hand\n[General]\nCrateMinimum=7\n");
+    QCOMPARE(comment.block.getInt(f::general::CrateMinimum), 7);
+    QVERIFY(findings(comment.log).isEmpty());
+}
+
+void TestRulesImport::valuesNotHeld_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    const QString held = "    *   %1 key in %2 cannot be held exactly; value set to %3. (%4).";
+    // clang-format off
+    QTest::newRow("growth rate")   << "[General]\nGrowthRate=1.2\n"  << held.arg("GrowthRate", "Income and Production Settings", "1 (whole numbers only)", "1.2");
+    QTest::newRow("image")         << "[1TNK]\nImage=ngradr\n"       << held.arg("Image", "[1TNK]", "NGRA", "ngradr");
+    QTest::newRow("name")          << "[1TNK]\nName=" + QString(31, 'x') + "\n" << held.arg("Name", "[1TNK]", QString(30, 'x'), QString(31, 'x'));
+    QTest::newRow("beyond a byte") << "[IQ]\nMaxIQLevels=256\n"      << held.arg("MaxIQLevels", "IQ Settings", QString::number(defaultBlock().getInt(f::iq::MaxIQLevels)) + " (the field holds 0 to 255)", "256");
+    QTest::newRow("money")         << "[MultiplayerDefaults]\nMaxMoney=65535\nMoney=10000000\n" << "    *   MinMoney key in MultiPlayer Settings was too high for Quorvane; value set to 65535. (10000000).";
+    // clang-format on
+}
+
+void TestRulesImport::valuesNotHeld()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    const Imported r = importText(text.toStdString());
+    QVERIFY(!findings(r.log).isEmpty());
+    QCOMPARE(findings(r.log).front(), line);
+    // Counted whether or not logged, for qrvn-cli import --strict.
+    ImportRequest request;
+    request.options = quietOptions();
+    request.options.logIncorrectKeys = false;
+    request.options.logWarnings = false;
+    SettingsBlock block = defaultBlock();
+    const ImportResult quiet = importRulesLines(splitLines(text.toStdString()), "t.ini", request, block);
+    QCOMPARE(quiet.counts.notHeld, 1);
+    QCOMPARE(quiet.counts.invalid, 0);
+}
+
+void TestRulesImport::notCarried()
+{
+    // Sections and keys without a setting close the log in one block with their count; keys of
+    // a section whose reader stopped early still count as carried.
+    const Imported r = importText("[General]\nCrateMinimum=2\nNoSuchKey=1\n[Maximums]\nAnim=200\nUnits=500\n"
+                                  "[APC]\nPassengers=5\nStrength=40000\nArmor=heavy\n[Empty]\n");
+    const QStringList lines = findings(r.log);
+    const QStringList tail = lines.mid(lines.size() - 4);
+    QCOMPARE(tail,
+             QStringList({"    NoSuchKey key in [General]: no setting carries it. (NoSuchKey=1).",
+                          "    Section [Maximums] (2 keys): no setting carries it.",
+                          "    Passengers key in [APC]: no setting carries it. (Passengers=5).",
+                          "    3 not carried: a compile of these settings does not write these sections and keys."}));
+    QCOMPARE(r.log[r.log.size() - 8], "Not carried.");
+    // With part of the file selected, the block still lists only what no setting carries.
+    ImportOptions some = quietOptions();
+    some.selection.setAllGroups(false);
+    some.selection.setGroup(ImportGroup::Infantry, true);
+    const Imported part = importText("[General]\nCrateMinimum=2\n[Maximums]\nAnim=200\n", some);
+    QCOMPARE(findings(part.log),
+             QStringList({"    Section [Maximums] (1 key): no setting carries it.",
+                          "    1 not carried: a compile of these settings does not write these sections and keys."}));
+}
+
 void TestRulesImport::stockFiles()
 {
-    QSKIP("written once the defaults follow the stock game (compile branch)");
+    // The stock files' quirks, as the game has them, are in the log: misspelt keys and keys the
+    // game never reads are ignored by the game; sections and keys without a setting are listed.
+    QRVN_REQUIRE_STOCK_RULES();
+    ImportRequest request;
+    request.file = qrvn::test::stockRulesDir() / "RULES.INI";
+    request.aftermathFile = qrvn::test::stockRulesDir() / "AFTRMATH.INI";
+    request.options.logSuccesses = false;
+    SettingsBlock block = defaultBlock();
+    const ImportResult both = importRulesFile(request, block);
+    QCOMPARE(both.status, ImportStatus::Converted);
+    const QStringList log = toList(both.log);
+    const QString ignored = "    *   %1 key in %2 is ignored by the game: %3. (%1=%4).";
+    QStringList expected{
+        ignored.arg("Firepower", "[Easy]", "it reads FirePower", "1.2"),
+        ignored.arg("Firepower", "[Difficult]", "it reads FirePower", ".8"),
+        ignored.arg("NoMovingFire", "[SHOK]", "it never reads this key here", "yes"),
+        ignored.arg("LZScanRadius", "Computer Movement Settings", "it never reads this key here", "16"),
+        "    *   Projectile key in [Camera] was not valid. (INIVISBLE).",
+        "    GameSpeeBias key in [General]: no setting carries it. (GameSpeeBias=1).",
+        "    Section [Maximums] (20 keys): no setting carries it.",
+        "    Passengers key in [APC]: no setting carries it. (Passengers=5).",
+        "    Repariable key in [CYCL]: no setting carries it. (Repariable=false)."};
+    for (const char* p : {"FROG", "HeatSeeker", "Lobbed", "Catapult", "Ballistic"})
+        expected << ignored.arg("Inaccurate", QString("[%1]").arg(p), "it reads Inaccuate", "yes");
+    for (const QString& line : expected)
+        QVERIFY2(log.contains(line), qPrintable(line));
+    // Camera's projectile, and the empty Owner and Cost lines of HOSP and BIO.
+    QCOMPARE(both.counts.invalid, 5);
+    QCOMPARE(both.counts.missingSections.size(), std::size_t(0));
+    QCOMPARE(both.counts.notHeld, 0);
+
+    // RULES.INI alone lacks the Aftermath objects.
+    request.aftermathFile.reset();
+    block = defaultBlock();
+    const ImportResult rules = importRulesFile(request, block);
+    const std::set<std::string> missing = {"[STNK]",
+                                           "[CARR]",
+                                           "[CTNK]",
+                                           "[TTNK]",
+                                           "[DTRK]",
+                                           "[QTNK]",
+                                           "[MSUB]",
+                                           "[SHOK]",
+                                           "[MECH]",
+                                           "[AirAssault]",
+                                           "[PortaTesla]",
+                                           "[TTankZap]",
+                                           "[GoodWrench]",
+                                           "[SubSCUD]",
+                                           "[APTusk]",
+                                           "[Democharge]",
+                                           "[Mechanical]",
+                                           "[Aftermath]"};
+    QVERIFY(rules.counts.missingSections == missing);
 }
 
 QTEST_GUILESS_MAIN(TestRulesImport)
