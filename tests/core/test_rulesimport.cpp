@@ -133,6 +133,7 @@ private slots:
     void notRulesText_data();
     void notRulesText();
     void byteOrderMark();
+    void loadedAsTheGameLoads();
     void valuesNotHeld_data();
     void valuesNotHeld();
     void notCarried();
@@ -942,6 +943,43 @@ void TestRulesImport::byteOrderMark()
     QVERIFY(findings(comment.log).isEmpty());
 }
 
+void TestRulesImport::loadedAsTheGameLoads()
+{
+    // Headers, line lengths and the last line as the game's loader has them: "[ General ]x" is
+    // [General], "[Recharge" no header at all, a line keeps 127 characters, and a last line
+    // without a line end is never read.
+    std::string owners = "Owner=";
+    for (int i = 0; i < 17; ++i)
+        owners += "allies,";
+    owners += "soviet";
+    QVERIFY(owners.size() > 127);
+    const auto file = std::filesystem::path(QDir::tempPath().toStdString()) / "qrvn_gameload.ini";
+    std::ofstream(file, std::ios::binary) << "[ General ]x\r\nCrateMinimum=7\r\n[Recharge\r\nGPS=5\r\n[1TNK]\r\n"
+                                          << owners << "\r\n[IQ]\r\nMaxIQLevels=3";
+    ImportRequest request;
+    request.file = file;
+    request.options = quietOptions();
+    SettingsBlock block = defaultBlock();
+    const ImportResult r = importRulesFile(request, block);
+    std::filesystem::remove(file);
+    QCOMPARE(block.getInt(f::general::CrateMinimum), 7);
+    QCOMPARE(block.getFloat(f::recharge::GPS), defaultBlock().getFloat(f::recharge::GPS));
+    QCOMPARE(block.getInt(f::iq::MaxIQLevels), defaultBlock().getInt(f::iq::MaxIQLevels));
+    const int tank = number("1TNK", vehicleList());
+    for (std::size_t i = 0; i < kOwnerStorageOrder.size(); ++i)
+        QCOMPARE(block.getInt(f::vehicles::Owner, tank, int(i)), kOwnerStorageOrder[i] == "allies" ? 1 : 0);
+    QCOMPARE(findings(r.log),
+             QStringList({"    *   The last line of qrvn_gameload.ini has no line end, so the game never reads it; "
+                          "neither does this import. (MaxIQLevels=3).",
+                          "    *   A line of qrvn_gameload.ini is longer than the 127 characters the game reads; the "
+                          "rest is cut as the game cuts it. ("
+                              + QString::fromStdString(owners) + ").",
+                          "    *   Owner key in [1TNK] was not valid. (SO).",
+                          "    GPS key in [General]: no setting carries it. (GPS=5).",
+                          "    1 not carried: a compile of these settings does not write these sections and keys."}));
+    QCOMPARE(r.counts.ignoredByGame, 2);
+}
+
 void TestRulesImport::valuesNotHeld_data()
 {
     QTest::addColumn<QString>("text");
@@ -1021,7 +1059,9 @@ void TestRulesImport::stockFiles()
         "    GameSpeeBias key in [General]: no setting carries it. (GameSpeeBias=1).",
         "    Section [Maximums] (20 keys): no setting carries it.",
         "    Passengers key in [APC]: no setting carries it. (Passengers=5).",
-        "    Repariable key in [CYCL]: no setting carries it. (Repariable=false)."};
+        "    Repariable key in [CYCL]: no setting carries it. (Repariable=false).",
+        "    *   The last line of AFTRMATH.INI has no line end, so the game never reads it; neither does this import. "
+        "(Ammo=10)."};
     for (const char* p : {"FROG", "HeatSeeker", "Lobbed", "Catapult", "Ballistic"})
         expected << ignored.arg("Inaccurate", QString("[%1]").arg(p), "it reads Inaccuate", "yes");
     for (const QString& line : expected)

@@ -3,9 +3,11 @@
 #include "model/defaults.h"
 #include "rules/importlog.h"
 #include "rules/importsteps.h"
+#include "text/numberparse.h"
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace qrvn::core {
@@ -88,6 +90,35 @@ void logNotCarried(const SectionIndex& sections, ImportLog& log)
             + " not carried: a compile of these settings does not write these sections and keys.");
 }
 
+/// The game's loader keeps at most 127 characters of a line and never sees a last line that has
+/// no line end. The lines of one file lose what the game does not read; `notices` says so.
+void loadAsTheGame(RulesLines& lines,
+                   std::string_view bytes,
+                   const std::string& fileName,
+                   std::vector<std::string>& notices)
+{
+    constexpr std::size_t kLineLength = 127;
+    const auto meaningful = [](std::string_view text) {
+        text = text.substr(0, text.find(';'));
+        return !text::trimmed(text).empty();
+    };
+    if (!bytes.empty() && bytes.back() != '\n' && !lines.empty()) {
+        if (meaningful(lines.back()))
+            notices.push_back("    *   The last line of " + fileName
+                              + " has no line end, so the game never reads it; neither does this import. ("
+                              + lines.back() + ").");
+        lines.pop_back();
+    }
+    for (std::string& line : lines) {
+        if (line.size() <= kLineLength)
+            continue;
+        if (meaningful(std::string_view(line).substr(kLineLength)) && line.find(';') >= kLineLength)
+            notices.push_back("    *   A line of " + fileName + " is longer than the " + std::to_string(kLineLength)
+                              + " characters the game reads; the rest is cut as the game cuts it. (" + line + ").");
+        line.resize(kLineLength);
+    }
+}
+
 }  // namespace
 
 bool looksLikeRulesText(std::string_view bytes)
@@ -153,6 +184,8 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
         return result;
     }
     RulesLines lines = splitLines(bytes);
+    std::vector<std::string> notices;
+    loadAsTheGame(lines, bytes, request.file.filename().string(), notices);
 
     std::optional<std::filesystem::path> aftermath = request.aftermathFile;
     if (!aftermath && request.askAftermath) {
@@ -180,17 +213,23 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
             result.message = aftermath->string() + ": not a rules text file (UTF-16 text or binary data)";
             return result;
         }
-        appendLines(lines, bytes);
+        RulesLines more = splitLines(bytes);
+        loadAsTheGame(more, bytes, aftermath->filename().string(), notices);
+        lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     std::string().swap(bytes);
 
-    ImportResult converted = importRulesLines(std::move(lines), request.file.filename().string(), request, block);
+    ImportResult converted =
+        importRulesLines(std::move(lines), request.file.filename().string(), request, block, notices);
     converted.aftermathAppended = aftermath.has_value();
     return converted;
 }
 
-ImportResult
-importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request, SettingsBlock& block)
+ImportResult importRulesLines(RulesLines lines,
+                              std::string_view fileName,
+                              const ImportRequest& request,
+                              SettingsBlock& block,
+                              std::span<const std::string> notices)
 {
     const auto clock = request.clock ? request.clock : std::function<double()>(steadySeconds);
     const double started = clock();
@@ -211,6 +250,11 @@ importRulesLines(RulesLines lines, std::string_view fileName, const ImportReques
     ImportLog log;
     log.add("Conversion log for :" + std::string(fileName) + ".");
     startFrom(request, block);
+    for (const std::string& notice : notices) {
+        ++log.counts().ignoredByGame;
+        if (request.options.logIncorrectKeys)
+            log.add(notice);
+    }
     if (lines.front().starts_with(kUtf8Mark) && lines.front().substr(kUtf8Mark.size()).starts_with('[')) {
         // The game sees no section header on the marked first line, so it skips everything up
         // to the next header; so does this import.

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,9 +85,13 @@ struct ImportResult
 ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block);
 
 /// The import from lines already loaded (the file's and any appended ones): comment filter
-/// onwards. `fileName` is what the log's first line names.
-ImportResult
-importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request, SettingsBlock& block);
+/// onwards. `fileName` is what the log's first line names; `notices` are lines about what the
+/// loading cut as the game cuts it, logged first.
+ImportResult importRulesLines(RulesLines lines,
+                              std::string_view fileName,
+                              const ImportRequest& request,
+                              SettingsBlock& block,
+                              std::span<const std::string> notices = {});
 
 /// The Aftrmath.ini beside `file`, found regardless of letter case, or nullopt. The file itself
 /// never counts as its own Aftermath file.

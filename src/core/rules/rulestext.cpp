@@ -124,12 +124,18 @@ SectionIndex::SectionIndex(const RulesLines& lines)
 {
     Entry* open = nullptr;  // the section being collected (map nodes never move)
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty() || lines[i].front() != '[')
+        // As the game reads a header: a line that starts with "[" and holds a "]"; the name is
+        // the text between them, trimmed, and anything after the "]" does not count.
+        const std::string_view line = lines[i];
+        const std::size_t close = line.find(']');
+        if (line.empty() || line.front() != '[' || close == std::string_view::npos)
             continue;
         if (open != nullptr)
             open->end = i;
-        std::string upper = upperCase(lines[i]);
-        auto [it, inserted] = m_headers.try_emplace(upper, Entry{i, i + 1, lines.size(), std::nullopt, false});
+        std::string name = "[" + std::string(text::trimmed(line.substr(1, close - 1))) + "]";
+        std::string upper = upperCase(name);
+        auto [it, inserted] =
+            m_headers.try_emplace(upper, Entry{std::move(name), i + 1, lines.size(), std::nullopt, false});
         open = inserted ? &it->second : nullptr;
         if (inserted)
             m_order.push_back(std::move(upper));
@@ -153,7 +159,7 @@ std::optional<std::string_view> SectionIndex::spelling(std::string_view header) 
     const auto it = m_headers.find(upperCase(header));
     if (it == m_headers.end())
         return std::nullopt;
-    return m_lines[it->second.header];
+    return it->second.name;
 }
 
 void SectionIndex::markHandled(std::string_view header) const
@@ -168,7 +174,7 @@ std::vector<SectionIndex::Header> SectionIndex::headers() const
     out.reserve(m_order.size());
     for (const std::string& upper : m_order) {
         const Entry& e = m_headers.at(upper);
-        out.push_back({m_lines[e.header],
+        out.push_back({e.name,
                        e.section ? &*e.section : nullptr,
                        e.handled,
                        std::span<const std::string>(m_lines).subspan(e.first, e.end - e.first)});

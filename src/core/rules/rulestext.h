@@ -66,9 +66,10 @@ private:
     mutable std::vector<bool> m_read;
 };
 
-/// The sections of filtered rules lines. A header is a line that begins with "["; a section's
-/// lines run to the next such line. Headers are found ignoring letter case and the first of
-/// equal headers counts. The lines must outlive the index.
+/// The sections of filtered rules lines. A header is a line that begins with "[" and holds a
+/// "]", as the game reads headers: its name is the trimmed text between the two; a section's
+/// lines run to the next header. Headers are found ignoring letter case and the first of equal
+/// headers counts. The lines must outlive the index.
 class SectionIndex
 {
 public:
@@ -78,7 +79,8 @@ public:
     /// none. Keys are indexed on first use and kept.
     const Section* find(std::string_view header) const;
 
-    /// The header line as the file spells it, when the file has the section (ignoring case).
+    /// The header as the file spells it ("[" + name + "]"), when the file has the section
+    /// (ignoring case).
     std::optional<std::string_view> spelling(std::string_view header) const;
     /// Marks a section as dealt with although no reader asked for its keys.
     void markHandled(std::string_view header) const;
@@ -96,9 +98,9 @@ public:
 private:
     struct Entry
     {
-        std::size_t header;  ///< the header line
-        std::size_t first;   ///< first line after the header
-        std::size_t end;     ///< the next header line, or the line count
+        std::string name;   ///< "[" + the name as the file spells it + "]"
+        std::size_t first;  ///< first line after the header
+        std::size_t end;    ///< the next header line, or the line count
         mutable std::optional<Section> section;
         mutable bool handled = false;
     };
