@@ -987,6 +987,7 @@ void TestRulesImport::valuesNotHeld_data()
     const QString held = "    *   %1 key in %2 cannot be held exactly; value set to %3. (%4).";
     // clang-format off
     QTest::newRow("growth rate")   << "[General]\nGrowthRate=1.2\n"  << held.arg("GrowthRate", "Income and Production Settings", "1 (whole numbers only)", "1.2");
+    QTest::newRow("movie time")    << "[General]\nMovieTime=0.1\n"     << held.arg("MovieTime", "Audio / Visual Settings", ".06 (a compile always writes MovieTime=.06)", "0.1");
     QTest::newRow("image")         << "[1TNK]\nImage=ngradr\n"       << held.arg("Image", "[1TNK]", "NGRA", "ngradr");
     QTest::newRow("name")          << "[1TNK]\nName=" + QString(31, 'x') + "\n" << held.arg("Name", "[1TNK]", QString(30, 'x'), QString(31, 'x'));
     QTest::newRow("beyond a byte") << "[IQ]\nMaxIQLevels=256\n"      << held.arg("MaxIQLevels", "IQ Settings", QString::number(defaultBlock().getInt(f::iq::MaxIQLevels)) + " (the field holds 0 to 255)", "256");

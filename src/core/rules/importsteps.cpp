@@ -23,6 +23,7 @@ enum class Kind : std::uint8_t
     Prereq1,  ///< both prerequisites: field and custom name the two fields
     Owner,
     NumberFlag,
+    MovieTime,  ///< a compile always writes MovieTime=.06
     GroundFlag,
     Unread,
     Image,
@@ -149,7 +150,7 @@ constexpr KeySpec kIncome[] = {F({"OreTruckRate"}, g::OreTruckRate),
                                Y({"SeparateAircraft"}, g::SeparateAircraft)};
 constexpr KeySpec kAudioVisual[] = {F({"IdleActionFrequency"}, g::IdleActionFrequency),
                                     F({"MessageDelay"}, g::MessageDelay),
-                                    F({"MovieTime"}, g::MovieTime),
+                                    {{"MovieTime"}, Kind::MovieTime, g::MovieTime},
                                     F({"SavourDelay"}, g::SavourDelay),
                                     F({"ShroudRate"}, g::ShroudRate),
                                     F({"TimerWarning"}, g::TimerWarning),
@@ -451,6 +452,15 @@ void readKey(KeyReader& r, SettingsBlock& b, const KeySpec& k, int record)
         break;
     case Kind::Owner:
         readOwner(r, b, k.field, record);
+        break;
+    case Kind::MovieTime:
+        if (const auto v = r.readFloat(k.key)) {
+            // The compile writes the fixed line MovieTime=.06, so that is the value the settings
+            // can give the game.
+            b.setFloat(k.field, 0.06f, record);
+            if (*v != 0.06f)
+                r.logNotHeld(k.key.name, ".06 (a compile always writes MovieTime=.06)", r.find(k.key)->second);
+        }
         break;
     case Kind::NumberFlag:
         readNumberFlag(r, b, k.key, k.field);
