@@ -35,15 +35,10 @@ NameList buildList(NameListId id)
     NameList l;
     switch (id) {
     case NameListId::YesNo:
-    case NameListId::ZeroOneYesNo:
         l.add("NO", 0);
         l.add("YES", 1);
         l.add("FALSE", 0);
         l.add("TRUE", 1);
-        if (id == NameListId::ZeroOneYesNo) {
-            l.add("0", 0);
-            l.add("1", 1);
-        }
         break;
     case NameListId::Armor:
         l.addAll(armourList(), 0);
@@ -99,7 +94,7 @@ NameList buildList(NameListId id)
 const NameList& nameList(NameListId id)
 {
     static const auto lists = [] {
-        std::array<NameList, 16> all;
+        std::array<NameList, static_cast<std::size_t>(NameListId::PowerupAnim) + 1> all;
         for (std::size_t i = 0; i < all.size(); ++i)
             all[i] = buildList(static_cast<NameListId>(i));
         return all;

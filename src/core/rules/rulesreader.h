@@ -33,7 +33,6 @@ public:
 enum class NameListId : std::uint8_t
 {
     YesNo,            ///< NO YES FALSE TRUE, giving 0 or 1
-    ZeroOneYesNo,     ///< the yes/no words and also 0 and 1 (OreExplosive, which the game reads as a number)
     Armor,            ///< 0..4
     Weapon,           ///< 0 NONE, 1..43
     WeaponAnim,       ///< 0..3
