@@ -21,7 +21,7 @@ constexpr std::array kCommands{
     Command{"import",
             "import RULES.INI -o OUT.qvs [--aftermath FILE | --no-aftermath] [--merge BASE.qvs] [--log FILE] "
             "[--log-missing-keys] [--no-log-incorrect] [--no-log-missing-sections] [--no-log-successes] "
-            "[--weapon-none-if-not-found] [--only GROUP,...]",
+            "[--weapon-none-if-not-found] [--only GROUP,...] [--strict]",
             runImport},
     Command{"diff", "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--text]", runDiff},
     Command{"map",

@@ -20,6 +20,9 @@ namespace {
 
 using namespace qrvn::core;
 
+/// --strict: the log holds invalid values, sections not found or values not held.
+inline constexpr int kExitStrict = 4;
+
 struct ImportArgs
 {
     std::string input;
@@ -28,6 +31,7 @@ struct ImportArgs
     bool noAftermath = false;
     std::optional<std::string> merge;
     std::optional<std::string> logFile;
+    bool strict = false;
     ImportOptions options;
 };
 
@@ -95,6 +99,8 @@ bool parseArgs(const Args& args, ImportArgs& a, std::string& problem)
             a.options.logSuccesses = false;
         } else if (arg == "--weapon-none-if-not-found") {
             a.options.weaponNoneIfNotFound = true;
+        } else if (arg == "--strict") {
+            a.strict = true;
         } else if (!arg.empty() && arg.front() == '-') {
             problem = "unknown option " + arg;
             return false;
@@ -180,6 +186,9 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
     case ImportStatus::Unreadable:
         err << "qrvn-cli import: " << readErrorMessage(*result.error, result.error->path.string()) << "\n";
         return kExitError;
+    case ImportStatus::NotText:
+        err << "qrvn-cli import: " << result.message << "; nothing imported\n";
+        return kExitError;
     case ImportStatus::Empty:
     case ImportStatus::Cancelled:
         err << "qrvn-cli import: " << a.input << " holds no lines; nothing imported\n";
@@ -197,6 +206,12 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
         err << "qrvn-cli import: " << saveErrorMessage(a.output, error->systemText) << "\n";
         return kExitError;
     }
+    const ImportCounts& c = result.counts;
+    err << "qrvn-cli import: " << c.invalid << " invalid values, " << c.missingSections.size()
+        << " sections not found, " << c.notHeld << " values not held, " << c.ignoredByGame
+        << " lines ignored by the game, " << c.notCarried << " not carried\n";
+    if (a.strict && (c.invalid > 0 || !c.missingSections.empty() || c.notHeld > 0))
+        return kExitStrict;
     return kExitOk;
 }
 
