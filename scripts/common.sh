@@ -3,7 +3,7 @@ set -euo pipefail
 
 QRVN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QRVN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-tools-dev
-               libbenchmark-dev libcurl4-openssl-dev xvfb clang libgl-dev)
+               libbenchmark-dev libcurl4-openssl-dev xvfb clang libgl-dev locales)
 
 qrvn_install_missing() {
     local missing=()
@@ -16,6 +16,18 @@ qrvn_install_missing() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-upgrade "${missing[@]}"
+}
+
+# The locale tests read and write numbers under a comma-decimal locale: make sure one exists.
+qrvn_comma_locale() {
+    local have
+    have=$(locale -a 2>/dev/null || true)
+    grep -qix 'de_DE\.utf-\?8' <<<"$have" && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Generating the locale de_DE.UTF-8 for the locale tests"
+    "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 ||
+        { echo "could not generate de_DE.UTF-8 (localedef failed)" >&2; return 1; }
 }
 
 qrvn_build() {

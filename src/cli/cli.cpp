@@ -65,7 +65,7 @@ constexpr std::array kCommands{
     Command{"import",
             "import (RULES.INI | -) -o OUT.qvs [--aftermath FILE | --no-aftermath] [--merge BASE.qvs] [--log FILE] "
             "[--log-missing-keys] [--no-log-incorrect] [--no-log-missing-sections] [--no-log-successes] "
-            "[--weapon-none-if-not-found] [--only GROUP,...]",
+            "[--weapon-none-if-not-found] [--only GROUP,...] [--strict]",
             "Imports a rules file (or a .rap or map file) into a settings file; - reads standard input.\n"
             "\n"
             "  -o OUT.qvs                   the settings file to write\n"
@@ -81,6 +81,8 @@ constexpr std::array kCommands{
             "  --only GROUP,...             convert only these groups: general, multiplayer, recharge, ai, iq,\n"
             "                               countries, difficulty, infantry, vehicles, structures, weapons,\n"
             "                               projectiles, warheads, lands, powerups, aftermath\n"
+            "  --strict                     exit 4 when the log holds invalid values, sections not found or\n"
+            "                               values the settings cannot hold\n"
             "\n"
             "No output may be an input or the other output; a folder, device or pipe is refused.\n",
             runImport},

@@ -21,6 +21,9 @@ namespace {
 
 using namespace qrvn::core;
 
+/// --strict: the log holds invalid values, sections not found or values not held.
+inline constexpr int kExitStrict = 4;
+
 struct ImportArgs
 {
     std::string input;
@@ -29,6 +32,7 @@ struct ImportArgs
     bool noAftermath = false;
     std::optional<std::string> merge;
     std::optional<std::string> logFile;
+    bool strict = false;
     ImportOptions options;
 };
 
@@ -99,6 +103,8 @@ bool parseArgs(const Args& args, ImportArgs& a, std::string& problem)
             a.options.logSuccesses = false;
         } else if (arg == "--weapon-none-if-not-found") {
             a.options.weaponNoneIfNotFound = true;
+        } else if (arg == "--strict") {
+            a.strict = true;
         } else if (arg.size() > 1 && arg.front() == '-') {
             problem = "unknown option " + arg;
             return false;
@@ -151,19 +157,7 @@ bool writeLog(const std::vector<std::string>& log,
 ImportResult importStandardInput(const ImportRequest& request, SettingsBlock& block)
 {
     std::string bytes{std::istreambuf_iterator<char>(standardInput()), std::istreambuf_iterator<char>()};
-    RulesLines lines = splitLines(bytes);
-    if (request.aftermathFile) {
-        if (auto error = readFileBytes(*request.aftermathFile, bytes)) {
-            ImportResult result;
-            result.status = ImportStatus::Unreadable;
-            result.error = std::move(error);
-            return result;
-        }
-        appendLines(lines, bytes);
-    }
-    ImportResult result = importRulesLines(std::move(lines), "stdin", request, block);
-    result.aftermathAppended = request.aftermathFile.has_value();
-    return result;
+    return importRulesText(std::move(bytes), "stdin", request, block);
 }
 
 }  // namespace
@@ -218,6 +212,8 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
     switch (result.status) {
     case ImportStatus::Unreadable:
         return failure(self, err, readErrorMessage(*result.error, result.error->path.string()));
+    case ImportStatus::NotText:
+        return failure(self, err, result.message + "; nothing imported");
     case ImportStatus::Empty:
     case ImportStatus::Cancelled:
         return failure(self, err, a.input + " holds no lines; nothing imported");
@@ -230,6 +226,15 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
         return failure(self, err, "the conversion stopped: " + result.failure + "; " + a.output + " not written");
     if (const auto error = writeSettingsFile(a.output, block))
         return failure(self, err, saveErrorMessage(a.output, error->systemText));
+    const ImportCounts& c = result.counts;
+    report(self,
+           err,
+           std::to_string(c.invalid) + " invalid values, " + std::to_string(c.missingSections.size())
+               + " sections not found, " + std::to_string(c.notHeld) + " values not held, "
+               + std::to_string(c.ignoredByGame) + " lines ignored by the game, " + std::to_string(c.notCarried)
+               + " not carried");
+    if (a.strict && (c.invalid > 0 || !c.missingSections.empty() || c.notHeld > 0))
+        return kExitStrict;
     return kExitOk;
 }
 

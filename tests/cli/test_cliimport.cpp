@@ -20,6 +20,9 @@ private slots:
     void importsWithLog();
     void usageErrors_data();
     void usageErrors();
+    void summaryAndStrict_data();
+    void summaryAndStrict();
+    void refusesWhatIsNoRulesText();
 };
 
 void TestCliImport::importsWithLog()
@@ -79,6 +82,70 @@ void TestCliImport::usageErrors()
     std::ostringstream out, err;
     QCOMPARE(cli::run(a, out, err), exitCode);
     QVERIFY(!err.str().empty());
+}
+
+void TestCliImport::summaryAndStrict_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("summary");
+    // clang-format off
+    QTest::newRow("clean")     << "[General]\r\nCrateMinimum=4\r\n"
+                               << "0 invalid values, 0 sections not found, 0 values not held, 0 lines ignored by the game, 0 not carried";
+    QTest::newRow("invalid")   << "[General]\r\nCrateMinimum=abc\r\nFirepower=2\r\n"
+                               << "1 invalid values, 0 sections not found, 0 values not held, 0 lines ignored by the game, 1 not carried";
+    QTest::newRow("not held")  << "[General]\r\nGrowthRate=1.2\r\n[Maximums]\r\nAnim=200\r\n"
+                               << "0 invalid values, 0 sections not found, 1 values not held, 0 lines ignored by the game, 1 not carried";
+    QTest::newRow("ignored")   << "[General]\r\nOreExplosive=yes\r\n"
+                               << "0 invalid values, 0 sections not found, 0 values not held, 1 lines ignored by the game, 0 not carried";
+    QTest::newRow("no [IQ]")   << "[General]\r\nCrateMinimum=4\r\n"
+                               << "0 invalid values, 1 sections not found, 0 values not held, 0 lines ignored by the game, 0 not carried";
+    // clang-format on
+}
+
+void TestCliImport::summaryAndStrict()
+{
+    // One summary line on stderr; --strict exits 4 when values are invalid, sections missing or
+    // values not held (lines the game ignores and what no setting carries do not count).
+    QFETCH(QString, rules);
+    QFETCH(QString, summary);
+    const auto dir = std::filesystem::temp_directory_path()
+                     / ("qrvn_clistrict_" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "r.ini") << rules.toStdString();
+    const std::string only = QTest::currentDataTag() == QByteArray("no [IQ]") ? "general,iq" : "general";
+    const auto in = (dir / "r.ini").string(), qvs = (dir / "out.qvs").string();
+    const bool problems = !summary.startsWith("0 invalid values, 0 sections not found, 0 values not held");
+    for (const bool strict : {false, true}) {
+        std::vector<std::string> args{"import", in, "-o", qvs, "--only", only, "--no-aftermath"};
+        if (strict)
+            args.emplace_back("--strict");
+        std::ostringstream out, err;
+        QCOMPARE(cli::run(args, out, err), strict && problems ? 4 : cli::kExitOk);
+        QCOMPARE(QString::fromStdString(err.str()), "qrvn-cli import: " + summary + "\n");
+        QVERIFY(std::filesystem::exists(qvs));
+        std::filesystem::remove(qvs);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+void TestCliImport::refusesWhatIsNoRulesText()
+{
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("qrvn_clitext_" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(dir);
+    std::string utf16 = "\xff\xfe";
+    for (char c : std::string("[General]\r\nCrateMinimum=4\r\n"))
+        utf16 += std::string(1, c) + '\0';
+    std::ofstream(dir / "r.ini", std::ios::binary) << utf16;
+    const auto in = (dir / "r.ini").string(), qvs = (dir / "out.qvs").string(), log = (dir / "log.txt").string();
+    std::ostringstream out, err;
+    QCOMPARE(cli::run({"import", in, "-o", qvs, "--log", log}, out, err), cli::kExitError);
+    QCOMPARE(err.str(),
+             "qrvn-cli import: " + in + ": not a rules text file (UTF-16 text or binary data); nothing imported\n");
+    QVERIFY(out.str().empty());
+    QVERIFY(!std::filesystem::exists(qvs));
+    QVERIFY(!std::filesystem::exists(log));
+    std::filesystem::remove_all(dir);
 }
 
 QTEST_GUILESS_MAIN(TestCliImport)

@@ -678,8 +678,11 @@ struct Tables
         byId(infantry, "C2")[9] = "-1";
         for (const char* s : {"FCOM", "HOSP", "BIO"})
             byId(structureBuild, s)[4] = "-";
-        // (Objects the stock files give no owner keep their owners: an empty owner list is
-        // written "Neutral", which the game reads as a house, so no setting can hold "nobody".)
+        // Objects the stock files give no owner: nobody owns them.
+        for (const char* s : {"HOSP", "BIO", "CYCL", "BARB", "WOOD", "BARL", "BRL3", "MINV", "MINP", "LAR1", "LAR2"})
+            byId(structureBuild, s)[5] = "-";
+        for (const char* v : {"ANT1", "ANT2", "ANT3"})
+            byId(vehicleBuild, v)[5] = "-";
         for (const char* s : {"BARL", "BRL3", "MINV", "MINP"})
             byId(structures, s)[6] = "0";
         for (const char* s : {"LAR1", "LAR2"})
@@ -1016,7 +1019,7 @@ void vehicle(Expect& e, const Tables& t, std::size_t i)
     e.line("Sight", r[4]);  // the game's own Sight is 0: never left out
     e.opt("Speed", r[5], r[5] == "0");
     const std::string owners = ownerList(b[5]);
-    e.line("Owner", owners.empty() ? "Neutral" : owners);
+    e.line("Owner", owners.empty() ? "none" : owners);  // a word that names no house: no owner
     e.line("Cost", r[6]);
     e.opt("Points", r[7], r[7] == "0");
     e.opt("Crewed", yn(hasFlag(r, 14, "Cr")), !hasFlag(r, 14, "Cr"));
@@ -1060,7 +1063,7 @@ void infantry(Expect& e, const Tables& t, std::size_t i)
     e.line("Sight", r[4]);
     e.opt("Speed", r[5], r[5] == "0");
     const std::string owners = ownerList(b[5]);
-    e.line("Owner", owners.empty() ? "Neutral" : owners);
+    e.line("Owner", owners.empty() ? "none" : owners);  // a word that names no house: no owner
     e.line("Cost", r[6]);
     e.opt("Points", r[7], r[7] == "0");
     e.opt("DoubleOwned", yn(hasFlag(r, 13, "DO")), !hasFlag(r, 13, "DO"));
@@ -1098,7 +1101,7 @@ void structure(Expect& e, const Tables& t, std::size_t i)
     e.opt("TechLevel", b[3], b[3] == "-1");
     e.line("Sight", r[4]);
     const std::string owners = ownerList(b[5]);
-    e.line("Owner", owners.empty() ? "Neutral; Means no-one can build it!" : owners);
+    e.line("Owner", owners.empty() ? "none; Means no-one can build it!" : owners);
     e.line("Cost", r[5]);
     e.opt("Points", r[6], r[6] == "0");
     e.opt("Crewed", yn(flag("Cr")), !flag("Cr"));

@@ -86,10 +86,11 @@ void TestDecimal::commaLocaleStillWritesPoint()
     for (const char* l : locales)
         if ((set = std::setlocale(LC_ALL, l)))
             break;
-    if (!set)
-        QSKIP("no locale with a comma decimal separator is installed");
+    // Without a comma-decimal locale this test proves nothing: ./test generates de_DE.UTF-8.
+    const bool comma = set && *std::localeconv()->decimal_point == ',';
     const std::string text = decimalText(2.25, 3);
     std::setlocale(LC_ALL, "C");
+    QVERIFY2(comma, "no locale with a comma decimal separator is installed");
     QCOMPARE(QString::fromStdString(text), QStringLiteral("2.25"));
 }
 

@@ -357,10 +357,9 @@ std::vector<std::int64_t> choices(Ref ref)
     return out;
 }
 
-// Guard: 13 owner flags off must reach the game as no owner, but the writer still writes them
-// as "Neutral". Another change makes them compile to a text the game reads as no owner; once it
-// is in, set this to true so that the random blocks draw empty owner sets too.
-constexpr bool kEmptyOwnerSetsReachTheGame = false;
+// 13 owner flags off must reach the game as no owner: the writer writes them as "Owner=none", so
+// the random blocks draw empty owner sets too.
+constexpr bool kEmptyOwnerSetsReachTheGame = true;
 
 // A random text of 1 to `max` characters that a rules line carries as it stands: no ";" (the
 // game cuts the value there), no "," and no white space at either end.
@@ -469,7 +468,7 @@ std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, cons
             b.setInt(f, 1, n, 0);
             houses = "allies";
         }
-        return houses;  // empty: no owner, the game's own "nobody"
+        return houses.empty() ? std::string("none") : houses;  // no flag at all: no owner
     }
     if (r.key == "Verses") {
         std::string text;
@@ -560,6 +559,8 @@ class TestGamePromises : public QObject
 private slots:
     void compiledDefaultsMatchStockGame_data();
     void compiledDefaultsMatchStockGame();
+    void importedStockFilesMatchStockGame_data();
+    void importedStockFilesMatchStockGame();
     void everyValueTheGameCanHoldReachesIt();
     void importedAftermathFileReachesTheGame();
 };
@@ -589,22 +590,26 @@ void TestGamePromises::compiledDefaultsMatchStockGame_data()
             }
 }
 
-void TestGamePromises::compiledDefaultsMatchStockGame()
+namespace {
+
+// The keys where the game's values after our compile, in configuration `config`, differ from its
+// values after the stock files: "unexpected" lists those not in `expected`, "missing" the
+// expected ones that agree.
+void compareWithStockGame(const Configuration& config,
+                          const CompiledText& ours,
+                          const std::set<std::string>& expected,
+                          QStringList& unexpected,
+                          QStringList& missingExpected)
 {
-    QRVN_REQUIRE_STOCK_RULES();
-    QFETCH(Configuration, config);
     const auto stockRules = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "RULES.INI"));
     const auto stockAm = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "AFTRMATH.INI"));
-    NoProgress progress;
-    const auto ours = buildRulesText(defaultBlock(0), config.options(), HeaderTexts{}, config.separate, progress);
-    QVERIFY(ours);
-    QCOMPARE(ours->aftermath.has_value(), config.separate && config.amEnhanced);
+    QCOMPARE(ours.aftermath.has_value(), config.separate && config.amEnhanced);
 
     // The game reads Aftrmath.INI only where Aftermath is installed. Without one of ours it reads
     // the stock one from its archives (a compile to the game folder moves a loose one to its
     // backup).
-    const auto ourRules = gm::RulesDatabase::load(joinLines(ours->main));
-    const auto ourAm = ours->aftermath ? gm::RulesDatabase::load(joinLines(*ours->aftermath)) : stockAm;
+    const auto ourRules = gm::RulesDatabase::load(joinLines(ours.main));
+    const auto ourAm = ours.aftermath ? gm::RulesDatabase::load(joinLines(*ours.aftermath)) : stockAm;
     std::vector<const gm::RulesDatabase*> stockFiles{&stockRules};
     std::vector<const gm::RulesDatabase*> ourFiles{&ourRules};
     if (config.installed.aftermath) {
@@ -614,43 +619,10 @@ void TestGamePromises::compiledDefaultsMatchStockGame()
 
     // One file holds each section once: the game leaves a repeated section undefined.
     std::set<std::string> headers;
-    for (const std::string& l : ours->main)
+    for (const std::string& l : ours.main)
         if (l.starts_with('['))
             QVERIFY2(headers.insert(l).second, l.c_str());
 
-    // Differences the settings cannot avoid: fields that cannot hold what the stock game has.
-    std::set<std::string> expected = {
-        // The stock [Camera] misspells its projectile, so the game keeps none; a weapon field
-        // always names one.
-        "Camera.Projectile",
-        // Objects the stock files give no owner: with no owner flag the writer says Neutral.
-        "HOSP.Owner",
-        "BIO.Owner",
-        "CYCL.Owner",
-        "BARB.Owner",
-        "WOOD.Owner",
-        "BARL.Owner",
-        "BRL3.Owner",
-        "MINV.Owner",
-        "MINP.Owner",
-        "LAR1.Owner",
-        "LAR2.Owner",
-        "ANT1.Owner",
-        "ANT2.Owner",
-        "ANT3.Owner",
-    };
-    std::erase_if(expected, [&config](const std::string& e) { return leftOutBy(config, e.substr(0, e.find('.'))); });
-    // The defaults hold the owners Aftermath's file gives the mission structure (allies,soviet);
-    // a game without Aftermath reads none from its RULES.INI.
-    if (!config.installed.aftermath)
-        expected.insert("MISS.Owner");
-    // Name lines are written only with enhancements; the stock RULES.INI names the larvae, which
-    // every configuration writes.
-    if (!config.options().nameLines())
-        expected.insert("LAR2.Name");
-
-    QStringList unexpected;
-    QStringList missingExpected;
     std::set<std::string> found;
     for (const KeyRow& r : keyRows()) {
         for (const std::string& section : sectionsOf(r.kind)) {
@@ -677,10 +649,74 @@ void TestGamePromises::compiledDefaultsMatchStockGame()
             missingExpected << QString::fromStdString(e);
     if (!unexpected.isEmpty())
         qWarning().noquote() << unexpected.join('\n');
-    QCOMPARE(unexpected.size(), 0);
     if (!missingExpected.isEmpty())
         qWarning().noquote() << "expected but not found:" << missingExpected.join(", ");
+}
+
+// Differences the settings cannot avoid in configuration `config`: fields that cannot hold what
+// the stock game has.
+std::set<std::string> unavoidableDifferences(const Configuration& config)
+{
+    // The stock [Camera] misspells its projectile, so the game keeps none; a weapon field always
+    // names one.
+    std::set<std::string> expected = {"Camera.Projectile"};
+    // The defaults hold the owners Aftermath's file gives the mission structure (allies,soviet);
+    // a game without Aftermath reads none from its RULES.INI.
+    if (!config.installed.aftermath)
+        expected.insert("MISS.Owner");
+    // Name lines are written only with enhancements; the stock RULES.INI names the larvae, which
+    // every configuration writes.
+    if (!config.options().nameLines())
+        expected.insert("LAR2.Name");
+    return expected;
+}
+
+}  // namespace
+
+void TestGamePromises::compiledDefaultsMatchStockGame()
+{
+    QRVN_REQUIRE_STOCK_RULES();
+    QFETCH(Configuration, config);
+    NoProgress progress;
+    const auto ours = buildRulesText(defaultBlock(0), config.options(), HeaderTexts{}, config.separate, progress);
+    QVERIFY(ours);
+    QStringList unexpected, missingExpected;
+    compareWithStockGame(config, *ours, unavoidableDifferences(config), unexpected, missingExpected);
+    QCOMPARE(unexpected.size(), 0);
     QCOMPARE(missingExpected, QStringList());
+}
+
+void TestGamePromises::importedStockFilesMatchStockGame_data()
+{
+    compiledDefaultsMatchStockGame_data();
+}
+
+void TestGamePromises::importedStockFilesMatchStockGame()
+{
+    // G1 through import: the stock files imported and compiled leave the game as the stock files
+    // leave it. The import reads the Aftermath file where the game does.
+    QRVN_REQUIRE_STOCK_RULES();
+    QFETCH(Configuration, config);
+    ImportRequest request;
+    request.file = qrvn::test::stockRulesDir() / "RULES.INI";
+    if (config.installed.aftermath)
+        request.aftermathFile = qrvn::test::stockRulesDir() / "AFTRMATH.INI";
+    SettingsBlock block = defaultBlock(0);
+    const ImportResult imported = importRulesFile(request, block);
+    QCOMPARE(imported.status, ImportStatus::Converted);
+    const CompileOptions o = config.options();
+    NoProgress progress;
+    const auto text = buildRulesText(block, o, HeaderTexts{}, config.separate, progress);
+    QVERIFY(text);
+    QStringList unexpected, missingExpected;
+    compareWithStockGame(config, *text, unavoidableDifferences(config), unexpected, missingExpected);
+    QCOMPARE(unexpected.size(), 0);
+    QCOMPARE(missingExpected, QStringList());
+    // Nothing of the import is left for the compile to warn about.
+    QStringList warnings;
+    for (const CompileWarning& w : compileWarnings(block, o))
+        warnings << QString::fromStdString(w.text());
+    QCOMPARE(warnings, QStringList());
 }
 
 void TestGamePromises::everyValueTheGameCanHoldReachesIt()

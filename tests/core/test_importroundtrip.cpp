@@ -1,6 +1,6 @@
 // Our own compile read back: random valid settings, compiled into one file (SmartCompile off,
 // Aftermath on) and imported (Normal), give back every field that the writer writes and the
-// reader reads. The stock rules files, imported, give our defaults.
+// game reads. The stock rules files, imported, give our defaults.
 
 #include "model/catalogue.h"
 #include "model/defaults.h"
@@ -174,6 +174,34 @@ std::map<std::string, std::set<int>> differences(const SettingsBlock& a, const S
                     for (int i = 0; i < (f.type == FieldType::String ? 1 : f.count); ++i)
                         if (a.get(f, n, i) != b.get(f, n, i))
                             out[fieldName(g, f)].insert(n);
+    // The game holds prerequisites as a set: the order of the two and a repeated one do not count.
+    for (const GroupId gid : {GroupId::Vehicles, GroupId::Structures, GroupId::Infantry}) {
+        const Group& g = group(gid);
+        const Field& p1 = *findField(g, "Prerequisite1");
+        const Field& p2 = *findField(g, "Prerequisite2");
+        for (const std::string& name : {fieldName(g, p1), fieldName(g, p2)}) {
+            const auto it = out.find(name);
+            if (it == out.end())
+                continue;
+            std::erase_if(it->second, [&](int n) {
+                const auto set = [&](const SettingsBlock& s) {
+                    std::set<std::int64_t> r{s.getInt(p1, n), s.getInt(p2, n)};
+                    r.erase(0);
+                    return r;
+                };
+                return set(a) == set(b);
+            });
+            if (it->second.empty())
+                out.erase(it);
+        }
+    }
+    // The game has no sound DOGDIE: the import reads it as no sound, which is what the game plays.
+    if (auto it = out.find("weapons.Report"); it != out.end()) {
+        const auto dogdie = findNumber(soundList(), "DOGDIE", true, 0);
+        std::erase_if(it->second, [&](int n) { return a.getInt(fields::weapons::Report, n) == dogdie; });
+        if (it->second.empty())
+            out.erase(it);
+    }
     // A structure whose image is its own gets no Image line (the game's built-in image), so the
     // reader cannot tell it from a file that leaves the image alone.
     namespace st = fields::structures;
@@ -216,13 +244,34 @@ void TestImportRoundTrip::randomBlocksComeBack()
         "aftermath.ChronoTankDuration",  // not read
         "vehicles.Passengers",           // not read
         "projectiles.Shadow",            // written only as Shadow=No (for high projectiles)
+        // Keys the game never reads: the import logs them as ignored by the game.
+        "general.LZScanRadius",
+        "multiplayer.AIPlayers",
+        "recharge.Saboteur",
+        "vehicles.Reload",
+        "structures.Reload",
+        "infantry.Reload",
+        "infantry.NoMovingFire",
+        "projectiles.RangeLimit",
     };
+    // Ships and aircraft read neither Tracked nor NoMovingFire.
+    std::set<int> vesselsAndAircraft;
+    for (const char* id :
+         {"SS", "DD", "CA", "LST", "PT", "MSUB", "CARR", "BADR", "U2", "MIG", "YAK", "TRAN", "HELI", "HIND"})
+        vesselsAndAircraft.insert(*findObject(vehicleList(), id));
     for (unsigned seed = 1; seed <= 40; ++seed) {
         const SettingsBlock b = randomBlock(seed);
         std::vector<std::string> log;
         auto diffs = differences(b, compileAndImport(b, &log));
         for (const std::string& name : notCarried)
             diffs.erase(name);
+        for (const char* name : {"vehicles.Tracked", "vehicles.NoMovingFire"}) {
+            if (auto it = diffs.find(name); it != diffs.end()) {
+                std::erase_if(it->second, [&](int n) { return vesselsAndAircraft.contains(n); });
+                if (it->second.empty())
+                    diffs.erase(it);
+            }
+        }
         QVERIFY2(diffs.empty(), qPrintable(QString("seed %1: %2").arg(seed).arg(describe(diffs))));
     }
 }
@@ -236,23 +285,10 @@ void TestImportRoundTrip::stockFilesGiveDefaults()
     SettingsBlock block = defaultBlock();
     const ImportResult result = importRulesFile(request, block);
     QCOMPARE(result.status, ImportStatus::Converted);
-    auto diffs = differences(defaultBlock(), block);
-    // Where the stock text says one thing and the game (and so our default) another.
-    // Keys the stock files misspell or that the game never reads for that object, which the
-    // reader takes whatever their letter case: Firepower of [Easy] and [Difficult] (the game reads
-    // FirePower), NoMovingFire of [SHOK] (not read for infantry), Inaccurate of five projectiles
-    // (the game reads Inaccuate).
-    const std::map<std::string, std::set<int>> expected = {
-        {"difficulty.Firepower", {1, 3}},
-        {"infantry.NoMovingFire", {*findObject(infantryList(), "SHOK")}},
-        {"projectiles.Inaccurate",
-         {*findNumber(projectileList(), "FROG"),
-          *findNumber(projectileList(), "HeatSeeker"),
-          *findNumber(projectileList(), "Catapult"),
-          *findNumber(projectileList(), "Lobbed"),
-          *findNumber(projectileList(), "Ballistic")}},
-    };
-    QVERIFY2(diffs == expected, qPrintable(describe(diffs)));
+    // Keys the game ignores (misspelt, or never read for that object) are logged and not read,
+    // so the stock files give exactly the defaults, which follow the stock game.
+    const auto diffs = differences(defaultBlock(), block);
+    QVERIFY2(diffs.empty(), qPrintable(describe(diffs)));
 }
 
 QTEST_GUILESS_MAIN(TestImportRoundTrip)

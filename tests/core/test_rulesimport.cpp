@@ -9,9 +9,11 @@
 #include "testpaths.h"
 #include "text/numberparse.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 
 using namespace qrvn::core;
@@ -128,6 +130,14 @@ private slots:
     void aftermathQuestion();
     void malformedInput_data();
     void malformedInput();
+    void notRulesText_data();
+    void notRulesText();
+    void byteOrderMark();
+    void loadedAsTheGameLoads();
+    void valuesNotHeld_data();
+    void valuesNotHeld();
+    void notCarried();
+    void notCarriedAcrossTwoFiles();
     void stockFiles();
 };
 
@@ -198,12 +208,19 @@ void TestRulesImport::commentFilterCancel()
 
 void TestRulesImport::keyLookup()
 {
-    // Header in small letters, key in small letters, blanks around "=" (the game trims them).
-    const Imported r = importText("[general]\ncrateminimum=7\nCrateMaximum = 90 \n CrateRadius\t=\t2.5\n");
-    QCOMPARE(r.block.getInt(f::general::CrateMinimum), 7);
+    // Blanks around "=" are trimmed, as the game trims them. The game finds headers and keys by
+    // their exact spelling: another letter case is ignored by it, so it is logged and not read.
+    const SettingsBlock d = defaultBlock();
+    const Imported r = importText("[General]\ncrateminimum=7\nCrateMaximum = 90 \n CrateRadius\t=\t2.5\n"
+                                  "[recharge]\nGPS=5\n");
+    QCOMPARE(r.block.getInt(f::general::CrateMinimum), d.getInt(f::general::CrateMinimum));
     QCOMPARE(r.block.getInt(f::general::CrateMaximum), 90);
     QCOMPARE(r.block.getFloat(f::general::CrateRadius), 2.5f);
-    QVERIFY(findings(r.log).isEmpty());
+    QCOMPARE(r.block.getFloat(f::recharge::GPS), d.getFloat(f::recharge::GPS));
+    QCOMPARE(findings(r.log),
+             QStringList({"    *   crateminimum key in Crates is ignored by the game: it reads CrateMinimum. "
+                          "(crateminimum=7).",
+                          "    *   Section [recharge] is ignored by the game: it reads [Recharge]."}));
 }
 
 void TestRulesImport::duplicatesAndEmptySections()
@@ -235,7 +252,7 @@ void TestRulesImport::intKey_data()
     // clang-format off
     QTest::newRow("plain")        << "50"    << 50   << "";
     QTest::newRow("percent")      << "50%"   << 50   << "";
-    QTest::newRow("truncated")    << "2.9"   << 2    << "";
+    QTest::newRow("truncated")    << "2.9"   << 2    << "    *   CrateMinimum key in Crates cannot be held exactly; value set to 2 (whole numbers only). (2.9).";
     QTest::newRow("exponent")     << "2E3"   << 2000 << "";
     QTest::newRow("blanks")       << "  7 "  << 7    << "";
     QTest::newRow("empty")        << ""      << -1   << "    *   CrateMinimum key in Crates was not a valid integer value. ().";
@@ -260,7 +277,8 @@ void TestRulesImport::floatKeyAndLocale()
     // A comma-decimal locale changes nothing; the reader never consults the locale.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE");
+    const bool comma = (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE"))
+                       && *std::localeconv()->decimal_point == ',';
     const Imported r = importText("[General]\nCrateRadius=2.5\nCrateMinimum=2.5\nCrateRegen=\n"
                                   "ChronoDuration=3%\nGapRadius=x\n");
     std::setlocale(LC_NUMERIC, saved.c_str());
@@ -269,28 +287,35 @@ void TestRulesImport::floatKeyAndLocale()
     QCOMPARE(r.block.getFloat(f::general::CrateRegen), defaultBlock().getFloat(f::general::CrateRegen));
     QCOMPARE(r.block.getFloat(f::general::ChronoDuration), 3.0f);
     QCOMPARE(findings(r.log),
-             QStringList({"    *   CrateRegen key was not a valid floating point value. ().",
+             QStringList({"    *   CrateMinimum key in Crates cannot be held exactly; value set to 2 (whole numbers "
+                          "only). (2.5).",
+                          "    *   CrateRegen key was not a valid floating point value. ().",
                           "    *   GapRadius key was not a valid floating point value. (x)."}));
-    if (!comma)
-        qInfo("no comma-decimal locale installed; read in the C locale only");
+    // Without a comma-decimal locale this test proves nothing: ./test generates de_DE.UTF-8.
+    QVERIFY2(comma, "no comma-decimal locale (de_DE.UTF-8) is installed");
 }
 
 void TestRulesImport::yesNo_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("expected");  // -1: unchanged and logged
+    QTest::addColumn<int>("expected");  // -1: unchanged and logged as not valid
+    QTest::addColumn<QString>("line");  // another line than the not-valid one
     // clang-format off
-    QTest::newRow("yes")           << "AllyReveal"   << "yes"   << 1;
-    QTest::newRow("TRUE")          << "AllyReveal"   << "TRUE"  << 1;
-    QTest::newRow("True")          << "AllyReveal"   << "True"  << 1;
-    QTest::newRow("no")            << "AllyReveal"   << "no"    << 0;
-    QTest::newRow("false")         << "AllyReveal"   << "false" << 0;
-    QTest::newRow("1 not a word")  << "AllyReveal"   << "1"     << -1;
-    QTest::newRow("Y not a word")  << "AllyReveal"   << "Y"     << -1;
-    QTest::newRow("OreExplosive 1") << "OreExplosive" << "1"    << 1;
-    QTest::newRow("OreExplosive 0") << "OreExplosive" << "0"    << 0;
-    QTest::newRow("OreExplosive yes") << "OreExplosive" << "yes" << 1;
+    QTest::newRow("yes")           << "AllyReveal"   << "yes"   << 1 << QString();
+    QTest::newRow("TRUE")          << "AllyReveal"   << "TRUE"  << 1 << QString();
+    QTest::newRow("True")          << "AllyReveal"   << "True"  << 1 << QString();
+    QTest::newRow("no")            << "AllyReveal"   << "no"    << 0 << QString();
+    QTest::newRow("false")         << "AllyReveal"   << "false" << 0 << QString();
+    QTest::newRow("1 not a word")  << "AllyReveal"   << "1"     << -1 << QString();
+    QTest::newRow("Y not a word")  << "AllyReveal"   << "Y"     << -1 << QString();
+    QTest::newRow("OreExplosive 1") << "OreExplosive" << "1"    << 1 << QString();
+    QTest::newRow("OreExplosive 0") << "OreExplosive" << "0"    << 0 << QString();
+    // The game reads OreExplosive as a number: the word yes is 0 to it; 2 is 0 too (bit 0).
+    QTest::newRow("OreExplosive yes") << "OreExplosive" << "yes" << 0 << "    *   OreExplosive key in Combat and Damage Settings is ignored by the game: it reads a number here, so this is 0; value set to 0. (OreExplosive=yes).";
+    QTest::newRow("OreExplosive no")  << "OreExplosive" << "no"  << 0 << QString();
+    QTest::newRow("OreExplosive 2")   << "OreExplosive" << "2"   << 0 << QString();
+    QTest::newRow("OreExplosive 1.0") << "OreExplosive" << "1.0" << 1 << QString();
     // clang-format on
 }
 
@@ -299,6 +324,7 @@ void TestRulesImport::yesNo()
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(int, expected);
+    QFETCH(QString, line);
     SettingsBlock start = defaultBlock();
     const Field& field = key == "AllyReveal" ? f::general::AllyReveal : f::general::OreExplosive;
     start.setInt(field, expected == 0 ? 1 : 0);  // so that every row changes or visibly keeps it
@@ -315,7 +341,8 @@ void TestRulesImport::yesNo()
     QCOMPARE(findings(r.log),
              expected < 0
                  ? QStringList{"    *   " + key + " key in " + label + " was not valid. (" + value.toUpper() + ")."}
-                 : QStringList());
+             : line.isEmpty() ? QStringList()
+                              : QStringList{line});
 }
 
 void TestRulesImport::rangeCheckStopsSection()
@@ -338,9 +365,15 @@ void TestRulesImport::rangeCheckStopsSection()
     const QStringList block{"Oops! There was an internal error. Please send this log file and",
                             "the file that you were converting to Pellmoor Software with a bug report.",
                             mail};
+    // The line before each block names the key, the section, the value read and the value kept.
+    const QString quake = "    *   QuakeChance key in Chrono Shift Side Effects cannot be held exactly; value set to "
+                          + QString::number(d.getInt(f::general::QuakeChance)) + " (the field holds 0 to 255). (300).";
+    const QString strength = "    *   Strength key in [V2RL] cannot be held exactly; value set to "
+                             + QString::number(d.getInt(f::vehicles::Strength, v2))
+                             + " (the field holds -32768 to 32767). (40000).";
     QCOMPARE(findings(r.log),
-             QStringList(block) << "Error : Range check error in Chrono Side Effects Settings" << block
-                                << "Error : Range check error in Vehicle Settings");
+             QStringList{quake} << block << "Error : Range check error in Chrono Side Effects Settings" << strength
+                                << block << "Error : Range check error in Vehicle Settings");
 }
 
 void TestRulesImport::money_data()
@@ -423,15 +456,21 @@ void TestRulesImport::prerequisite_data()
     QTest::addColumn<QString>("second");  // "" unchanged
     QTest::addColumn<QStringList>("lines");
     const QString bad = "    *   Prerequisite key in [JEEP] was not valid. (%1).";
-    // The list replaces both, as in the game: a part that is absent or empty means none ("0").
+    const QString more = "    *   Prerequisite key in [JEEP] cannot be held exactly; value set to %1. (%2).";
+    // As the game reads the list: the names it knows in order (parts not trimmed, unknown names
+    // and None dropped), then the first two; fewer names leave none ("0") in the rest.
     // clang-format off
-    QTest::newRow("two")           << "tent,weap"  << "TENT" << "WEAP" << QStringList();
-    QTest::newRow("one")           << "TENT"       << "TENT" << "0"    << QStringList();
-    QTest::newRow("blank")         << "tent, weap" << "TENT" << ""     << QStringList{bad.arg(" WEAP")};
-    QTest::newRow("unknown first") << "xyz,weap"   << ""     << "WEAP" << QStringList{bad.arg("XYZ")};
-    QTest::newRow("empty")         << ""           << "0"    << "0"    << QStringList();
-    QTest::newRow("leading comma") << ",weap"      << "0"    << "WEAP" << QStringList();
-    QTest::newRow("none,none")     << "None,None"  << "0"    << "0"    << QStringList();
+    QTest::newRow("two")           << "tent,weap"      << "TENT" << "WEAP" << QStringList();
+    QTest::newRow("one")           << "TENT"           << "TENT" << "0"    << QStringList();
+    QTest::newRow("blank")         << "tent, weap"     << "TENT" << "0"    << QStringList{bad.arg(" WEAP")};
+    QTest::newRow("unknown first") << "xyz,weap"       << "WEAP" << "0"    << QStringList{bad.arg("XYZ")};
+    QTest::newRow("unknown only")  << "xyz"            << "0"    << "0"    << QStringList{bad.arg("XYZ")};
+    QTest::newRow("empty")         << ""               << "0"    << "0"    << QStringList();
+    QTest::newRow("leading comma") << ",weap"          << "WEAP" << "0"    << QStringList();
+    QTest::newRow("none,none")     << "None,None"      << "0"    << "0"    << QStringList();
+    QTest::newRow("none first")    << "none,dome"      << "DOME" << "0"    << QStringList();
+    QTest::newRow("twice")         << "tent,TENT,weap" << "TENT" << "WEAP" << QStringList();
+    QTest::newRow("three")         << "tent,weap,dome" << "TENT" << "WEAP" << QStringList{more.arg("TENT,WEAP", "tent,weap,dome")};
     // clang-format on
 }
 
@@ -462,10 +501,20 @@ void TestRulesImport::owner_data()
     QTest::addColumn<QStringList>("owners");
     QTest::addColumn<QStringList>("lines");
     const QString bad = "    *   Owner key in [E1] was not valid. (%1).";
-    // The starting flags are greece and turkey.
+    const QString plural =
+        "    *   Owner key in [E1] is ignored by the game: it knows no house %1 (it reads %2). (Owner=%3).";
+    // The starting flags are greece and turkey. As the game reads the list: the houses it knows
+    // (parts not trimmed), and no owner at all when it names none.
     // clang-format off
     QTest::newRow("two")         << "allies,england"     << QStringList{"allies", "england"}           << QStringList();
-    QTest::newRow("unknown")     << "allies,xyz,soviet"  << QStringList{"greece", "turkey", "soviet"}  << QStringList{bad.arg("XYZ")};
+    QTest::newRow("unknown")     << "allies,xyz,soviet"  << QStringList{"allies", "soviet"}            << QStringList{bad.arg("XYZ")};
+    QTest::newRow("none")        << "none"               << QStringList()                              << QStringList();
+    QTest::newRow("no")          << "no"                 << QStringList()                              << QStringList();
+    QTest::newRow("no house")    << "xyz"                << QStringList()                              << QStringList{bad.arg("XYZ")};
+    QTest::newRow("plural")      << "goodguys,BadGuys"   << QStringList()                              << QStringList{plural.arg("GOODGUYS", "GoodGuy", "goodguys,BadGuys"), plural.arg("BADGUYS", "BadGuy", "goodguys,BadGuys")};
+    QTest::newRow("blank")       << "allies, soviet"     << QStringList{"allies"}                      << QStringList{bad.arg(" SOVIET")};
+    QTest::newRow("allied")      << "Allied"             << QStringList{"allies"}                      << QStringList();
+    QTest::newRow("special")     << "Special,ussr"       << QStringList{"USSR"}                        << QStringList{"    *   Owner key in [E1] cannot be held exactly; value set to USSR. (Special,ussr)."};
     QTest::newRow("neutral")     << "Neutral"            << QStringList{"neutral"}                     << QStringList();
     QTest::newRow("game names")  << "GoodGuy,BadGuy"     << QStringList{"goodguys", "badguys"}         << QStringList();
     QTest::newRow("trailing comma") << "ukraine,"        << QStringList{"ukraine"}                     << QStringList();
@@ -515,11 +564,13 @@ void TestRulesImport::imageAndReport()
     start.setString(f::customVehicles::Image, "OLD", apc);
     ImportOptions o = quietOptions();
     o.mode = ImportMode::Merge;
-    const Imported r =
-        importText("[JEEP]\nImage=abcdef\n[1TNK]\nImage=1tnk\n[APC]\nCost=1\n"
-                   "[Pistol]\nReport=mysoundfile\n[Colt45]\nReport=tank5\n[M1Carbine]\nReport=MGUNINF1\n",
-                   o,
-                   start);
+    const int vulcan = *findNumber(weaponList(), "Vulcan");
+    start.setInt(f::weapons::Report, 5, vulcan);
+    const Imported r = importText("[JEEP]\nImage=abcdef\n[1TNK]\nImage=1tnk\n[APC]\nCost=1\n"
+                                  "[Pistol]\nReport=mysoundfile\n[Colt45]\nReport=tank5\n[M1Carbine]\nReport=MGUNINF1\n"
+                                  "[Vulcan]\nReport=mguninf\n",
+                                  o,
+                                  start);
     QCOMPARE(r.block.getString(f::customVehicles::Image, jeep), "ABCD");
     QCOMPARE(r.block.getInt(f::vehicles::Image, jeep), start.getInt(f::vehicles::Image, jeep));
     QCOMPARE(r.block.getInt(f::vehicles::Image, number("1TNK", vehicleList())), number("1TNK", vehicleList()));
@@ -529,7 +580,16 @@ void TestRulesImport::imageAndReport()
     QCOMPARE(r.block.getInt(f::weapons::Report, pistol), start.getInt(f::weapons::Report, pistol));
     QCOMPARE(r.block.getInt(f::weapons::Report, colt), *findNumber(soundList(), "TANK5", true, 0));
     QCOMPARE(r.block.getInt(f::weapons::Report, m1), *findNumber(soundList(), "MGUNINF", true, 0));
-    QVERIFY(findings(r.log).isEmpty());
+    // The game knows the machine gun as MGUNINF1 only: MGUNINF is no sound to it.
+    QCOMPARE(r.block.getInt(f::weapons::Report, vulcan), 0);
+    QCOMPARE(r.block.getString(f::customWeapons::Report, vulcan), "");
+    // Identifiers longer than the settings hold are cut, and the log says so.
+    QCOMPARE(findings(r.log),
+             QStringList({"    *   Image key in [JEEP] cannot be held exactly; value set to ABCD. (abcdef).",
+                          "    *   Report key in [Vulcan] is ignored by the game: it knows this sound as MGUNINF1; "
+                          "value set to none. (Report=mguninf).",
+                          "    *   Report key in [Pistol] cannot be held exactly; value set to MYSOUNDF. "
+                          "(mysoundfile)."}));
 }
 
 void TestRulesImport::weaponRule()
@@ -582,25 +642,52 @@ void TestRulesImport::verses()
 
 void TestRulesImport::otherSpellings()
 {
-    // Both the spelling the game reads and the other one are taken; the log names the one found.
+    // Only the spelling the game reads is taken. Other spellings, and keys the game never reads
+    // for that kind of object, are logged as ignored by the game and leave their fields alone.
     const int spy = number("SPY", infantryList()), e1 = number("E1", infantryList());
-    const int cannon = *findNumber(projectileList(), "Cannon");
+    const int shok = number("SHOK", infantryList()), ss = number("SS", vehicleList());
+    const int jeep = number("JEEP", vehicleList());
+    const int cannon = *findNumber(projectileList(), "Cannon"), ack = *findNumber(projectileList(), "Ack");
     SettingsBlock start = defaultBlock();
     start.setInt(f::infantry::Infiltrate, 0, spy);
     start.setInt(f::infantry::Infiltrate, 0, e1);
+    start.setInt(f::infantry::NoMovingFire, 0, shok);
+    start.setInt(f::vehicles::Tracked, 0, ss);
+    start.setInt(f::vehicles::Tracked, 0, jeep);
+    start.setInt(f::projectiles::Inaccurate, 0, cannon);
+    start.setInt(f::projectiles::Inaccurate, 0, ack);
+    start.setFloat(f::difficulty::Firepower, 1.0f, 1);
+    start.setFloat(f::difficulty::Groundspeed, 1.0f, 1);
     ImportOptions o = quietOptions();
     o.mode = ImportMode::Merge;
-    const Imported r = importText("[General]\nBaseDefenceDelay=0.25\n[AI]\nInfantryBaseMulti=3.5\n"
-                                  "[SPY]\nInfiltrate=yes\n[E1]\nInfiltrates=true\n[Cannon]\nInaccurate=yes\n"
-                                  "[Ack]\nInaccuate=maybe\n",
+    const Imported r = importText("[General]\nBaseDefenceDelay=0.5\n[AI]\nInfantryBaseMulti=3.5\n"
+                                  "[Easy]\nFirepower=1.2\nGroundspeed=1.5\n"
+                                  "[SPY]\nInfiltrate=yes\n[E1]\nInfiltrates=true\n[SHOK]\nNoMovingFire=yes\n"
+                                  "[SS]\nTracked=yes\n[JEEP]\nTracked=yes\n"
+                                  "[Cannon]\nInaccurate=yes\n[Ack]\nInaccuate=yes\n",
                                   o,
                                   start);
-    QCOMPARE(r.block.getFloat(f::general::BaseDefenceDelay), 0.25f);
-    QCOMPARE(r.block.getFloat(f::ai::InfantryBaseMulti), 3.5f);
+    QCOMPARE(r.block.getFloat(f::general::BaseDefenceDelay), start.getFloat(f::general::BaseDefenceDelay));
+    QCOMPARE(r.block.getFloat(f::ai::InfantryBaseMulti), start.getFloat(f::ai::InfantryBaseMulti));
+    QCOMPARE(r.block.getFloat(f::difficulty::Firepower, 1), 1.0f);
+    QCOMPARE(r.block.getFloat(f::difficulty::Groundspeed, 1), 1.5f);
     QCOMPARE(r.block.getInt(f::infantry::Infiltrate, spy), 1);
-    QCOMPARE(r.block.getInt(f::infantry::Infiltrate, e1), 1);
-    QCOMPARE(r.block.getInt(f::projectiles::Inaccurate, cannon), 1);
-    QCOMPARE(findings(r.log), QStringList{"    *   Inaccuate key in [Ack] was not valid. (MAYBE)."});
+    QCOMPARE(r.block.getInt(f::infantry::Infiltrate, e1), 0);
+    QCOMPARE(r.block.getInt(f::infantry::NoMovingFire, shok), 0);
+    QCOMPARE(r.block.getInt(f::vehicles::Tracked, ss), 0);
+    QCOMPARE(r.block.getInt(f::vehicles::Tracked, jeep), 1);
+    QCOMPARE(r.block.getInt(f::projectiles::Inaccurate, cannon), 0);
+    QCOMPARE(r.block.getInt(f::projectiles::Inaccurate, ack), 1);
+    const QString ignored = "    *   %1 key in %2 is ignored by the game: %3. (%1=%4).";
+    QCOMPARE(
+        findings(r.log),
+        QStringList({ignored.arg("BaseDefenceDelay", "Computer Movement Settings", "it reads BaseDefenseDelay", "0.5"),
+                     ignored.arg("InfantryBaseMulti", "AI Settings", "it reads InfantryBaseMult", "3.5"),
+                     ignored.arg("Firepower", "[Easy]", "it reads FirePower", "1.2"),
+                     ignored.arg("Tracked", "[SS]", "it never reads this key here", "yes"),
+                     ignored.arg("Infiltrates", "[E1]", "it reads Infiltrate", "true"),
+                     ignored.arg("NoMovingFire", "[SHOK]", "it never reads this key here", "yes"),
+                     ignored.arg("Inaccurate", "[Cannon]", "it reads Inaccuate", "yes")}));
 }
 
 void TestRulesImport::logFrame()
@@ -790,9 +877,281 @@ void TestRulesImport::malformedInput()
     QCOMPARE(r.log[r.log.size() - 2], "Time elasped : 0 seconds");
 }
 
+void TestRulesImport::notRulesText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("text");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char((i * 131 + 7) & 0xff));
+    QByteArray utf16 = "\xff\xfe";
+    for (char c : QByteArray("[General]\r\nCrateMinimum=5\r\n"))
+        utf16.append(c).append('\0');
+    QByteArray utf16NoMark;
+    for (char c : QByteArray("[General]\r\nCrateMinimum=5\r\n"))
+        utf16NoMark.append(c).append('\0');
+    // clang-format off
+    QTest::newRow("UTF-16 with mark")    << utf16                                 << false;
+    QTest::newRow("UTF-16 without mark") << utf16NoMark                           << false;
+    QTest::newRow("binary")              << binary                                << false;
+    QTest::newRow("rules text")          << QByteArray("[General]\r\nCrateMinimum=5\r\n\x1a") << true;
+    QTest::newRow("latin-1 text")        << QByteArray("[General]\nName=Caf\xe9\n") << true;
+    // clang-format on
+}
+
+void TestRulesImport::notRulesText()
+{
+    // UTF-16 or binary input is refused before anything changes.
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, text);
+    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+    QCOMPARE(looksLikeRulesText(view), text);
+    const auto file = std::filesystem::path(QDir::tempPath().toStdString()) / "qrvn_notrules.ini";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.constData(), bytes.size());
+    }
+    ImportRequest request;
+    request.file = file;
+    SettingsBlock block = defaultBlock();
+    const ImportResult r = importRulesFile(request, block);
+    std::filesystem::remove(file);
+    if (text) {
+        QCOMPARE(r.status, ImportStatus::Converted);
+        return;
+    }
+    QCOMPARE(r.status, ImportStatus::NotText);
+    QVERIFY(r.log.empty());
+    QVERIFY(block == defaultBlock());
+    QCOMPARE(QString::fromStdString(r.message),
+             QString::fromStdString(file.string()) + ": not a rules text file (UTF-16 text or binary data)");
+}
+
+void TestRulesImport::byteOrderMark()
+{
+    // The game sees no header on a line that starts with the mark: the first section is lost to
+    // it, and so to the import, which says why.
+    const Imported r = importText("\xEF\xBB\xBF[General]\nCrateMinimum=7\n[Recharge]\nGPS=5\n");
+    QCOMPARE(r.block.getInt(f::general::CrateMinimum), defaultBlock().getInt(f::general::CrateMinimum));
+    QCOMPARE(r.block.getFloat(f::recharge::GPS), 5.0f);
+    QCOMPARE(findings(r.log),
+             QStringList{"    *   The file starts with a UTF-8 byte-order mark: the game does not see its first "
+                         "section [General] and reads nothing up to the next section header; neither does this "
+                         "import."});
+    // A mark before a comment line hides nothing.
+    const Imported comment = importText("\xEF\xBB\xBF; made by hand\n[General]\nCrateMinimum=7\n");
+    QCOMPARE(comment.block.getInt(f::general::CrateMinimum), 7);
+    QVERIFY(findings(comment.log).isEmpty());
+    // An Aftermath file with the mark loses its first section the same way, not the rules file's.
+    RulesLines lines = splitLines("[General]\nCrateMinimum=7\n");
+    const std::size_t aftermathStart = lines.size();
+    lines.push_back("\xEF\xBB\xBF[General]");
+    lines.push_back("CrateMinimum=9");
+    ImportRequest request;
+    request.options = quietOptions();
+    request.clock = [] { return 0.0; };
+    SettingsBlock block = defaultBlock();
+    const ImportResult both = importRulesLines(lines, "rules.ini", request, block, aftermathStart);
+    QCOMPARE(block.getInt(f::general::CrateMinimum), 7);
+    QCOMPARE(findings(both.log),
+             QStringList{"    *   The Aftermath file starts with a UTF-8 byte-order mark: the game does not see its "
+                         "first section [General] and reads nothing up to the next section header; neither does "
+                         "this import."});
+}
+
+void TestRulesImport::loadedAsTheGameLoads()
+{
+    // Headers, line lengths and the last line as the game's loader has them: "[ General ]x" is
+    // [General], "[Recharge" no header at all, a line keeps 127 characters, and a last line
+    // without a line end is never read.
+    std::string owners = "Owner=";
+    for (int i = 0; i < 17; ++i)
+        owners += "allies,";
+    owners += "soviet";
+    QVERIFY(owners.size() > 127);
+    const auto file = std::filesystem::path(QDir::tempPath().toStdString()) / "qrvn_gameload.ini";
+    std::ofstream(file, std::ios::binary) << "[ General ]x\r\nCrateMinimum=7\r\n[Recharge\r\nGPS=5\r\n[1TNK]\r\n"
+                                          << owners << "\r\n[IQ]\r\nMaxIQLevels=3";
+    ImportRequest request;
+    request.file = file;
+    request.options = quietOptions();
+    SettingsBlock block = defaultBlock();
+    const ImportResult r = importRulesFile(request, block);
+    std::filesystem::remove(file);
+    QCOMPARE(block.getInt(f::general::CrateMinimum), 7);
+    QCOMPARE(block.getFloat(f::recharge::GPS), defaultBlock().getFloat(f::recharge::GPS));
+    QCOMPARE(block.getInt(f::iq::MaxIQLevels), defaultBlock().getInt(f::iq::MaxIQLevels));
+    const int tank = number("1TNK", vehicleList());
+    for (std::size_t i = 0; i < kOwnerStorageOrder.size(); ++i)
+        QCOMPARE(block.getInt(f::vehicles::Owner, tank, int(i)), kOwnerStorageOrder[i] == "allies" ? 1 : 0);
+    QCOMPARE(findings(r.log),
+             QStringList({"    *   The last line of qrvn_gameload.ini has no line end, so the game never reads it; "
+                          "neither does this import. (MaxIQLevels=3).",
+                          "    *   A line of qrvn_gameload.ini is longer than the 127 characters the game reads; the "
+                          "rest is cut as the game cuts it. ("
+                              + QString::fromStdString(owners) + ").",
+                          "    *   Owner key in [1TNK] was not valid. (SO).",
+                          "    GPS key in [General]: no setting carries it. (GPS=5).",
+                          "    1 not carried: a compile of these settings does not write these sections and keys."}));
+    QCOMPARE(r.counts.ignoredByGame, 2);
+}
+
+void TestRulesImport::valuesNotHeld_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    const QString held = "    *   %1 key in %2 cannot be held exactly; value set to %3. (%4).";
+    // clang-format off
+    QTest::newRow("growth rate")   << "[General]\nGrowthRate=1.2\n"  << held.arg("GrowthRate", "Income and Production Settings", "1 (whole numbers only)", "1.2");
+    QTest::newRow("movie time")    << "[General]\nMovieTime=0.1\n"     << held.arg("MovieTime", "Audio / Visual Settings", ".06 (a compile always writes MovieTime=.06)", "0.1");
+    QTest::newRow("image")         << "[1TNK]\nImage=ngradr\n"       << held.arg("Image", "[1TNK]", "NGRA", "ngradr");
+    QTest::newRow("name")          << "[1TNK]\nName=" + QString(31, 'x') + "\n" << held.arg("Name", "[1TNK]", QString(30, 'x'), QString(31, 'x'));
+    QTest::newRow("beyond a byte") << "[IQ]\nMaxIQLevels=256\n"      << held.arg("MaxIQLevels", "IQ Settings", QString::number(defaultBlock().getInt(f::iq::MaxIQLevels)) + " (the field holds 0 to 255)", "256");
+    QTest::newRow("money")         << "[MultiplayerDefaults]\nMaxMoney=65535\nMoney=10000000\n" << "    *   MinMoney key in MultiPlayer Settings was too high for Quorvane; value set to 65535. (10000000).";
+    // clang-format on
+}
+
+void TestRulesImport::valuesNotHeld()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    const Imported r = importText(text.toStdString());
+    QVERIFY(!findings(r.log).isEmpty());
+    QCOMPARE(findings(r.log).front(), line);
+    // Counted whether or not logged, for qrvn-cli import --strict.
+    ImportRequest request;
+    request.options = quietOptions();
+    request.options.logIncorrectKeys = false;
+    request.options.logWarnings = false;
+    SettingsBlock block = defaultBlock();
+    const ImportResult quiet = importRulesLines(splitLines(text.toStdString()), "t.ini", request, block);
+    QCOMPARE(quiet.counts.notHeld, 1);
+    QCOMPARE(quiet.counts.invalid, 0);
+}
+
+void TestRulesImport::notCarried()
+{
+    // Sections and keys without a setting close the log in one block with their count; keys of
+    // a section whose reader stopped early still count as carried.
+    const Imported r = importText("[General]\nCrateMinimum=2\nNoSuchKey=1\n[Maximums]\nAnim=200\nUnits=500\n"
+                                  "[APC]\nPassengers=5\nStrength=40000\nArmor=heavy\n[Empty]\n");
+    const QStringList lines = findings(r.log);
+    const QStringList tail = lines.mid(lines.size() - 4);
+    QCOMPARE(tail,
+             QStringList({"    NoSuchKey key in [General]: no setting carries it. (NoSuchKey=1).",
+                          "    Section [Maximums] (2 keys): no setting carries it.",
+                          "    Passengers key in [APC]: no setting carries it. (Passengers=5).",
+                          "    3 not carried: a compile of these settings does not write these sections and keys."}));
+    QCOMPARE(r.log[r.log.size() - 8], "Not carried.");
+    // With part of the file selected, the block still lists only what no setting carries.
+    ImportOptions some = quietOptions();
+    some.selection.setAllGroups(false);
+    some.selection.setGroup(ImportGroup::Infantry, true);
+    const Imported part = importText("[General]\nCrateMinimum=2\n[Maximums]\nAnim=200\n", some);
+    QCOMPARE(findings(part.log),
+             QStringList({"    Section [Maximums] (1 key): no setting carries it.",
+                          "    1 not carried: a compile of these settings does not write these sections and keys."}));
+}
+
+void TestRulesImport::notCarriedAcrossTwoFiles()
+{
+    // An Aftermath file read on top of the rules file: a section both files hold is one section,
+    // listed once with the keys of both; a line without a value does not hide the rules file's
+    // value (the game drops it); a header the game spells otherwise is not read on top.
+    RulesLines lines = splitLines("[General]\nCrateMinimum=2\nNoSuchKey=1\n[Maximums]\nAnim=200\n"
+                                  "[APC]\nPassengers=5\n[HOSP]\nCost=300\n[DOG]\nStrength=10\n");
+    const std::size_t aftermathStart = lines.size();
+    for (std::string& l : splitLines("[General]\nNoSuchKey=2\nOther=3\n[Maximums]\nAnim=300\nUnits=500\n"
+                                     "[APC]\nPassengers=6\n[HOSP]\nCost=\n[dog]\nStrength=99\n"))
+        lines.push_back(std::move(l));
+    ImportRequest request;
+    request.options = quietOptions();
+    request.clock = [] { return 0.0; };
+    SettingsBlock block = defaultBlock();
+    const ImportResult r = importRulesLines(lines, "two.ini", request, block, aftermathStart);
+    QCOMPARE(block.getInt(f::general::CrateMinimum), 2);
+    QCOMPARE(block.getInt(f::structures::Cost, number("HOSP", structureList())), 300);
+    QCOMPARE(block.getInt(f::infantry::Strength, number("DOG", infantryList())), 10);
+    QCOMPARE(r.counts.invalid, 0);
+
+    // The game finds keys by their exact spelling: an Aftermath [Easy] that spells FirePower
+    // otherwise still lacks it, so the game resets it to 1 and not to the rules file's value.
+    RulesLines easy = splitLines("[Easy]\nFirePower=1.5\nArmor=1.2\n");
+    const std::size_t easyStart = easy.size();
+    easy.push_back("[Easy]");
+    easy.push_back("Firepower=2");
+    SettingsBlock reset = defaultBlock();
+    importRulesLines(easy, "easy.ini", request, reset, easyStart);
+    QCOMPARE(reset.getFloat(f::difficulty::Firepower, 1), 1.0f);
+    QCOMPARE(reset.getFloat(f::difficulty::Armor, 1), 1.0f);
+
+    QCOMPARE(findings(r.log),
+             QStringList({"    *   Section [dog] is ignored by the game: it reads [DOG].",
+                          "    NoSuchKey key in [General]: no setting carries it. (NoSuchKey=2).",
+                          "    Other key in [General]: no setting carries it. (Other=3).",
+                          "    Section [Maximums] (2 keys): no setting carries it.",
+                          "    Passengers key in [APC]: no setting carries it. (Passengers=6).",
+                          "    4 not carried: a compile of these settings does not write these sections and keys."}));
+}
+
 void TestRulesImport::stockFiles()
 {
-    QSKIP("written once the defaults follow the stock game (compile branch)");
+    // The stock files' quirks, as the game has them, are in the log: misspelt keys and keys the
+    // game never reads are ignored by the game; sections and keys without a setting are listed.
+    QRVN_REQUIRE_STOCK_RULES();
+    ImportRequest request;
+    request.file = qrvn::test::stockRulesDir() / "RULES.INI";
+    request.aftermathFile = qrvn::test::stockRulesDir() / "AFTRMATH.INI";
+    request.options.logSuccesses = false;
+    SettingsBlock block = defaultBlock();
+    const ImportResult both = importRulesFile(request, block);
+    QCOMPARE(both.status, ImportStatus::Converted);
+    const QStringList log = toList(both.log);
+    const QString ignored = "    *   %1 key in %2 is ignored by the game: %3. (%1=%4).";
+    QStringList expected{
+        ignored.arg("Firepower", "[Easy]", "it reads FirePower", "1.2"),
+        ignored.arg("Firepower", "[Difficult]", "it reads FirePower", ".8"),
+        ignored.arg("NoMovingFire", "[SHOK]", "it never reads this key here", "yes"),
+        ignored.arg("LZScanRadius", "Computer Movement Settings", "it never reads this key here", "16"),
+        "    *   Projectile key in [Camera] was not valid. (INIVISBLE).",
+        "    GameSpeeBias key in [General]: no setting carries it. (GameSpeeBias=1).",
+        "    Section [Maximums] (20 keys): no setting carries it.",
+        "    Passengers key in [APC]: no setting carries it. (Passengers=5).",
+        "    Repariable key in [CYCL]: no setting carries it. (Repariable=false).",
+        "    *   The last line of AFTRMATH.INI has no line end, so the game never reads it; neither does this import. "
+        "(Ammo=10)."};
+    for (const char* p : {"FROG", "HeatSeeker", "Lobbed", "Catapult", "Ballistic"})
+        expected << ignored.arg("Inaccurate", QString("[%1]").arg(p), "it reads Inaccuate", "yes");
+    for (const QString& line : expected)
+        QVERIFY2(log.contains(line), qPrintable(line));
+    // Camera's projectile, and the empty Owner and Cost lines of HOSP and BIO.
+    QCOMPARE(both.counts.invalid, 5);
+    QCOMPARE(both.counts.missingSections.size(), std::size_t(0));
+    QCOMPARE(both.counts.notHeld, 0);
+
+    // RULES.INI alone lacks the Aftermath objects.
+    request.aftermathFile.reset();
+    block = defaultBlock();
+    const ImportResult rules = importRulesFile(request, block);
+    const std::set<std::string> missing = {"[STNK]",
+                                           "[CARR]",
+                                           "[CTNK]",
+                                           "[TTNK]",
+                                           "[DTRK]",
+                                           "[QTNK]",
+                                           "[MSUB]",
+                                           "[SHOK]",
+                                           "[MECH]",
+                                           "[AirAssault]",
+                                           "[PortaTesla]",
+                                           "[TTankZap]",
+                                           "[GoodWrench]",
+                                           "[SubSCUD]",
+                                           "[APTusk]",
+                                           "[Democharge]",
+                                           "[Mechanical]",
+                                           "[Aftermath]"};
+    QVERIFY(rules.counts.missingSections == missing);
 }
 
 QTEST_GUILESS_MAIN(TestRulesImport)

@@ -1,4 +1,5 @@
 #include "model/defaults.h"
+#include "rules/gamereader.h"
 #include "rules/ruleswriter.h"
 
 #include <QTest>
@@ -108,7 +109,13 @@ void TestRulesWriter::ownersUseTheGameNames()
     b.setInt(owner, 0, 1, 0);
     b.setInt(owner, 0, 1, 6);
     const Lines out = objects(b, true);
-    QVERIFY(hasLine(section(out, "V2RL"), "Owner=Neutral"));
+    // No owner flag: a word that names no house, which the game reads as no owner at all (the
+    // house Neutral would be an owner).
+    QVERIFY(hasLine(section(out, "V2RL"), "Owner=none"));
+    QVERIFY(game::parseOwners("none").empty());
+    b.setInt(fields::structures::Owner, 0, 1, 0);
+    b.setInt(fields::structures::Owner, 0, 1, 1);
+    QVERIFY(hasLine(section(objects(b, true), "IRON"), "Owner=none; Means no-one can build it!"));
 }
 
 void TestRulesWriter::generalKeysInTheGameSpelling()

@@ -11,6 +11,7 @@ constexpr std::uint16_t Own_allies = 1u << 0;
 constexpr std::uint16_t Own_soviet = 1u << 1;
 
 // Identifier, display name, TechLevel, Prerequisite1, Prerequisite2 (structure numbers), owners.
+// Owners 0: nobody owns it, as in the stock game (hospital, lab, fences, barrels, mines, larvae, ants).
 constexpr ObjectEntry kStructures[] = {
     {"IRON", "Iron Curtain", 12, 25, 0, Own_soviet},
     {"FCOM", "Forward Comm Centre", -1, 0, 0, Own_soviet},
@@ -38,8 +39,8 @@ constexpr ObjectEntry kStructures[] = {
     {"APWR", "Advanced Power Plant", 8, 23, 0, Own_allies | Own_soviet},
     {"STEK", "Soviet Technology Centre", 6, 5, 18, Own_soviet},
     {"BARR", "Soviet Barracks", 1, 23, 0, Own_soviet},
-    {"HOSP", "Hospital", -1, 0, 0, Own_allies | Own_soviet},
-    {"BIO", "Bio-research Lab", -1, 0, 0, Own_allies | Own_soviet},
+    {"HOSP", "Hospital", -1, 0, 0, 0},
+    {"BIO", "Bio-research Lab", -1, 0, 0, 0},
     {"TENT", "Allied Barracks", 1, 23, 0, Own_allies},
     {"KENN", "Kennel", 3, 26, 0, Own_soviet},
     {"FIX", "Repair Depot", 3, 5, 0, Own_allies | Own_soviet},
@@ -47,21 +48,21 @@ constexpr ObjectEntry kStructures[] = {
     {"BRIK", "Concrete Wall", 8, 0, 0, Own_allies | Own_soviet},
     {"FENC", "Wire Fence", 2, 0, 0, Own_soviet},
     {"MISS", "Auxilliary Decorative Building", -1, 0, 0, Own_allies | Own_soviet},
-    {"CYCL", "Chain Link Fence", -1, 0, 0, Own_allies | Own_soviet},
-    {"BARB", "BarbWire Fence", -1, 0, 0, Own_allies | Own_soviet},
-    {"WOOD", "Wood Fence", -1, 0, 0, Own_allies | Own_soviet},
-    {"BARL", "Barrel 1", -1, 0, 0, Own_allies | Own_soviet},
-    {"BRL3", "Barrel 2 (Group)", -1, 0, 0, Own_allies | Own_soviet},
-    {"MINV", "Anti-vehicle Mine", -1, 0, 0, Own_allies | Own_soviet},
-    {"MINP", "Anti-personnel Mine", -1, 0, 0, Own_allies | Own_soviet},
+    {"CYCL", "Chain Link Fence", -1, 0, 0, 0},
+    {"BARB", "BarbWire Fence", -1, 0, 0, 0},
+    {"WOOD", "Wood Fence", -1, 0, 0, 0},
+    {"BARL", "Barrel 1", -1, 0, 0, 0},
+    {"BRL3", "Barrel 2 (Group)", -1, 0, 0, 0},
+    {"MINV", "Anti-vehicle Mine", -1, 0, 0, 0},
+    {"MINP", "Anti-personnel Mine", -1, 0, 0, 0},
     {"FACF", "Fake Construction Site", 1, 0, 0, Own_allies},
     {"WEAF", "Fake Weapons Factory", 3, 15, 0, Own_allies},
     {"SYRF", "Fake Ship Yard", 3, 23, 0, Own_allies},
     {"SPEF", "Fake Sub Pen", -1, 0, 0, Own_soviet},
     {"DOMF", "Fake Radar Dome", 3, 15, 0, Own_allies},
     {"QUEE", "Queen Ant", -1, 23, 0, Own_allies | Own_soviet},
-    {"LAR1", "Larva", -1, 0, 0, Own_allies | Own_soviet},
-    {"LAR2", "Larvae", -1, 0, 0, Own_allies | Own_soviet},
+    {"LAR1", "Larva", -1, 0, 0, 0},
+    {"LAR2", "Larvae", -1, 0, 0, 0},
 };
 
 constexpr ObjectEntry kVehicles[] = {
@@ -91,9 +92,9 @@ constexpr ObjectEntry kVehicles[] = {
     {"TRAN", "Chinook Transport Helicopter", 11, 17, 0, Own_soviet},
     {"HELI", "Longbow Helicopter", 9, 17, 0, Own_allies},
     {"HIND", "Hind Helicopter", 9, 17, 0, Own_soviet},
-    {"ANT1", "Warrior Ant", -1, 0, 0, Own_allies | Own_soviet},
-    {"ANT2", "Fire Ant", -1, 0, 0, Own_allies | Own_soviet},
-    {"ANT3", "Scout Ant", 1, 0, 0, Own_allies | Own_soviet},
+    {"ANT1", "Warrior Ant", -1, 0, 0, 0},
+    {"ANT2", "Fire Ant", -1, 0, 0, 0},
+    {"ANT3", "Scout Ant", 1, 0, 0, 0},
     {"STNK", "Phase Transporter", -1, 5, 3, Own_allies | Own_soviet},
     {"CARR", "Helicopter Carrier", -1, 17, 3, Own_allies | Own_soviet},
     {"CTNK", "Chrono Tank", 12, 3, 0, Own_allies},

@@ -4,6 +4,7 @@
 // dashes) that is taken out again when the step had nothing to say.
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,22 @@ namespace qrvn::core {
 /// of its own to print, so the block points at the help, which says how to reach the maker.
 inline constexpr std::string_view kBugReportAddress = "Pellmoor Software (the program's help says how to reach them)";
 
+/// What an import found, counted whether or not the options log it.
+struct ImportCounts
+{
+    int invalid = 0;                        ///< values that could not be read
+    std::set<std::string> missingSections;  ///< headers looked for and not found
+    int notHeld = 0;                        ///< values the settings could not hold exactly
+    int ignoredByGame = 0;                  ///< lines the game itself ignores
+    int notCarried = 0;                     ///< sections and keys no setting carries
+};
+
 class ImportLog
 {
 public:
+    ImportCounts& counts() { return m_counts; }
+    const ImportCounts& counts() const { return m_counts; }
+
     const std::vector<std::string>& lines() const { return m_lines; }
     std::vector<std::string> takeLines() { return std::move(m_lines); }
     std::size_t size() const { return m_lines.size(); }
@@ -34,6 +48,7 @@ public:
 
 private:
     std::vector<std::string> m_lines;
+    ImportCounts m_counts;
 };
 
 /// Seconds as the closing line writes them: 4 significant digits, trailing zeros dropped,

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace qrvn::core {
@@ -42,19 +43,28 @@ void keepUnselectedCustomNames(const ImportSelection& sel, const SettingsBlock& 
     }
 }
 
+/// The name of a header line as the game reads it (the trimmed text between "[" and the first
+/// "]"), or nullopt when the line is no header.
+std::optional<std::string_view> headerName(std::string_view line)
+{
+    const std::size_t close = line.find(']');
+    if (line.empty() || line.front() != '[' || close == std::string_view::npos)
+        return std::nullopt;
+    return text::trimmed(line.substr(1, close - 1));
+}
+
 // The keys whose value the game resets to a constant when a file holds their section without
 // them: read on top of the rules file, such a section of the Aftermath file does not keep the
-// rules file's value. Keys in the game's spelling.
-std::vector<std::pair<std::string_view, std::string_view>> keysResetWhenAbsent(std::string_view header)
+// rules file's value. Sections and keys in the game's spelling, which alone it finds.
+std::vector<std::pair<std::string_view, std::string_view>> keysResetWhenAbsent(std::string_view name)
 {
     using Keys = std::vector<std::pair<std::string_view, std::string_view>>;
-    const std::string_view name = header.substr(1, header.find(']') - 1);
     const auto in = [&name](auto list) {
-        return std::ranges::any_of(list, [&name](const auto& e) { return equalsIgnoringCase(e.id, name); });
+        return std::ranges::any_of(list, [&name](const auto& e) { return e.id == name; });
     };
-    if (equalsIgnoringCase(name, "General"))
+    if (name == "General")
         return Keys{{"Incoming", "0"}};
-    if (equalsIgnoringCase(name, "Aftermath"))
+    if (name == "Aftermath")
         return Keys{{"CarrierLaunchDelay", "120"}};
     if (in(difficultyList()))
         return Keys{{"FirePower", "1"},
@@ -75,7 +85,7 @@ std::vector<std::pair<std::string_view, std::string_view>> keysResetWhenAbsent(s
         return Keys{{"Image", "none"}};
     if (in(warheadList()))
         return Keys{{"Verses", "100%,100%,100%,100%,100%"}};
-    if (equalsIgnoringCase(name, "Powerups")) {
+    if (name == "Powerups") {
         Keys keys;
         for (const ListEntry& e : powerupList())
             keys.emplace_back(e.id, "0,NONE");
@@ -85,28 +95,31 @@ std::vector<std::pair<std::string_view, std::string_view>> keysResetWhenAbsent(s
 }
 
 // Gives every section of the second file (filtered lines from `start` on) the constant of each
-// key that the game resets when the section lacks it.
+// key that the game resets when the section lacks it. A line without a value does not count:
+// the game drops it.
 void addResetKeys(RulesLines& lines, std::size_t start)
 {
     for (std::size_t i = start; i < lines.size(); ++i) {
-        if (lines[i].empty() || lines[i].front() != '[' || lines[i].find(']') == std::string::npos)
+        const auto name = headerName(lines[i]);
+        if (!name)
             continue;
-        const auto keys = keysResetWhenAbsent(lines[i]);
+        const auto keys = keysResetWhenAbsent(*name);
         if (keys.empty())
             continue;
         std::size_t end = i + 1;
-        while (end < lines.size() && (lines[end].empty() || lines[end].front() != '['))
+        while (end < lines.size() && !headerName(lines[end]))
             ++end;
         std::vector<std::string> added;
         for (const auto& [key, value] : keys) {
-            const bool present =
-                std::any_of(lines.begin() + std::ptrdiff_t(i) + 1,
-                            lines.begin() + std::ptrdiff_t(end),
-                            [&key](const std::string& l) {
-                                const std::size_t eq = l.find('=');
-                                return eq != std::string::npos
-                                       && equalsIgnoringCase(text::trimmed(std::string_view(l).substr(0, eq)), key);
-                            });
+            const bool present = std::any_of(lines.begin() + std::ptrdiff_t(i) + 1,
+                                             lines.begin() + std::ptrdiff_t(end),
+                                             [&key](const std::string& l) {
+                                                 const std::size_t eq = l.find('=');
+                                                 const std::string_view view(l);
+                                                 return eq != std::string::npos
+                                                        && text::trimmed(view.substr(0, eq)) == key
+                                                        && !text::trimmed(view.substr(eq + 1)).empty();
+                                             });
             if (!present)
                 added.push_back(std::string(key) + "=" + std::string(value));
         }
@@ -130,7 +143,86 @@ void startFrom(const ImportRequest& request, SettingsBlock& block)
         keepUnselectedCustomNames(request.options.selection, before, block);
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+/// The closing block: every section that no step read and every key of a read section that no
+/// reader asked for, with their count.
+void logNotCarried(const SectionIndex& sections, ImportLog& log)
+{
+    std::vector<std::string> lines;
+    for (const SectionIndex::Header& h : sections.headers()) {
+        if (h.handled && h.section == nullptr)
+            continue;  // logged by a step (the game ignores it)
+        if (h.section == nullptr) {
+            // A section without a single key line is nothing to the game either.
+            const std::size_t keys = Section(h.second, h.lines).keys().size();
+            if (keys > 0)
+                lines.push_back("    Section " + std::string(h.line) + " (" + std::to_string(keys)
+                                + (keys == 1 ? " key" : " keys") + "): no setting carries it.");
+            continue;
+        }
+        for (const Section::Key& k : h.section->keys())
+            if (!h.section->wasRead(k.name))
+                lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
+                                + ": no setting carries it. (" + std::string(k.name) + "=" + std::string(k.value)
+                                + ").");
+    }
+    log.counts().notCarried = static_cast<int>(lines.size());
+    if (lines.empty())
+        return;
+    log.beginBlock("Not carried.", 12);
+    for (std::string& l : lines)
+        log.add(std::move(l));
+    log.add("    " + std::to_string(log.counts().notCarried)
+            + " not carried: a compile of these settings does not write these sections and keys.");
+}
+
+/// The game's loader keeps at most 127 characters of a line and never sees a last line that has
+/// no line end. The lines of one file lose what the game does not read; `notices` says so.
+void loadAsTheGame(RulesLines& lines,
+                   std::string_view bytes,
+                   const std::string& fileName,
+                   std::vector<std::string>& notices)
+{
+    constexpr std::size_t kLineLength = 127;
+    const auto meaningful = [](std::string_view text) {
+        text = text.substr(0, text.find(';'));
+        return !text::trimmed(text).empty();
+    };
+    if (!bytes.empty() && bytes.back() != '\n' && !lines.empty()) {
+        if (meaningful(lines.back()))
+            notices.push_back("    *   The last line of " + fileName
+                              + " has no line end, so the game never reads it; neither does this import. ("
+                              + lines.back() + ").");
+        lines.pop_back();
+    }
+    for (std::string& line : lines) {
+        if (line.size() <= kLineLength)
+            continue;
+        if (meaningful(std::string_view(line).substr(kLineLength)) && line.find(';') >= kLineLength)
+            notices.push_back("    *   A line of " + fileName + " is longer than the " + std::to_string(kLineLength)
+                              + " characters the game reads; the rest is cut as the game cuts it. (" + line + ").");
+        line.resize(kLineLength);
+    }
+}
+
 }  // namespace
+
+bool looksLikeRulesText(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return false;
+    if (bytes.find('\0') != std::string_view::npos)
+        return false;
+    const std::string_view head = bytes.substr(0, 4096);
+    std::size_t control = 0;
+    for (const char ch : head) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A)
+            ++control;
+    }
+    return control * 8 <= head.size();
+}
 
 std::optional<FileError> readFileBytes(const std::filesystem::path& path, std::string& bytes)
 {
@@ -166,14 +258,28 @@ std::optional<std::filesystem::path> findAftermathBeside(const std::filesystem::
 
 ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
 {
-    ImportResult result;
     std::string bytes;
     if (auto error = readFileBytes(request.file, bytes)) {
+        ImportResult result;
         result.status = ImportStatus::Unreadable;
         result.error = std::move(error);
         return result;
     }
+    return importRulesText(std::move(bytes), request.file.string(), request, block);
+}
+
+ImportResult importRulesText(std::string bytes, std::string_view name, const ImportRequest& request, SettingsBlock& block)
+{
+    ImportResult result;
+    if (!looksLikeRulesText(bytes)) {
+        result.status = ImportStatus::NotText;
+        result.message = std::string(name) + ": not a rules text file (UTF-16 text or binary data)";
+        return result;
+    }
+    const std::string fileName = std::filesystem::path(name).filename().string();
     RulesLines lines = splitLines(bytes);
+    std::vector<std::string> notices;
+    loadAsTheGame(lines, bytes, fileName, notices);
 
     std::optional<std::filesystem::path> aftermath = request.aftermathFile;
     if (!aftermath && request.askAftermath) {
@@ -198,12 +304,18 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
             result.error = std::move(error);
             return result;
         }
-        appendLines(lines, bytes);
+        if (!looksLikeRulesText(bytes)) {
+            result.status = ImportStatus::NotText;
+            result.message = aftermath->string() + ": not a rules text file (UTF-16 text or binary data)";
+            return result;
+        }
+        RulesLines more = splitLines(bytes);
+        loadAsTheGame(more, bytes, aftermath->filename().string(), notices);
+        lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     std::string().swap(bytes);
 
-    ImportResult converted =
-        importRulesLines(std::move(lines), request.file.filename().string(), request, block, aftermathStart);
+    ImportResult converted = importRulesLines(std::move(lines), fileName, request, block, aftermathStart, notices);
     converted.aftermathAppended = aftermath.has_value();
     return converted;
 }
@@ -212,7 +324,8 @@ ImportResult importRulesLines(RulesLines lines,
                               std::string_view fileName,
                               const ImportRequest& request,
                               SettingsBlock& block,
-                              std::size_t aftermathStart)
+                              std::size_t aftermathStart,
+                              std::span<const std::string> notices)
 {
     const auto clock = request.clock ? request.clock : std::function<double()>(steadySeconds);
     const double started = clock();
@@ -235,6 +348,25 @@ ImportResult importRulesLines(RulesLines lines,
     ImportLog log;
     log.add("Conversion log for :" + std::string(fileName) + ".");
     startFrom(request, block);
+    for (const std::string& notice : notices) {
+        ++log.counts().ignoredByGame;
+        if (request.options.logIncorrectKeys)
+            log.add(notice);
+    }
+    for (const auto& [first, file] : {std::pair<std::size_t, std::string_view>{0, "The file"},
+                                      std::pair<std::size_t, std::string_view>{aftermathStart, "The Aftermath file"}}) {
+        if (first >= lines.size() || !lines[first].starts_with(kUtf8Mark)
+            || !lines[first].substr(kUtf8Mark.size()).starts_with('['))
+            continue;
+        // The game sees no section header on the marked first line, so it skips everything up
+        // to the next header; so does this import.
+        ++log.counts().ignoredByGame;
+        if (request.options.logIncorrectKeys)
+            log.add("    *   " + std::string(file)
+                    + " starts with a UTF-8 byte-order mark: the game does not see its first section "
+                    + lines[first].substr(kUtf8Mark.size())
+                    + " and reads nothing up to the next section header; neither does this import.");
+    }
 
     const SectionIndex sections(lines, aftermathStart);
     std::string_view current = "Resetting Settings";
@@ -250,6 +382,25 @@ ImportResult importRulesLines(RulesLines lines,
         result.failure = e.what();
         log.internalError(e.what(), current);
     }
+    if (request.options.selection.everything()) {
+        logNotCarried(sections, log);
+    } else {
+        // What a whole import reads: a quiet run of every step over a scratch block.
+        const SectionIndex all(lines, aftermathStart);
+        ImportOptions quiet = request.options;
+        quiet.selection = ImportSelection();
+        ImportLog scratchLog;
+        SettingsBlock scratch = block;
+        for (const ConversionStep& step : conversionSteps()) {
+            StepContext context{all, scratchLog, quiet, scratch, step.stepText};
+            try {
+                runConversionStep(step, context);
+            } catch (const std::exception&) {
+                // The real run above has logged it.
+            }
+        }
+        logNotCarried(all, log);
+    }
 
     log.add("Time elasped : " + elapsedSecondsText(clock() - started, request.decimalSeparator) + " seconds");
     log.add(" Log Created with " + request.appTitle + ", version " + request.versionText + ".");
@@ -257,6 +408,7 @@ ImportResult importRulesLines(RulesLines lines,
         log.add("No logging events were triggered");
         log.add("N.B. This is not an error, it depends on what events you wanted logged.");
     }
+    result.counts = log.counts();
     result.log = log.takeLines();
     return result;
 }

@@ -10,6 +10,7 @@
 
 #include "files/settingsfile.h"
 #include "model/settingsblock.h"
+#include "rules/importlog.h"
 #include "rules/importoptions.h"
 #include "rules/progress.h"
 #include "rules/rulestext.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,7 @@ enum class ImportStatus
     Unreadable,  ///< the file (or the Aftermath file) could not be read; nothing changed
     Cancelled,   ///< Cancel at the Aftermath question or while filtering comments; nothing changed
     Empty,       ///< the file holds no lines; nothing changed
+    NotText,     ///< UTF-16 text or binary data, not a rules text; nothing changed (see `message`)
 };
 
 struct ImportResult
@@ -70,6 +73,8 @@ struct ImportResult
     ImportStatus status = ImportStatus::Converted;
     std::vector<std::string> log;
     std::optional<FileError> error;  ///< for Unreadable
+    std::string message;             ///< for NotText: "PATH: not a rules text file (...)"
+    ImportCounts counts;             ///< what the log reports, counted whatever the options log
     /// The message of a failure that escaped a conversion step: the remaining steps were skipped
     /// and the window shows it in an error box before the log.
     std::string failure;
@@ -78,19 +83,28 @@ struct ImportResult
 
 /// Imports `request.file` into `block`.
 ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block);
+/// The same for a rules text already read (standard input): `name` stands for the file in messages
+/// and the log; the request's file is used only to look for an Aftermath file beside it.
+ImportResult importRulesText(std::string bytes, std::string_view name, const ImportRequest& request, SettingsBlock& block);
 
 /// The import from lines already loaded (the file's and any appended ones): comment filter
 /// onwards. `fileName` is what the log's first line names. The lines from `aftermathStart` on
-/// are an Aftermath file, read on top of the rules file as the game reads it.
+/// are an Aftermath file, read on top of the rules file as the game reads it. `notices` are
+/// lines about what the loading cut as the game cuts it, logged first.
 ImportResult importRulesLines(RulesLines lines,
                               std::string_view fileName,
                               const ImportRequest& request,
                               SettingsBlock& block,
-                              std::size_t aftermathStart = SectionIndex::kNoSecondFile);
+                              std::size_t aftermathStart = SectionIndex::kNoSecondFile,
+                              std::span<const std::string> notices = {});
 
 /// The Aftrmath.ini beside `file`, found regardless of letter case, or nullopt. The file itself
 /// never counts as its own Aftermath file.
 std::optional<std::filesystem::path> findAftermathBeside(const std::filesystem::path& file);
+
+/// Whether `bytes` can be a rules text: not UTF-16 (no byte-order mark of it, no NUL byte) and
+/// not binary data (mostly printable characters).
+bool looksLikeRulesText(std::string_view bytes);
 
 /// Reads a whole file's bytes; a FileError when it is missing or unreadable.
 std::optional<FileError> readFileBytes(const std::filesystem::path& path, std::string& bytes);

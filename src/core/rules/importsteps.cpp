@@ -5,6 +5,7 @@
 #include "rules/rulesreader.h"
 #include "text/numberparse.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -20,9 +21,12 @@ enum class Kind : std::uint8_t
     Float,
     List,
     Name,
-    Prereq1,
-    Prereq2,
+    Prereq1,  ///< both prerequisites: field and custom name the two fields
     Owner,
+    NumberFlag,
+    MovieTime,  ///< a compile always writes MovieTime=.06
+    GroundFlag,
+    Unread,
     Image,
     Weapon,
     Report,
@@ -57,6 +61,15 @@ constexpr KeySpec L(KeyName k, const Field& fd, NameListId l)
 constexpr KeySpec K(Kind kind, const Field& fd)
 {
     return {{}, kind, fd};
+}
+constexpr KeySpec Prereqs(const Field& first, const Field& second)
+{
+    return {{}, Kind::Prereq1, first, NameListId::YesNo, second};
+}
+/// A key the game never reads in this section: logged as ignored, never read.
+constexpr KeySpec U(KeyName k)
+{
+    return {k, Kind::Unread, {}};
 }
 constexpr KeySpec Img(const Field& fd, NameListId l, const Field& custom)
 {
@@ -104,32 +117,31 @@ constexpr KeySpec kRepair[] = {I({"RefundPercent"}, g::RefundPercent),
                                I({"RepairStep"}, g::RepairStep),
                                I({"URepairPercent"}, g::URepairPercent),
                                I({"URepairStep"}, g::URepairStep)};
-constexpr KeySpec kCombat[] = {
-    F({"TurboBoost"}, g::TurboBoost),
-    F({"BallisticScatter"}, g::BallisticScatter),
-    F({"HomingScatter"}, g::HomingScatter),
-    F({"C4Delay"}, g::C4Delay),
-    F({"Crush"}, g::Crush),
-    F({"ExpSpread"}, g::ExpSpread),
-    I({"APMineDamage"}, g::APMineDamage),
-    I({"AVMineDamage"}, g::AVMineDamage),
-    I({"AtomDamage"}, g::AtomDamage),
-    I({"BridgeStrength"}, g::BridgeStrength),
-    I({"FireSupress"}, g::FireSupress),
-    I({"MaxDamage"}, g::MaxDamage),
-    I({"MinDamage"}, g::MinDamage),
-    I({"ProneDamage"}, g::ProneDamage),
-    I({"Incoming"}, g::Incoming),
-    // The game reads OreExplosive as a number, so our writer writes 1 or 0; the words still count.
-    L({"OreExplosive"}, g::OreExplosive, NameListId::ZeroOneYesNo),
-    Y({"PlayerAutoCrush"}, g::PlayerAutoCrush),
-    Y({"PlayerReturnFire"}, g::PlayerReturnFire),
-    Y({"PlayerScatter"}, g::PlayerScatter),
-    Y({"TreeTargeting"}, g::TreeTargeting)};
+constexpr KeySpec kCombat[] = {F({"TurboBoost"}, g::TurboBoost),
+                               F({"BallisticScatter"}, g::BallisticScatter),
+                               F({"HomingScatter"}, g::HomingScatter),
+                               F({"C4Delay"}, g::C4Delay),
+                               F({"Crush"}, g::Crush),
+                               F({"ExpSpread"}, g::ExpSpread),
+                               I({"APMineDamage"}, g::APMineDamage),
+                               I({"AVMineDamage"}, g::AVMineDamage),
+                               I({"AtomDamage"}, g::AtomDamage),
+                               I({"BridgeStrength"}, g::BridgeStrength),
+                               I({"FireSupress"}, g::FireSupress),
+                               I({"MaxDamage"}, g::MaxDamage),
+                               I({"MinDamage"}, g::MinDamage),
+                               I({"ProneDamage"}, g::ProneDamage),
+                               I({"Incoming"}, g::Incoming),
+                               // The game reads OreExplosive as a number: the word yes is 0 to it.
+                               {{"OreExplosive"}, Kind::NumberFlag, g::OreExplosive},
+                               Y({"PlayerAutoCrush"}, g::PlayerAutoCrush),
+                               Y({"PlayerReturnFire"}, g::PlayerReturnFire),
+                               Y({"PlayerScatter"}, g::PlayerScatter),
+                               Y({"TreeTargeting"}, g::TreeTargeting)};
 constexpr KeySpec kIncome[] = {F({"OreTruckRate"}, g::OreTruckRate),
                                F({"SurvivorRate"}, g::SurvivorRate),
                                F({"BuildSpeed"}, g::BuildSpeed),
-                               F({"BuildUpTime"}, g::BuildupTime),
+                               F({"BuildupTime"}, g::BuildupTime),
                                I({"BailCount"}, g::BailCount),
                                I({"GemValue"}, g::GemValue),
                                I({"GoldValue"}, g::GoldValue),
@@ -139,7 +151,7 @@ constexpr KeySpec kIncome[] = {F({"OreTruckRate"}, g::OreTruckRate),
                                Y({"SeparateAircraft"}, g::SeparateAircraft)};
 constexpr KeySpec kAudioVisual[] = {F({"IdleActionFrequency"}, g::IdleActionFrequency),
                                     F({"MessageDelay"}, g::MessageDelay),
-                                    F({"MovieTime"}, g::MovieTime),
+                                    {{"MovieTime"}, Kind::MovieTime, g::MovieTime},
                                     F({"SavourDelay"}, g::SavourDelay),
                                     F({"ShroudRate"}, g::ShroudRate),
                                     F({"TimerWarning"}, g::TimerWarning),
@@ -163,7 +175,7 @@ constexpr KeySpec kComputerMovement[] = {F({"TeamDelay"}, g::TeamDelay),
                                          Y({"CurleyShuffle"}, g::CurleyShuffle),
                                          Y({"MineAware"}, g::MineAware),
                                          I({"DamageDelay"}, g::DamageDelay),
-                                         I({"LZScanRadius"}, g::LZScanRadius),
+                                         U({"LZScanRadius"}),
                                          I({"SuspendPriority"}, g::SuspendPriority)};
 constexpr KeySpec kMiscellaneous[] = {Y({"FineDiffControl"}, g::FineDiffControl), Y({"MCVUndeploy"}, g::MCVUndeploy)};
 
@@ -175,8 +187,8 @@ constexpr KeySpec kRecharge[] = {F({"Chrono"}, rc::Chrono),
                                  F({"IronCurtain"}, rc::IronCurtain),
                                  F({"Nuke"}, rc::Nuke),
                                  F({"ParaBomb"}, rc::ParaBomb),
-                                 F({"ParaTrooper"}, rc::Paratrooper),
-                                 F({"Saboteur"}, rc::Saboteur),
+                                 F({"Paratrooper"}, rc::Paratrooper),
+                                 U({"Saboteur"}),
                                  F({"Sonar"}, rc::Sonar),
                                  F({"SpyPlane"}, rc::SpyPlane)};
 namespace ai = f::ai;
@@ -186,7 +198,7 @@ constexpr KeySpec kAI[] = {F({"AttackInterval"}, ai::AttackInterval),
                            F({"PathDelay"}, ai::PathDelay),
                            F({"OreNearScan"}, ai::OreNearScan),
                            F({"OreFarScan"}, ai::OreFarScan),
-                           F({"AutoCreateTime"}, ai::AutocreateTime),
+                           F({"AutocreateTime"}, ai::AutocreateTime),
                            F({"InfantryBaseMult", "InfantryBaseMulti"}, ai::InfantryBaseMulti),
                            I({"PowerSurplus"}, ai::PowerSurplus),
                            I({"BaseSizeAdd"}, ai::BaseSizeAdd),
@@ -228,7 +240,7 @@ constexpr KeySpec kMultiplayerFlags[] = {Y({"ShadowGrow"}, mp::ShadowGrow),
                                          Y({"Bases"}, mp::Bases),
                                          Y({"OreGrows"}, mp::OreGrows),
                                          Y({"Crates"}, mp::Crates),
-                                         Y({"AIPlayers"}, mp::AIPlayers),
+                                         U({"AIPlayers"}),
                                          Y({"CaptureTheFlag"}, mp::CaptureTheFlag)};
 namespace am = f::aftermath;
 constexpr KeySpec kAftermath[] = {I({"MTankDistance"}, am::MTankDistance),
@@ -236,19 +248,19 @@ constexpr KeySpec kAftermath[] = {I({"MTankDistance"}, am::MTankDistance),
                                   I({"QuakeBuildingDamage"}, am::QuakeBuildingDamage),
                                   I({"QuakeInfantryDamage"}, am::QuakeInfantryDamage),
                                   I({"QuakeDelay"}, am::QuakeDelay),
-                                  I({"CarrierlaunchDelay"}, am::CarrierLaunchDelay)};
+                                  I({"CarrierLaunchDelay"}, am::CarrierLaunchDelay)};
 namespace co = f::countries;
-constexpr KeySpec kCountry[] = {F({"FirePower"}, co::Firepower),
-                                F({"GroundSpeed"}, co::Groundspeed),
-                                F({"AirSpeed"}, co::Airspeed),
+constexpr KeySpec kCountry[] = {F({"Firepower"}, co::Firepower),
+                                F({"Groundspeed"}, co::Groundspeed),
+                                F({"Airspeed"}, co::Airspeed),
                                 F({"Armor"}, co::Armor),
                                 F({"ROF"}, co::ROF),
                                 F({"Cost"}, co::Cost),
                                 F({"BuildTime"}, co::BuildTime)};
 namespace di = f::difficulty;
 constexpr KeySpec kDifficulty[] = {F({"FirePower"}, di::Firepower),
-                                   F({"GroundSpeed"}, di::Groundspeed),
-                                   F({"AirSpeed"}, di::Airspeed),
+                                   F({"Groundspeed"}, di::Groundspeed),
+                                   F({"Airspeed"}, di::Airspeed),
                                    F({"Armor"}, di::Armor),
                                    F({"ROF"}, di::ROF),
                                    F({"Cost"}, di::Cost),
@@ -256,7 +268,7 @@ constexpr KeySpec kDifficulty[] = {F({"FirePower"}, di::Firepower),
                                    F({"RepairDelay"}, di::RepairDelay),
                                    F({"BuildDelay"}, di::BuildDelay),
                                    Y({"ContentScan"}, di::ContentScan),
-                                   Y({"BuildSlowDown"}, di::BuildSlowdown),
+                                   Y({"BuildSlowdown"}, di::BuildSlowdown),
                                    Y({"DestroyWalls"}, di::DestroyWalls)};
 namespace la = f::lands;
 constexpr KeySpec kLand[] = {I({"Foot"}, la::Foot),
@@ -268,8 +280,7 @@ constexpr KeySpec kLand[] = {I({"Foot"}, la::Foot),
 // ---- objects -------------------------------------------------------------------------------
 
 namespace ve = f::vehicles;
-constexpr KeySpec kVehicle[] = {K(Kind::Prereq1, ve::Prerequisite1),
-                                K(Kind::Prereq2, ve::Prerequisite2),
+constexpr KeySpec kVehicle[] = {Prereqs(ve::Prerequisite1, ve::Prerequisite2),
                                 I({"Strength"}, ve::Strength),
                                 L({"Armor"}, ve::Armor, NameListId::Armor),
                                 I({"Sight"}, ve::Sight),
@@ -282,20 +293,19 @@ constexpr KeySpec kVehicle[] = {K(Kind::Prereq1, ve::Prerequisite1),
                                 Img(ve::Image, NameListId::VehicleImage, f::customVehicles::Image),
                                 {{"Primary"}, Kind::Weapon, ve::Primary},
                                 {{"Secondary"}, Kind::Weapon, ve::Secondary},
-                                F({"Reload"}, ve::Reload),
+                                U({"Reload"}),
                                 Y({"SelfHealing"}, ve::SelfHealing),
                                 Y({"Crewed"}, ve::Crewed),
                                 Y({"Cloakable"}, ve::Cloakable),
                                 Y({"Sensors"}, ve::Sensors),
-                                Y({"NoMovingFire"}, ve::NoMovingFire),
+                                {{"NoMovingFire"}, Kind::GroundFlag, ve::NoMovingFire},
                                 Y({"Explodes"}, ve::Explodes),
-                                Y({"Tracked"}, ve::Tracked),
+                                {{"Tracked"}, Kind::GroundFlag, ve::Tracked},
                                 I({"GuardRange"}, kVehicleGuardRange),
                                 {{"Name"}, Kind::Name, ve::Name},
                                 I({"TechLevel"}, ve::TechLevel)};
 namespace st = f::structures;
-constexpr KeySpec kStructure[] = {K(Kind::Prereq1, st::Prerequisite1),
-                                  K(Kind::Prereq2, st::Prerequisite2),
+constexpr KeySpec kStructure[] = {Prereqs(st::Prerequisite1, st::Prerequisite2),
                                   I({"Strength"}, st::Strength),
                                   L({"Armor"}, st::Armor, NameListId::Armor),
                                   I({"Sight"}, st::Sight),
@@ -307,7 +317,7 @@ constexpr KeySpec kStructure[] = {K(Kind::Prereq1, st::Prerequisite1),
                                   Img(st::Image, NameListId::StructureImage, f::customStructures::Image),
                                   {{"Primary"}, Kind::Weapon, st::Primary},
                                   {{"Secondary"}, Kind::Weapon, st::Secondary},
-                                  F({"Reload"}, st::Reload),
+                                  U({"Reload"}),
                                   Y({"SelfHealing"}, st::SelfHealing),
                                   Y({"Crewed"}, st::Crewed),
                                   Y({"Cloakable"}, st::Cloakable),
@@ -328,8 +338,7 @@ constexpr KeySpec kStructure[] = {K(Kind::Prereq1, st::Prerequisite1),
                                   I({"TechLevel"}, st::TechLevel)};
 namespace in = f::infantry;
 constexpr KeySpec kInfantry[] = {
-    K(Kind::Prereq1, in::Prerequisite1),
-    K(Kind::Prereq2, in::Prerequisite2),
+    Prereqs(in::Prerequisite1, in::Prerequisite2),
     I({"Strength"}, in::Strength),
     L({"Armor"}, in::Armor, NameListId::Armor),
     I({"Sight"}, in::Sight),
@@ -341,18 +350,18 @@ constexpr KeySpec kInfantry[] = {
     Img(in::Image, NameListId::InfantryImage, f::customInfantry::Image),
     {{"Primary"}, Kind::Weapon, in::Primary},
     {{"Secondary"}, Kind::Weapon, in::Secondary},
-    F({"Reload"}, in::Reload),
+    U({"Reload"}),
     Y({"SelfHealing"}, in::SelfHealing),
     Y({"Cloakable"}, in::Cloakable),
     Y({"Sensors"}, in::Sensors),
-    Y({"NoMovingFire"}, in::NoMovingFire),
+    U({"NoMovingFire"}),  // read for ground vehicles only
     Y({"Explodes"}, in::Explodes),
     I({"GuardRange"}, in::GuardRange),
     Y({"IsCanine"}, in::IsCanine),
     Y({"DoubleOwned"}, in::DoubleOwned),
-    // The game, its stock file and our writer spell it Infiltrate; older files say Infiltrates.
+    // The game, its stock file and our writer spell it Infiltrate; the game ignores Infiltrates.
     Y({"Infiltrate", "Infiltrates"}, in::Infiltrate),
-    Y({"FraidyCat"}, in::Fraidycat),
+    Y({"Fraidycat"}, in::Fraidycat),
     Y({"Crushable"}, in::Crushable),
     Y({"C4"}, in::C4),
     {{"Name"}, Kind::Name, in::Name},
@@ -375,7 +384,7 @@ namespace pr = f::projectiles;
 constexpr KeySpec kProjectile[] = {
     I({"Arm"}, pr::Arm),
     I({"Frames"}, pr::Frames),
-    I({"RangeLimit"}, pr::RangeLimit),
+    U({"RangeLimit"}),
     I({"ROT"}, pr::ROT),
     Y({"AA"}, pr::AA),
     Y({"AG"}, pr::AG),
@@ -387,7 +396,7 @@ constexpr KeySpec kProjectile[] = {
     Y({"Gigundo"}, pr::Gigundo),
     Y({"High"}, pr::High),
     Img(pr::Image, NameListId::ProjectileImage, f::customProjectiles::Image),
-    // The game reads the misspelt Inaccuate (our writer writes it); Inaccurate is still taken.
+    // The game reads the misspelt Inaccuate (our writer writes it) and ignores Inaccurate.
     Y({"Inaccuate", "Inaccurate"}, pr::Inaccurate),
     Y({"Inviso"}, pr::Inviso),
     Y({"Parachuted"}, pr::Parachuted),
@@ -396,7 +405,7 @@ constexpr KeySpec kProjectile[] = {
     Y({"Rotates"}, pr::Rotates),
     Y({"Shadow"}, pr::Shadow),
     Y({"Translucent"}, pr::Translucent),
-    Y({"Underwater"}, pr::UnderWater)};
+    Y({"UnderWater"}, pr::UnderWater)};
 namespace wh = f::warheads;
 constexpr KeySpec kWarhead[] = {F({"Spread"}, wh::Spread),
                                 Y({"Wall"}, wh::Wall),
@@ -408,12 +417,20 @@ constexpr KeySpec kWarhead[] = {F({"Spread"}, wh::Spread),
 
 // ---- the section reader frame --------------------------------------------------------------
 
+bool vesselOrAircraft(int vehicle)
+{
+    static constexpr std::string_view kIds[] = {
+        "SS", "DD", "CA", "LST", "PT", "MSUB", "CARR", "BADR", "U2", "MIG", "YAK", "TRAN", "HELI", "HIND"};
+    const std::string_view id = vehicleList()[std::size_t(vehicle - 1)].id;
+    return std::ranges::find(kIds, id) != std::end(kIds);
+}
+
 void readKey(KeyReader& r, SettingsBlock& b, const KeySpec& k, int record)
 {
     switch (k.kind) {
     case Kind::Int:
         if (const auto v = r.readInt(k.key))
-            storeChecked(b, k.field, *v, record);
+            storeChecked(r, k.key.name, b, k.field, *v, record);
         break;
     case Kind::Float:
         if (const auto v = r.readFloat(k.key))
@@ -425,20 +442,43 @@ void readKey(KeyReader& r, SettingsBlock& b, const KeySpec& k, int record)
         break;
     case Kind::Name:
         if (const auto v = r.readText(k.key)) {
-            if (fieldTextProblem(k.field, *v, {}))
+            if (fieldTextProblem(k.field, *v, {})) {
                 r.logNotValid(k.key.name, *v);  // a text that would break its line in a rules file
-            else
-                b.setString(k.field, v->substr(0, k.field.capacity), record);
+            } else {
+                const std::string_view kept = v->substr(0, k.field.capacity);
+                b.setString(k.field, kept, record);
+                if (kept.size() < v->size())
+                    r.logNotHeld(k.key.name, kept, *v);
+            }
         }
         break;
     case Kind::Prereq1:
-        readPrerequisite(r, b, k.field, 1, record);
-        break;
-    case Kind::Prereq2:
-        readPrerequisite(r, b, k.field, 2, record);
+        readPrerequisites(r, b, k.field, k.custom, record);
         break;
     case Kind::Owner:
         readOwner(r, b, k.field, record);
+        break;
+    case Kind::MovieTime:
+        if (const auto v = r.readFloat(k.key)) {
+            // The compile writes the fixed line MovieTime=.06, so that is the value the settings
+            // can give the game.
+            b.setFloat(k.field, 0.06f, record);
+            if (*v != 0.06f)
+                r.logNotHeld(k.key.name, ".06 (a compile always writes MovieTime=.06)", r.find(k.key)->second);
+        }
+        break;
+    case Kind::NumberFlag:
+        readNumberFlag(r, b, k.key, k.field);
+        break;
+    case Kind::GroundFlag:
+        // Ships and aircraft are no ground units: the game reads neither key for them.
+        if (vesselOrAircraft(record))
+            r.skipUnread(k.key.name);
+        else if (const auto v = r.readList(k.key, NameListId::YesNo))
+            b.setInt(k.field, *v, record);
+        break;
+    case Kind::Unread:
+        r.skipUnread(k.key.name);
         break;
     case Kind::Image:
         readImage(r, b, k.field, k.list, k.custom, record);
@@ -453,6 +493,28 @@ void readKey(KeyReader& r, SettingsBlock& b, const KeySpec& k, int record)
         readVerses(r, b, k.field, record);
         break;
     }
+}
+
+/// Marks the key a spec reads as read in `s`, so that the closing block does not list it.
+void claim(const Section& s, const KeySpec& k)
+{
+    std::string_view name = k.key.name;
+    switch (k.kind) {
+    case Kind::Prereq1:
+        name = "Prerequisite";
+        break;
+    case Kind::Owner:
+        name = "Owner";
+        break;
+    case Kind::Verses:
+        name = "Verses";
+        break;
+    default:
+        break;
+    }
+    s.key(name);
+    if (!k.key.alternative.empty())
+        s.key(k.key.alternative);
 }
 
 /// Runs `body` as one section reader: a failure stops it with the internal-error block, and a
@@ -473,8 +535,20 @@ template <typename Body> void sectionReader(StepContext& c, const std::string& s
 /// The section's lines, or nullptr when it is missing (logged) or has no lines.
 const Section* extract(StepContext& c, std::string_view header)
 {
+    // The game finds a section by its exact spelling only.
+    const std::vector<std::string_view> others = c.sections.otherSpellings(header);
+    for (const std::string_view spelt : others) {
+        c.sections.markHandled(spelt);
+        ++c.log.counts().ignoredByGame;
+        if (c.options.logIncorrectKeys)
+            c.log.add("    *   Section " + std::string(spelt) + " is ignored by the game: it reads "
+                      + std::string(header) + ".");
+    }
     const Section* s = c.sections.find(header);
     if (s == nullptr) {
+        if (!others.empty())
+            return nullptr;
+        c.log.counts().missingSections.insert(std::string(header));
         if (c.options.logMissingSections)
             c.log.add("    Section " + std::string(header) + " Not Found.");
         return nullptr;
@@ -489,6 +563,10 @@ void readKeys(StepContext& c,
               int record,
               const std::string& successLine)
 {
+    // Every key of the list counts as carried, also when a failure stops the reader early.
+    if (s != nullptr)
+        for (const KeySpec& k : keys)
+            claim(*s, k);
     KeyReader r(s, c.log, c.options, std::move(label));
     sectionReader(c, successLine, [&] {
         for (const KeySpec& k : keys)
@@ -544,28 +622,31 @@ void readMoney(StepContext& c, KeyReader& r)
     if (const auto v = r.readInt({"MaxMoney"})) {
         if (*v > 65535) {
             c.block.setInt(mp::MaxMoney, 65535);
+            ++c.log.counts().notHeld;
             if (logIncorrect)
                 c.log.add("    *   MaxMoney key in MultiPlayer Settings was too high for Quorvane value set to 65535. ("
                           + std::to_string(*v) + ").");
         } else {
-            storeChecked(c.block, mp::MaxMoney, *v);
+            storeChecked(r, "MaxMoney", c.block, mp::MaxMoney, *v);
         }
     }
     const auto money = r.readInt({"Money"});
     if (money) {
         if (*money > 65535) {
             c.block.setInt(mp::Money, 65535);
+            ++c.log.counts().notHeld;
             if (logWarnings)
                 c.log.add(
                     "    *   MinMoney key in MultiPlayer Settings was too high for Quorvane; value set to 65535. ("
                     + std::to_string(*money) + ").");
         } else {
-            storeChecked(c.block, mp::Money, *money);
+            storeChecked(r, "Money", c.block, mp::Money, *money);
         }
     }
     if (c.block.getInt(mp::Money) > c.block.getInt(mp::MaxMoney)) {
         const std::int64_t shown = money ? *money : c.block.getInt(mp::Money);
         c.block.setInt(mp::Money, 0);
+        ++c.log.counts().notHeld;
         if (logWarnings)
             c.log.add("    *   MinMoney key in MultiPlayer Settings is greater than MaxMoney; value set to 0. ("
                       + std::to_string(shown) + ").");
@@ -577,6 +658,10 @@ void convertMulti(StepContext& c)
     const Section* s = extract(c, "[MultiplayerDefaults]");
     if (s == nullptr)
         return;
+    s->key("MaxMoney");
+    s->key("Money");
+    for (const KeySpec& k : kMultiplayerFlags)
+        claim(*s, k);
     KeyReader r(s, c.log, c.options, "MultiPlayer Settings");
     sectionReader(c, "    MultiPlayer section was converted sucessfully", [&] {
         readMoney(c, r);
@@ -706,6 +791,8 @@ void readPowerupParts(StepContext& c, std::string_view name, std::string_view va
     for (int part = 1; part <= 3; ++part) {
         const std::size_t comma = remaining.find(',');
         if (comma == std::string_view::npos) {
+            if (wantsAllParts(name))
+                ++c.log.counts().invalid;
             if (log && wantsAllParts(name))
                 c.log.add(prefix + " was not in the valid format (Shares,Image,Data) -Last is optional. ().");
             continue;
@@ -731,6 +818,8 @@ void readPowerupParts(StepContext& c, std::string_view name, std::string_view va
             if (ok)
                 c.block.setFloat(pu::Data, static_cast<float>(*d), record);
         }
+        if (!ok)
+            ++c.log.counts().invalid;
         if (!ok && log) {
             c.log.add(prefix
                       + (part == 2 ? " contains an error at the Image position . ("
@@ -750,7 +839,10 @@ void convertPowerups(StepContext& c)
         const int record = static_cast<int>(i) + 1;
         KeyReader r(s, c.log, c.options, "Crate Powerups (" + std::string(name) + ")");
         sectionReader(c, "    " + std::string(name) + " line was converted sucessfully", [&] {
-            const auto value = r.readText({name});
+            // The game's key is ParaBomb; the log lines keep the spelling Parabomb.
+            const auto value = r.readText({powerupList()[i].id});
+            if (!value && r.wasIgnored())
+                return;
             if (!value || value->empty()) {
                 if (c.options.logMissingKeys)
                     c.log.add("        " + std::string(name) + " key not found in Powerup Settings.");

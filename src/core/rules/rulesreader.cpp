@@ -2,8 +2,10 @@
 
 #include "model/catalogue.h"
 #include "model/fieldtext.h"
+#include "rules/gamereader.h"
 #include "text/numberparse.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -34,15 +36,10 @@ NameList buildList(NameListId id)
     NameList l;
     switch (id) {
     case NameListId::YesNo:
-    case NameListId::ZeroOneYesNo:
         l.add("NO", 0);
         l.add("YES", 1);
         l.add("FALSE", 0);
         l.add("TRUE", 1);
-        if (id == NameListId::ZeroOneYesNo) {
-            l.add("0", 0);
-            l.add("1", 1);
-        }
         break;
     case NameListId::Armor:
         l.addAll(armourList(), 0);
@@ -98,7 +95,7 @@ NameList buildList(NameListId id)
 const NameList& nameList(NameListId id)
 {
     static const auto lists = [] {
-        std::array<NameList, 16> all;
+        std::array<NameList, static_cast<std::size_t>(NameListId::PowerupAnim) + 1> all;
         for (std::size_t i = 0; i < all.size(); ++i)
             all[i] = buildList(static_cast<NameListId>(i));
         return all;
@@ -138,16 +135,38 @@ std::optional<int> lookUp(NameListId id, std::string_view value)
     return std::nullopt;
 }
 
-std::optional<std::pair<std::string_view, std::string_view>> KeyReader::find(KeyName key) const
+std::optional<std::pair<std::string_view, std::string_view>> KeyReader::find(KeyName key)
 {
+    m_ignored = false;
     if (m_section == nullptr)
         return std::nullopt;
-    if (const auto v = m_section->value(key.name))
-        return std::pair{key.name, *v};
-    if (!key.alternative.empty())
-        if (const auto v = m_section->value(key.alternative))
-            return std::pair{key.alternative, *v};
+    if (const auto k = m_section->exactKey(key.name))
+        return std::pair{k->name, k->value};
+    // Another spelling: the game finds keys by their exact spelling only.
+    std::optional<Section::Key> other = m_section->key(key.name);
+    if (!other && !key.alternative.empty())
+        other = m_section->key(key.alternative);
+    if (other) {
+        m_ignored = true;
+        logIgnored(other->name, "it reads " + std::string(key.name), other->value);
+    }
     return std::nullopt;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> KeyReader::take(KeyName key)
+{
+    auto found = find(key);
+    if (!found && !m_ignored)
+        logMissing(key.name);
+    return found;
+}
+
+void KeyReader::skipUnread(std::string_view key)
+{
+    if (m_section == nullptr)
+        return;
+    if (const auto k = m_section->key(key))
+        logIgnored(k->name, "it never reads this key here", k->value);
 }
 
 void KeyReader::logMissing(std::string_view key)
@@ -158,27 +177,50 @@ void KeyReader::logMissing(std::string_view key)
 
 void KeyReader::logNotValid(std::string_view key, std::string_view text)
 {
+    ++m_log.counts().invalid;
     if (m_options.logIncorrectKeys)
         m_log.add(lineAbout(kIncorrectPrefix, key, " key in ", m_label, " was not valid. (") + std::string(text)
                   + ").");
 }
 
+void KeyReader::logIgnored(std::string_view key, std::string_view why, std::string_view value)
+{
+    ++m_log.counts().ignoredByGame;
+    if (m_options.logIncorrectKeys)
+        m_log.add(lineAbout(kIncorrectPrefix, key, " key in ", m_label, " is ignored by the game: ") + std::string(why)
+                  + ". (" + std::string(key) + "=" + std::string(value) + ").");
+}
+
+void KeyReader::logNotHeld(std::string_view key, std::string_view kept, std::string_view text)
+{
+    ++m_log.counts().notHeld;
+    if (m_options.logIncorrectKeys)
+        m_log.add(lineAbout(kIncorrectPrefix, key, " key in ", m_label, " cannot be held exactly; value set to ")
+                  + std::string(kept) + ". (" + std::string(text) + ").");
+}
+
 std::optional<std::int64_t> KeyReader::readInt(KeyName key)
 {
-    const auto found = find(key);
-    if (!found) {
-        logMissing(key.name);
+    const auto found = take(key);
+    if (!found)
         return std::nullopt;
-    }
     const std::string_view text = withoutPercent(text::trimmed(found->second));
+    // A plain whole number is taken as it stands; other forms (2.9, 2E3) are rounded to a
+    // 4-byte float first, then truncated: 2.9 gives 2.
+    if (const auto n = text::parseWholeNumber(text); n && *n >= INT32_MIN && *n <= INT32_MAX)
+        return *n;
     if (const auto d = text::parseDecimal(text)) {
-        // Rounded to a 4-byte float first, then truncated: 2.9 gives 2, 16777217 gives 16777216.
         if (std::fabs(*d) < 3.0e38) {
             const float f = static_cast<float>(*d);
-            if (f >= -2147483648.0f && f < 2147483648.0f)
-                return static_cast<std::int64_t>(f);
+            if (f >= -2147483648.0f && f < 2147483648.0f) {
+                const auto whole = static_cast<std::int64_t>(f);
+                if (*d != std::trunc(*d))
+                    logNotHeld(found->first, std::to_string(whole) + " (whole numbers only)", text);
+                return whole;
+            }
         }
     }
+    ++m_log.counts().invalid;
     if (m_options.logIncorrectKeys)
         m_log.add(lineAbout(kIncorrectPrefix, found->first, " key in ", m_label, " was not a valid integer value. (")
                   + std::string(text) + ").");
@@ -189,7 +231,7 @@ std::optional<float> KeyReader::readFloat(KeyName key)
 {
     const auto found = find(key);
     if (!found) {
-        if (m_options.logMissingKeys)
+        if (!m_ignored && m_options.logMissingKeys)
             m_log.add(lineAbout(kMissingPrefix, key.name, " key not found in ", m_label, "."));
         return std::nullopt;
     }
@@ -197,6 +239,7 @@ std::optional<float> KeyReader::readFloat(KeyName key)
     // A value beyond the range of a 4-byte float is not a value the field can hold.
     if (const auto d = text::parseDecimal(text); d && std::fabs(*d) <= 3.4028234663852886e38)
         return static_cast<float>(*d);
+    ++m_log.counts().invalid;
     if (m_options.logIncorrectKeys)
         m_log.add(
             lineAbout(kIncorrectPrefix, found->first, " key was not a valid floating point value. (", text, ")."));
@@ -205,11 +248,9 @@ std::optional<float> KeyReader::readFloat(KeyName key)
 
 std::optional<int> KeyReader::readList(KeyName key, NameListId list)
 {
-    const auto found = find(key);
-    if (!found) {
-        logMissing(key.name);
+    const auto found = take(key);
+    if (!found)
         return std::nullopt;
-    }
     if (const auto index = lookUp(list, found->second))
         return index;
     logNotValid(found->first, upperCase(found->second));
@@ -218,11 +259,9 @@ std::optional<int> KeyReader::readList(KeyName key, NameListId list)
 
 std::optional<std::string_view> KeyReader::readText(KeyName key)
 {
-    const auto found = find(key);
-    if (!found) {
-        logMissing(key.name);
+    const auto found = take(key);
+    if (!found)
         return std::nullopt;
-    }
     return found->second;
 }
 
@@ -255,43 +294,111 @@ void storeChecked(SettingsBlock& block, const Field& field, std::int64_t value, 
     block.setInt(field, value, record, index);
 }
 
-void readPrerequisite(KeyReader& r, SettingsBlock& block, const Field& target, int part, int record)
+namespace {
+
+std::string rangeText(const Field& field)
+{
+    switch (field.type) {
+    case FieldType::Int8:
+        return "-128 to 127";
+    case FieldType::UInt8:
+    case FieldType::Bool8:
+        return "0 to 255";
+    case FieldType::Int16:
+        return "-32768 to 32767";
+    case FieldType::UInt16:
+        return "0 to 65535";
+    case FieldType::UInt32:
+        return "0 to 4294967295";
+    default:
+        return "-2147483648 to 2147483647";
+    }
+}
+
+/// Splits like the game's strtok on ",": empty parts collapse, parts are not trimmed.
+std::vector<std::string_view> gameTokens(std::string_view s)
+{
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t j = s.find(',', i);
+        const std::size_t end = j == std::string_view::npos ? s.size() : j;
+        if (end > i)
+            out.push_back(s.substr(i, end - i));
+        i = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+void storeChecked(KeyReader& r,
+                  std::string_view key,
+                  SettingsBlock& block,
+                  const Field& field,
+                  std::int64_t value,
+                  int record,
+                  int index)
+{
+    try {
+        storeChecked(block, field, value, record, index);
+    } catch (const RangeCheckError&) {
+        r.logNotHeld(key,
+                     std::to_string(block.getInt(field, record, index)) + " (the field holds " + rangeText(field) + ")",
+                     std::to_string(value));
+        throw;
+    }
+}
+
+void readPrerequisites(KeyReader& r, SettingsBlock& block, const Field& first, const Field& second, int record)
 {
     const KeyName key{"Prerequisite"};
-    const auto found = r.find(key);
-    if (!found) {
-        r.logMissing(key.name);
+    const auto found = r.take(key);
+    if (!found)
         return;
-    }
-    // The value is the whole list, as the game reads it: "TENT" has no second prerequisite,
-    // ",DOME" no first one, and an empty value none at all (our writer writes these forms).
+    // As the game reads the list: every name it knows, in order; unknown names ("None", "xyz")
+    // add nothing. An empty value is no prerequisite.
+    std::vector<int> named;
     const std::string value = upperCase(found->second);
-    const std::size_t comma = value.find(',');
-    const std::string_view text = part == 1                    ? std::string_view(value).substr(0, comma)
-                                  : comma == std::string::npos ? std::string_view()
-                                                               : std::string_view(value).substr(comma + 1);
-    if (text.empty() || text == "NONE")
-        block.setInt(target, 0, record);
-    else if (const auto n = lookUp(NameListId::Structure, text))
-        block.setInt(target, *n, record);
-    else
-        r.logNotValid(key.name, text);
+    for (std::string_view token : gameTokens(value)) {
+        if (token == "NONE")
+            continue;
+        if (const auto n = lookUp(NameListId::Structure, token)) {
+            if (std::ranges::find(named, *n) == named.end())
+                named.push_back(*n);
+        } else {
+            r.logNotValid(key.name, token);
+        }
+    }
+    block.setInt(first, named.size() > 0 ? named[0] : 0, record);
+    block.setInt(second, named.size() > 1 ? named[1] : 0, record);
+    if (named.size() > 2) {
+        const auto id = [](int n) { return std::string(structureList()[std::size_t(n - 1)].id); };
+        r.logNotHeld(key.name, id(named[0]) + "," + id(named[1]), found->second);
+    }
 }
 
 namespace {
 
-/// Storage index of an owner name, or -1. The game's GoodGuy and BadGuy name the same flags as
-/// the plural forms.
+/// Storage index of an owner flag for a house name the game knows, or -1. The game's GoodGuy
+/// and BadGuy are the flags named goodguys and badguys.
 int ownerFlag(std::string_view upperName)
 {
-    for (std::size_t i = 0; i < kOwnerStorageOrder.size(); ++i)
-        if (equalsIgnoringCase(kOwnerStorageOrder[i], upperName))
-            return static_cast<int>(i);
+    const auto flag = [](std::string_view name) {
+        for (std::size_t i = 0; i < kOwnerStorageOrder.size(); ++i)
+            if (equalsIgnoringCase(kOwnerStorageOrder[i], name))
+                return static_cast<int>(i);
+        return -1;
+    };
     if (upperName == "GOODGUY")
-        return ownerFlag("GOODGUYS");
+        return flag("goodguys");
     if (upperName == "BADGUY")
-        return ownerFlag("BADGUYS");
-    return -1;
+        return flag("badguys");
+    if (upperName == "ALLIED")
+        return flag("allies");
+    if (upperName == "GOODGUYS" || upperName == "BADGUYS")
+        return -1;  // the game knows only the singular names
+    return flag(upperName);
 }
 
 }  // namespace
@@ -299,36 +406,59 @@ int ownerFlag(std::string_view upperName)
 void readOwner(KeyReader& r, SettingsBlock& block, const Field& flags, int record)
 {
     const KeyName key{"Owner"};
-    const auto found = r.find(key);
-    if (!found) {
-        r.logMissing(key.name);
+    const auto found = r.take(key);
+    if (!found)
         return;
-    }
     const std::string value = upperCase(found->second);
-    if (value.empty() && r.options().logIncorrectKeys) {
+    if (value.empty()) {
+        // The game drops a line without a value: the owners stay as they were.
         r.logNotValid(key.name, "");
         return;
     }
-    std::array<std::int64_t, 13> remembered{};
-    for (int i = 0; i < 13; ++i) {
-        remembered[static_cast<std::size_t>(i)] = block.getInt(flags, record, i);
-        block.setInt(flags, 0, record, i);
-    }
-    std::size_t start = 0;
-    while (start < value.size()) {
-        std::size_t end = value.find(',', start);
-        if (end == std::string::npos)
-            end = value.size();
-        const std::string_view part = std::string_view(value).substr(start, end - start);
-        if (const int flag = ownerFlag(part); flag >= 0) {
-            block.setInt(flags, 1, record, flag);
-        } else {
-            for (int i = 0; i < 13; ++i)
-                block.setInt(flags, remembered[static_cast<std::size_t>(i)], record, i);
-            r.logNotValid(key.name, part);
+    // The game's list: each house it knows adds its flag, anything else adds nothing, and a
+    // list that names no house it knows means that nobody owns the object.
+    std::array<bool, 13> on{};
+    bool special = false;
+    for (std::string_view token : gameTokens(value)) {
+        if (const int flag = ownerFlag(token); flag >= 0) {
+            on[static_cast<std::size_t>(flag)] = true;
+        } else if (token == "GOODGUYS" || token == "BADGUYS") {
+            r.logIgnored(key.name,
+                         "it knows no house " + std::string(token) + " (it reads "
+                             + (token == "GOODGUYS" ? "GoodGuy" : "BadGuy") + ")",
+                         found->second);
+        } else if (token == "SPECIAL") {
+            special = true;  // a house the settings have no flag for
+        } else if (token != "NONE" && token != "NO") {
+            r.logNotValid(key.name, token);
         }
-        start = end + 1;
     }
+    for (int i = 0; i < 13; ++i)
+        block.setInt(flags, on[static_cast<std::size_t>(i)] ? 1 : 0, record, i);
+    if (special) {
+        std::string kept;
+        for (std::size_t i = 0; i < on.size(); ++i)
+            if (on[i])
+                kept += (kept.empty() ? "" : ",") + std::string(kOwnerStorageOrder[i]);
+        r.logNotHeld(key.name, kept.empty() ? "no owner" : kept, found->second);
+    }
+}
+
+void readNumberFlag(KeyReader& r, SettingsBlock& block, KeyName key, const Field& target)
+{
+    const auto found = r.take(key);
+    if (!found)
+        return;
+    const std::string_view text = text::trimmed(found->second);
+    // The game reads the text as a fixed-point number and keeps bit 0 of its rounded value.
+    block.setInt(target, ((game::parseFixed(text) + 128) >> 8) & 1);
+    if (text::parseDecimal(text))
+        return;
+    const auto word = lookUp(NameListId::YesNo, text);
+    if (!word)
+        r.logNotValid(found->first, upperCase(text));
+    else if (*word == 1)
+        r.logIgnored(found->first, "it reads a number here, so this is 0; value set to 0", found->second);
 }
 
 void readImage(
@@ -336,17 +466,21 @@ void readImage(
 {
     block.setString(custom, "", record);
     const KeyName key{"Image"};
-    const auto found = r.find(key);
-    if (!found) {
-        r.logMissing(key.name);
+    const auto found = r.take(key);
+    if (!found)
+        return;
+    if (const auto n = lookUp(list, found->second)) {
+        block.setInt(number, *n, record);
         return;
     }
-    if (const auto n = lookUp(list, found->second))
-        block.setInt(number, *n, record);
-    else if (fieldTextProblem(custom, found->second, {}))
+    if (fieldTextProblem(custom, found->second, {})) {
         r.logNotValid(key.name, found->second);  // a text that would break its line in a rules file
-    else
-        block.setString(custom, upperCase(found->second.substr(0, custom.capacity)), record);
+        return;
+    }
+    const std::string kept = upperCase(found->second.substr(0, custom.capacity));
+    block.setString(custom, kept, record);
+    if (found->second.size() > custom.capacity)
+        r.logNotHeld(key.name, kept, found->second);
 }
 
 void readWeapon(KeyReader& r, SettingsBlock& block, KeyName key, const Field& target, int record)
@@ -361,29 +495,45 @@ void readReport(KeyReader& r, SettingsBlock& block, const Field& report, const F
 {
     block.setString(custom, "", record);
     const KeyName key{"Report"};
-    const auto found = r.find(key);
-    if (!found) {
-        r.logMissing(key.name);
+    const auto found = r.take(key);
+    if (!found)
+        return;
+    // Names of our list that the game's sound table lacks give no sound.
+    if (equalsIgnoringCase(found->second, "MGUNINF") || equalsIgnoringCase(found->second, "DOGDIE")) {
+        block.setInt(report, 0, record);
+        r.logIgnored(key.name,
+                     equalsIgnoringCase(found->second, "MGUNINF") ? "it knows this sound as MGUNINF1; value set to none"
+                                                                  : "it has no sound of this name; value set to none",
+                     found->second);
         return;
     }
-    if (const auto n = lookUp(NameListId::Sound, found->second))
+    if (const auto n = lookUp(NameListId::Sound, found->second)) {
         block.setInt(report, *n, record);
-    else if (fieldTextProblem(custom, found->second, {}))
+        return;
+    }
+    if (fieldTextProblem(custom, found->second, {})) {
         r.logNotValid(key.name, found->second);  // a text that would break its line in a rules file
-    else
-        block.setString(custom, upperCase(found->second.substr(0, custom.capacity)), record);
+        return;
+    }
+    const std::string kept = upperCase(found->second.substr(0, custom.capacity));
+    block.setString(custom, kept, record);
+    if (found->second.size() > custom.capacity)
+        r.logNotHeld(key.name, kept, found->second);
 }
 
 void readVerses(KeyReader& r, SettingsBlock& block, const Field& verses, int record)
 {
     static constexpr std::array<std::string_view, 5> kArmorNames{"None", "Wood", "Light", "Heavy", "Concrete"};
     const auto value = r.readText(KeyName{"Verses"});
+    if (!value && r.wasIgnored())
+        return;
     std::string rest = std::string(value.value_or("")) + ",";
     std::string_view remaining = rest;
     const bool log = r.options().logIncorrectKeys;
     for (std::size_t i = 0; i < kArmorNames.size(); ++i) {
         const std::size_t comma = remaining.find(',');
         if (comma == std::string_view::npos) {
+            ++r.log().counts().invalid;
             if (log)
                 r.log().add("    *   Verses key in " + r.label()
                             + " was not in the valid format (N%,N%,N%,N%,N%). ().");
@@ -394,7 +544,10 @@ void readVerses(KeyReader& r, SettingsBlock& block, const Field& verses, int rec
         const auto n = text::parseWholeNumber(withoutPercent(entry));
         if (n && *n >= 0 && *n <= 255) {
             block.setInt(verses, *n, record, static_cast<int>(i));
-        } else if (log) {
+            continue;
+        }
+        ++r.log().counts().invalid;
+        if (log) {
             r.log().add("    *   Verses key in " + r.label() + " contains an error at the entry for "
                         + std::string(kArmorNames[i]) + " ( Position " + std::to_string(i + 1) + "). ("
                         + std::string(entry) + ").");

@@ -3,6 +3,7 @@
 #include "text/numberparse.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace qrvn::core {
 
@@ -78,22 +79,66 @@ Section::Section(std::span<const std::string> lines)
 Section::Section(std::span<const std::string> over, std::span<const std::string> under)
     : m_lineCount(over.size() + under.size())
 {
+    struct Line
+    {
+        std::string_view name;
+        std::string_view value;
+    };
+    const auto split = [](std::string_view line) -> std::optional<Line> {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            return std::nullopt;
+        return Line{text::trimmed(line.substr(0, eq)), text::trimmed(line.substr(eq + 1))};
+    };
+    // The game drops a line without a value, so such a line never hides a line of the same key
+    // that has one.
+    std::unordered_set<std::string_view> valued;
+    for (const auto part : {over, under})
+        for (const std::string& line : part)
+            if (const auto l = split(line); l && !l->value.empty())
+                valued.insert(l->name);
     for (const auto part : {over, under})
         for (const std::string& line : part) {
-            const std::size_t eq = line.find('=');
-            if (eq == std::string::npos)
+            const auto l = split(line);
+            if (!l || (l->value.empty() && valued.contains(l->name)))
                 continue;
-            const std::string_view view(line);
-            m_keys.try_emplace(upperCase(text::trimmed(view.substr(0, eq))), text::trimmed(view.substr(eq + 1)));
+            if (!m_exact.try_emplace(l->name, m_order.size()).second)
+                continue;
+            m_keys.try_emplace(upperCase(l->name), m_order.size());
+            m_order.push_back({l->name, l->value});
         }
+    m_read.assign(m_order.size(), false);
 }
 
-std::optional<std::string_view> Section::value(std::string_view key) const
+std::optional<Section::Key> Section::key(std::string_view key) const
 {
     const auto it = m_keys.find(upperCase(key));
     if (it == m_keys.end())
         return std::nullopt;
-    return it->second;
+    m_read[it->second] = true;
+    return m_order[it->second];
+}
+
+std::optional<Section::Key> Section::exactKey(std::string_view key) const
+{
+    const auto it = m_exact.find(key);
+    if (it == m_exact.end())
+        return std::nullopt;
+    m_read[it->second] = true;
+    return m_order[it->second];
+}
+
+std::optional<std::string_view> Section::value(std::string_view key) const
+{
+    if (const auto k = this->key(key))
+        return k->value;
+    return std::nullopt;
+}
+
+bool Section::wasRead(std::string_view key) const
+{
+    const auto it = m_exact.find(key);
+    return it != m_exact.end() && m_read[it->second];
 }
 
 SectionIndex::SectionIndex(const RulesLines& lines, std::size_t secondFile)
@@ -105,36 +150,78 @@ SectionIndex::SectionIndex(const RulesLines& lines, std::size_t secondFile)
             open->end = i;  // a file's last section ends with the file
             open = nullptr;
         }
-        if (lines[i].empty() || lines[i].front() != '[')
+        // As the game reads a header: a line that starts with "[" and holds a "]"; the name is
+        // the text between them, trimmed, and anything after the "]" does not count.
+        const std::string_view line = lines[i];
+        const std::size_t close = line.find(']');
+        if (line.empty() || line.front() != '[' || close == std::string_view::npos)
             continue;
         if (open != nullptr)
             open->end = i;
         open = nullptr;
+        std::string name = "[" + std::string(text::trimmed(line.substr(1, close - 1))) + "]";
         const LineRange found{i + 1, lines.size()};
-        auto [it, inserted] = m_headers.try_emplace(upperCase(lines[i]), Entry{found, std::nullopt, std::nullopt});
-        if (inserted)
+        auto [it, inserted] = m_headers.try_emplace(name, Entry{name, found, std::nullopt, std::nullopt, false});
+        if (inserted) {
             open = &it->second.lines;
-        else if (i >= secondFile && it->second.lines.first <= secondFile && !it->second.second)
+            m_spellings[upperCase(name)].push_back(name);
+            m_order.push_back(std::move(name));
+        } else if (i >= secondFile && it->second.lines.first <= secondFile && !it->second.second) {
             open = &it->second.second.emplace(found);
+        }
     }
+}
+
+std::span<const std::string> SectionIndex::span(const LineRange& range) const
+{
+    return std::span<const std::string>(m_lines).subspan(range.first, range.end - range.first);
 }
 
 const Section* SectionIndex::find(std::string_view header) const
 {
-    const auto it = m_headers.find(upperCase(header));
+    const auto it = m_headers.find(std::string(header));
     if (it == m_headers.end())
         return nullptr;
     const Entry& e = it->second;
+    e.handled = true;
     if (!e.section) {
-        const auto span = [this](const LineRange& l) {
-            return std::span<const std::string>(m_lines).subspan(l.first, l.end - l.first);
-        };
         if (e.second)
             e.section.emplace(span(*e.second), span(e.lines));
         else
             e.section.emplace(span(e.lines));
     }
     return &*e.section;
+}
+
+std::vector<std::string_view> SectionIndex::otherSpellings(std::string_view header) const
+{
+    std::vector<std::string_view> out;
+    if (const auto it = m_spellings.find(upperCase(header)); it != m_spellings.end())
+        for (const std::string& name : it->second)
+            if (name != header)
+                out.push_back(name);
+    return out;
+}
+
+void SectionIndex::markHandled(std::string_view header) const
+{
+    if (const auto it = m_headers.find(std::string(header)); it != m_headers.end())
+        it->second.handled = true;
+}
+
+std::vector<SectionIndex::Header> SectionIndex::headers() const
+{
+    std::vector<Header> out;
+    out.reserve(m_order.size());
+    for (const std::string& name : m_order) {
+        const Entry& e = m_headers.at(name);
+        out.push_back({e.name,
+                       e.section ? &*e.section : nullptr,
+                       e.handled,
+                       span(e.lines),
+                       e.second ? span(*e.second) : std::span<const std::string>()});
+    }
+    return out;
 }
 
 }  // namespace qrvn::core

@@ -178,8 +178,9 @@ void prerequisiteLine(SectionWriter& s, const Field& pre1, const Field& pre2, bo
 void ownerLine(SectionWriter& s, const SettingsBlock& b, GroupId g, bool structureComment)
 {
     std::string list = ownerList(b, g, s.record());
+    // No owner flag: a word that names no house, which the game reads as no owner at all.
     if (list.empty())
-        list = structureComment ? "Neutral; Means no-one can build it!" : "Neutral";
+        list = structureComment ? "none; Means no-one can build it!" : "none";
     s.line("Owner", list);
 }
 

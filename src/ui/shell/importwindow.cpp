@@ -461,6 +461,9 @@ core::ImportStatus TF_Import::runImport()
     case core::ImportStatus::Unreadable:
         m_context.prompter.error(this, qs(core::readErrorMessage(*result.error, result.error->path.string())), 7);
         return result.status;
+    case core::ImportStatus::NotText:
+        m_context.prompter.error(this, qs(result.message));
+        return result.status;
     case core::ImportStatus::Cancelled:
     case core::ImportStatus::Empty:
         return result.status;
