@@ -417,7 +417,10 @@ void TestCli::standardInputAndOutput()
     std::istringstream in(kRules);
     std::ostringstream out, err;
     QCOMPARE(cli::run({"import", "-", "-o", path("fromstdin.qvs")}, in, out, err), 0);
-    QCOMPARE(QString::fromStdString(err.str()), QString());
+    // Standard error holds the one-line summary only.
+    QVERIFY2(err.str().starts_with("qrvn-cli import: 0 invalid values, ")
+                 && err.str().find('\n') == err.str().size() - 1,
+             err.str().c_str());
     QVERIFY(out.str().find("stdin") != std::string::npos);  // the log names where the text came from
     QVERIFY(contents(path("fromstdin.qvs")) == contents(path("fromfile.qvs")));
 

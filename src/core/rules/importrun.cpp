@@ -268,7 +268,8 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
     return importRulesText(std::move(bytes), request.file.string(), request, block);
 }
 
-ImportResult importRulesText(std::string bytes, std::string_view name, const ImportRequest& request, SettingsBlock& block)
+ImportResult
+importRulesText(std::string bytes, std::string_view name, const ImportRequest& request, SettingsBlock& block)
 {
     ImportResult result;
     if (!looksLikeRulesText(bytes)) {

@@ -85,7 +85,8 @@ struct ImportResult
 ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block);
 /// The same for a rules text already read (standard input): `name` stands for the file in messages
 /// and the log; the request's file is used only to look for an Aftermath file beside it.
-ImportResult importRulesText(std::string bytes, std::string_view name, const ImportRequest& request, SettingsBlock& block);
+ImportResult
+importRulesText(std::string bytes, std::string_view name, const ImportRequest& request, SettingsBlock& block);
 
 /// The import from lines already loaded (the file's and any appended ones): comment filter
 /// onwards. `fileName` is what the log's first line names. The lines from `aftermathStart` on

@@ -30,10 +30,14 @@ public:
         , m_smart(smart)
     {}
 
-    void line(std::string_view key, std::string_view value)
+    void line(std::string_view key, std::string_view value, std::string_view comment = {})
     {
         // Values carry texts the user typed: kept on this one line, and whole (";" would cut them).
-        m_out.push_back(std::string(key) + "=" + oneLineText(value, true));
+        // A comment is the writer's own text, after the value.
+        std::string text = std::string(key) + "=" + oneLineText(value, true);
+        if (!comment.empty())
+            text += "; " + std::string(comment);
+        m_out.push_back(std::move(text));
     }
     /// A line that SmartCompile leaves out when `neutral` is true.
     void smartLine(std::string_view key, std::string_view value, bool neutral)
@@ -177,11 +181,12 @@ void prerequisiteLine(SectionWriter& s, const Field& pre1, const Field& pre2, bo
 
 void ownerLine(SectionWriter& s, const SettingsBlock& b, GroupId g, bool structureComment)
 {
-    std::string list = ownerList(b, g, s.record());
+    const std::string list = ownerList(b, g, s.record());
     // No owner flag: a word that names no house, which the game reads as no owner at all.
     if (list.empty())
-        list = structureComment ? "none; Means no-one can build it!" : "none";
-    s.line("Owner", list);
+        s.line("Owner", "none", structureComment ? "Means no-one can build it!" : "");
+    else
+        s.line("Owner", list);
 }
 
 // Primary and Secondary: 0 means none; anything beyond the weapon list cannot be written.
