@@ -220,48 +220,54 @@ MapEdit removeSettingsText(std::string_view mapFile)
 
 MapEdit attachSettingsText(std::string_view mapFile, const std::vector<std::string>& rulesLines)
 {
-    // The sections of the rules text and the keys it sets in each (a section written twice sets
-    // the keys of both).
-    std::map<std::string, std::set<std::string>, std::less<>> rulesKeys;
-    {
-        std::set<std::string>* keys = nullptr;
+    MapContent content = mapOwnContent(mapFile);
+    MapEdit edit;
+    edit.digestDropped = content.digestDropped;
+    edit.lines = mapText(content.sections);
+
+    // The map's sections the rules text also writes, and the keys it sets in them (a section
+    // written twice sets the keys of both); the map's other sections come first.
+    std::vector<std::string_view> rulesSections;
+    for (const std::string& raw : rulesLines)
+        if (const auto name = headerName(trim(raw)))
+            rulesSections.push_back(*name);
+    std::sort(rulesSections.begin(), rulesSections.end());
+    std::map<std::string_view, const IniSection*> shared;
+    for (const IniSection& s : content.sections) {
+        if (isMapSection(s.name))
+            continue;
+        if (std::binary_search(rulesSections.begin(), rulesSections.end(), std::string_view(s.name)))
+            shared.emplace(s.name, &s);
+        else
+            appendSection(edit.lines, s);
+    }
+    std::map<std::string_view, std::set<std::string_view>> rulesKeys;
+    if (!shared.empty()) {
+        std::set<std::string_view>* keys = nullptr;
         for (const std::string& raw : rulesLines) {
             const std::string_view line = trim(raw);
             if (line.empty() || line.front() == ';')
                 continue;
             if (const auto name = headerName(line))
-                keys = &rulesKeys[std::string(*name)];
+                keys = shared.contains(*name) ? &rulesKeys[*name] : nullptr;
             else if (keys && !keyOf(line).empty())
-                keys->emplace(keyOf(line));
+                keys->insert(keyOf(line));
         }
-    }
-
-    MapContent content = mapOwnContent(mapFile);
-    MapEdit edit;
-    edit.digestDropped = content.digestDropped;
-    edit.lines = mapText(content.sections);
-    std::map<std::string_view, const IniSection*> shared;
-    for (const IniSection& s : content.sections) {
-        if (isMapSection(s.name))
-            continue;
-        if (rulesKeys.contains(s.name))
-            shared.emplace(s.name, &s);
-        else
-            appendSection(edit.lines, s);
     }
 
     // The rules text; the first section of each name both hold gets the map's lines at its end,
     // just before the next header, so that nothing of ours stands between them and the next
     // section. Those whose key the rules set there are commented out.
+    edit.lines.reserve(edit.lines.size() + rulesLines.size());
     const IniSection* pending = nullptr;  // the map section to join into the current one
     const auto flush = [&] {
         if (!pending)
             return;
-        const std::set<std::string>& keys = rulesKeys.find(pending->name)->second;
+        const std::set<std::string_view>& keys = rulesKeys[pending->name];
         edit.lines.emplace_back(kMapOwnKeysLine);
         for (const std::string& line : pending->lines) {
             const std::string_view key = keyOf(line);
-            edit.lines.push_back(!key.empty() && keys.contains(std::string(key)) ? ";" + line : line);
+            edit.lines.push_back(!key.empty() && keys.contains(key) ? ";" + line : line);
         }
         pending = nullptr;
     };

@@ -525,6 +525,7 @@ public:
 
     std::vector<ReportRow> build()
     {
+        m_rows.reserve(256);
         for (const Section& s : kSections) {
             heading("!" + std::string(s.title));
             const std::size_t mark = m_rows.size();
@@ -564,7 +565,10 @@ private:
     }
     void row(std::string_view label, std::string newValue, Relation r, std::string oldValue)
     {
-        m_rows.push_back({"    " + std::string(label), std::move(newValue), relationText(r), std::move(oldValue)});
+        std::string setting;
+        setting.reserve(4 + label.size());
+        setting.append("    ").append(label);
+        m_rows.push_back({std::move(setting), std::move(newValue), relationText(r), std::move(oldValue)});
     }
 
     void object(const Section& s, int n)
