@@ -66,20 +66,17 @@ inline std::string joined(const std::vector<std::string>& lines)
 
 // The map's own content as remove writes it, with the sections after the six map sections in
 // name order (attach moves a section the rules also write to where the rules put it).
-inline std::vector<std::string> ownContent(std::string_view mapFile)
+inline std::vector<std::vector<std::string>> sortedSections(const std::vector<std::string>& removed)
 {
-    const std::vector<std::string> removed = core::removeSettingsText(mapFile).lines;
-    std::vector<std::vector<std::string>> others;
-    std::vector<std::string> out;
+    std::vector<std::vector<std::string>> sections;
     for (const core::IniSection& s : core::readIniSections(joined(removed))) {
         std::vector<std::string> one{"[" + s.name + "]"};
         one.insert(one.end(), s.lines.begin(), s.lines.end());
-        others.push_back(std::move(one));
+        sections.push_back(std::move(one));
     }
-    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
-    for (const auto& s : others)
-        out.insert(out.end(), s.begin(), s.end());
-    return out;
+    std::stable_sort(
+        sections.begin(), sections.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+    return sections;
 }
 
 // The rules text attach receives: a compile of the default settings cut down to its header
@@ -142,11 +139,11 @@ inline bool checkMapText(std::string_view map)
     }
     if (attachSettingsText(attachedText, rules).lines != attached.lines)
         return false;
-    const std::vector<std::string> own = detail::ownContent(map);
-    if (detail::ownContent(attachedText) != own)
-        return false;
     const std::vector<std::string> removed = removeSettingsText(attachedText).lines;
-    if (removeSettingsText(detail::joined(removed)).lines != removed || carriesSettings(detail::joined(removed)))
+    if (detail::sortedSections(removed) != detail::sortedSections(removeSettingsText(map).lines))
+        return false;
+    const std::string removedText = detail::joined(removed);
+    if (removeSettingsText(removedText).lines != removed || carriesSettings(removedText))
         return false;
     return checkImportText(attachedText);
 }

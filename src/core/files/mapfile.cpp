@@ -109,6 +109,8 @@ void appendSection(std::vector<std::string>& out, const IniSection& s)
 std::vector<std::string_view> textLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'))
+                  + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) + 1);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto end = text.find_first_of("\r\n", pos);
@@ -202,8 +204,15 @@ MapContent mapOwnContent(std::string_view mapFile)
 
 bool carriesSettings(std::string_view mapFile)
 {
-    const auto lines = textLines(mapFile);
-    return std::any_of(lines.begin(), lines.end(), [](std::string_view l) { return isRulesTextStart(trim(l)); });
+    for (std::size_t at = mapFile.find(kRulesTextStart); at != std::string_view::npos;
+         at = mapFile.find(kRulesTextStart, at + 1)) {
+        const auto lineStart = mapFile.find_last_of("\r\n", at);
+        if (trim(mapFile.substr(lineStart == std::string_view::npos ? 0 : lineStart + 1,
+                                at - (lineStart == std::string_view::npos ? 0 : lineStart + 1)))
+                .empty())
+            return true;
+    }
+    return false;
 }
 
 MapEdit removeSettingsText(std::string_view mapFile)
