@@ -108,6 +108,7 @@ private slots:
     void mapKeysSurviveAttachAndRemove();
     void secondAttachGivesBackReplacedKeys();
     void mapAttachedWithoutOwnKeys();
+    void editedOwnKeys();
     void lineEnds_data();
     void lineEnds();
     void longSectionsKeptWhole();
@@ -211,6 +212,19 @@ void TestMapFile::mapAttachedWithoutOwnKeys()
     QVERIFY(carriesSettings(attached));
     QVERIFY(!carriesSettings(kMission));
     QCOMPARE(sectionsOf(joined(removeSettingsText(attached).lines)), QStringList(QStringLiteral("Basic: Name=Old")));
+}
+
+void TestMapFile::editedOwnKeys()
+{
+    // Comment lines someone added among the map's own keys: a commented key comes back trimmed,
+    // other comments and section headers do not become map lines.
+    const std::string attached = "; Created With Quorvane 98, Version 1.0\r\n[USSR]\r\nCost=0.9\r\n"
+                                 "; The map's own keys (commented out where the settings above set them):\r\n"
+                                 "Credits=50\r\n;   Cost=0.5  \r\n;;note\r\n; [Units]\r\n;\r\n";
+    QCOMPARE(sectionsOf(joined(removeSettingsText(attached).lines)),
+             QStringList(QStringLiteral("USSR: Credits=50|Cost=0.5")));
+    const std::string again = joined(attachSettingsText(attached, kRules).lines);
+    QCOMPARE(toList(attachSettingsText(again, kRules).lines), toList(attachSettingsText(attached, kRules).lines));
 }
 
 void TestMapFile::lineEnds_data()

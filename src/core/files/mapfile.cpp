@@ -193,10 +193,14 @@ MapContent mapOwnContent(std::string_view mapFile)
         }
         if (!current)
             continue;
-        if (line.front() != ';')
+        if (line.front() != ';') {
             current->lines.emplace_back(line);
-        else if (inRules && line.size() > 1 && line[1] != ';')
-            current->lines.emplace_back(line.substr(1));  // a map line the rules set, kept as a comment
+        } else if (inRules) {
+            // A map line the rules set, kept as a comment; anything else there is no map line.
+            const std::string_view kept = trim(line.substr(1));
+            if (!kept.empty() && kept.front() != ';' && !headerName(kept))
+                current->lines.emplace_back(kept);
+        }
     }
     content.sections = own.take();
     return content;
