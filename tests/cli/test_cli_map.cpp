@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kMission = "[Basic]\r\nName=Badlands\r\n"
                                       "[Map]\r\nX=10\r\n"
-                                      "[Greece]\r\nCredits=20\r\n"
+                                      "[Greece]\r\nCredits=20\r\nArmor=0.75\r\n"
                                       "[Teams]\r\nt=1,2\r\n";
 
 // The dump without the header, whose dates differ from run to run of an import.
@@ -58,7 +58,7 @@ void TestCliMap::attachDetachRemove()
 
     const Result attached = runCli({"map", "attach", path("s.qvs"), path("m.ini")});
     QCOMPARE(attached.code, 0);
-    QCOMPARE(attached.out, std::string(core::kAttachedMessage) + "\n");
+    QCOMPARE(attached.out, std::string("Settings have been succesfully attached to map file.\n"));
     QVERIFY(std::filesystem::exists(path("m.BAK")));
 
     // Reading the settings back gives what importing the same compile as a rules file gives.
@@ -71,14 +71,19 @@ void TestCliMap::attachDetachRemove()
 
     const Result removed = runCli({"map", "remove", path("m.ini"), "--yes"});
     QCOMPARE(removed.code, 0);
+    QCOMPARE(removed.out, std::string("Settings have been succesfully removed from map file.\n"));
     const auto sections = core::readIniSections(*core::readWholeFile(path("m.ini")));
     QStringList names;
-    for (const auto& s : sections)
-        names << QString::fromStdString(s.name + ":" + (s.lines.empty() ? std::string() : s.lines.front()));
+    for (const auto& s : sections) {
+        QStringList lines;
+        for (const std::string& l : s.lines)
+            lines << QString::fromStdString(l);
+        names << QString::fromStdString(s.name) + QLatin1Char(':') + lines.join(QLatin1Char('|'));
+    }
     names.sort();  // a section both held now stands where the rules put it
     QCOMPARE(names,
              QStringList({QStringLiteral("Basic:Name=Badlands"),
-                          QStringLiteral("Greece:Credits=20"),
+                          QStringLiteral("Greece:Credits=20|Armor=0.75"),
                           QStringLiteral("Map:X=10"),
                           QStringLiteral("Teams:t=1,2")}));
 }
@@ -86,7 +91,11 @@ void TestCliMap::attachDetachRemove()
 void TestCliMap::usage()
 {
     QCOMPARE(runCli({"map"}).code, 2);
-    QCOMPARE(runCli({"map", "remove", "x.mpr"}).code, 2);  // removing needs --yes
+    const Result unconfirmed = runCli({"map", "remove", "x.mpr"});  // removing needs --yes
+    QCOMPARE(unconfirmed.code, 2);
+    QVERIFY(unconfirmed.err.find("This will delete the rules.ini settings from the map file, are you sure that you "
+                                 "want to do this?")
+            != std::string::npos);
     QCOMPARE(runCli({"map", "detach", "x.mpr"}).code, 2);
     const Result missing = runCli({"map", "remove", "/nonexistent/x.mpr", "--yes"});
     QCOMPARE(missing.code, 1);

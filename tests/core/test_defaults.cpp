@@ -14,6 +14,7 @@ class TestDefaults : public QObject
 private slots:
     void headerOfNewSettings();
     void resetKeepsReservedBytes();
+    void resetAllMatchesTheGroupResets();
     void resetAfterLoadRestoresLarvae();
     void powerupReset();
     void objectBuildRules();
@@ -45,6 +46,32 @@ void TestDefaults::resetKeepsReservedBytes()
     QCOMPARE(int(b.mainBytes()[2000]), 0xAB);  // the 314 reserved bytes
     QCOMPARE(int(b.mainBytes()[8860 + 75]), 0xAB);
     QCOMPARE(int(b.customBytes()[0]), 0);  // the custom names block is cleared
+}
+
+void TestDefaults::resetAllMatchesTheGroupResets()
+{
+    // Whatever the block held, Reset all writes what the header reset and every group's Reset
+    // All write, clears the custom names, and leaves every other byte alone.
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 3; ++round) {
+        SettingsBlock held;
+        for (auto& byte : held.mainBytes()) {
+            seed = seed * 1103515245u + 12345u;
+            byte = static_cast<std::uint8_t>(seed >> 16);
+        }
+        held.customBytes().fill(static_cast<std::uint8_t>(0x11 * round));
+        SettingsBlock expected = held;
+        defaults::resetHeader(expected, 4567.25);
+        for (std::size_t g = 0; g < kGroupCount; ++g) {
+            const auto id = static_cast<GroupId>(g);
+            if (id != GroupId::Header && group(id).part == BlockPart::Main)
+                defaults::resetGroup(expected, id);
+        }
+        expected.customBytes().fill(0);
+        SettingsBlock reset = held;
+        resetAll(reset, 4567.25);
+        QVERIFY(reset == expected);
+    }
 }
 
 void TestDefaults::resetAfterLoadRestoresLarvae()

@@ -4,22 +4,48 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace qrvn::core;
 
 namespace {
 
+// Rules text as a compile writes it: header comments first, a separator and a comment between
+// sections, the closing comment last.
 const std::vector<std::string> kRules = {
-    "; rules made by a test",
+    "; Created With Quorvane 98, Version 1.0",
+    "; Settings Author : test",
     "[General]",
     "CrateRegen=3",
-    "",
+    " ",
+    "; Country settings",
     "[USSR]",
     "Firepower=1.0",
     "Cost=0.9",
-    "",
+    " ",
+    "[BADR]",
+    "Cost=1000",
+    " ",
+    "[ARTY]",
+    "Strength=75",
+    " ",
+    "[Ballistic]",
+    "Speed=12",
+    " ",
+    "[AI]",
+    "BuildSpeedBias=1.1",
+    " ",
+    "; End of Rules.INI",
 };
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& l : lines)
+        text += l + "\r\n";
+    return text;
+}
 
 QStringList toList(const std::vector<std::string>& lines)
 {
@@ -29,16 +55,47 @@ QStringList toList(const std::vector<std::string>& lines)
     return out;
 }
 
+// Sections as a reader of the whole file sees them: name, then its lines, sorted by name.
+QStringList sectionsOf(std::string_view text)
+{
+    QStringList out;
+    for (const IniSection& s : readIniSections(text))
+        out << QString::fromStdString(s.name) + QStringLiteral(": ") + toList(s.lines).join(QLatin1Char('|'));
+    out.sort();
+    return out;
+}
+
+// The lines of the first section of that name, as the game reads the file (comments dropped).
+QStringList section(std::string_view text, const std::string& name)
+{
+    for (const IniSection& s : readIniSections(text))
+        if (s.name == name)
+            return toList(s.lines);
+    return {};
+}
+
 constexpr std::string_view kMultiplayerMap = "[Basic]\r\nName=Island\r\n; a comment\r\nPlayer=Multi1\r\n"
                                              "[MAP]\r\nHeight=64\r\n"
                                              "[MapPack]\r\n1=abc\r\n2=def\r\n"
                                              "[OverlayPack]\r\n1=xyz\r\n";
 
+// A mission with keys of its own in sections the rules also write.
 constexpr std::string_view kMission = "[Basic]\r\nName=Mission\r\n"
-                                      "[USSR]\r\nCredits=50\r\nAllies=USSR\r\nCost=0.5\r\n"
+                                      "[USSR]\r\nCredits=50\r\nCost=0.5\r\nAllies=USSR\r\n"
+                                      "[BADR]\r\nTechLevel=5\r\n"
+                                      "[ARTY]\r\nName=Big Gun\r\n"
+                                      "[Ballistic]\r\nInviso=yes\r\n"
+                                      "[AI]\r\nSingleplayerAIObeyPrerequisites=yes\r\n"
                                       "[Units]\r\n0=USSR,3TNK,256,1234,0,Guard,None\r\n"
                                       "[Trigs]\r\nt1=0,0,0,0\r\n"
                                       "[Digest]\r\n1=AAAA\r\n";
+
+QStringList missionWithoutDigest()
+{
+    QStringList s = sectionsOf(kMission);
+    s.removeAll(QStringLiteral("Digest: 1=AAAA"));
+    return s;
+}
 
 }  // namespace
 
@@ -48,16 +105,19 @@ class TestMapFile : public QObject
 
 private slots:
     void multiplayerMapAsBefore();
-    void missionKeepsItsSections();
-    void attachingTwiceLeavesOneCopy();
-    void removeGivesBackTheMission();
-    void sectionBufferCutsLongSections();
-    void writeKeepsBackup();
+    void mapKeysSurviveAttachAndRemove();
+    void secondAttachGivesBackReplacedKeys();
+    void mapAttachedWithoutOwnKeys();
+    void editedOwnKeys();
+    void lineEnds_data();
+    void lineEnds();
+    void longSectionsKeptWhole();
+    void writeKeepsFirstBackup();
 };
 
 void TestMapFile::multiplayerMapAsBefore()
 {
-    const MapEdit edit = attachSettingsText(kMultiplayerMap, kRules, footprintOf(kRules));
+    const MapEdit edit = attachSettingsText(kMultiplayerMap, kRules);
     QStringList expected{QStringLiteral("[Basic]"),
                          QStringLiteral("Name=Island"),
                          QStringLiteral("Player=Multi1"),
@@ -74,96 +134,176 @@ void TestMapFile::multiplayerMapAsBefore()
                          QStringLiteral("[OverlayPack]"),
                          QStringLiteral("1=xyz"),
                          QString()};
+    const QStringList mapOnly = expected;
     expected << toList(kRules);
     QCOMPARE(toList(edit.lines), expected);
     QVERIFY(!edit.digestDropped);
 
-    const MapEdit removed = removeSettingsText(kMultiplayerMap, footprintOf(kRules));
-    QCOMPARE(toList(removed.lines), expected.mid(0, 16));
+    QCOMPARE(toList(removeSettingsText(kMultiplayerMap).lines), mapOnly);
+    QCOMPARE(toList(removeSettingsText(joined(edit.lines)).lines), mapOnly);
     QCOMPARE(toList(mapText({})), QStringList(6, QString()));
 }
 
-void TestMapFile::missionKeepsItsSections()
+void TestMapFile::mapKeysSurviveAttachAndRemove()
 {
-    const MapEdit edit = attachSettingsText(kMission, kRules, footprintOf(kRules));
+    const MapEdit edit = attachSettingsText(kMission, kRules);
     QVERIFY(edit.digestDropped);
-    const QStringList lines = toList(edit.lines);
-    QVERIFY(lines.contains(QStringLiteral("[Units]")));
-    QVERIFY(lines.contains(QStringLiteral("0=USSR,3TNK,256,1234,0,Guard,None")));
-    QVERIFY(lines.contains(QStringLiteral("t1=0,0,0,0")));
-    QVERIFY(!lines.contains(QStringLiteral("[Digest]")));
-    QCOMPARE(lines.count(QStringLiteral("[USSR]")), 1);
-    // The house settings join our multipliers; the mission's own Cost gives way to ours.
-    const auto ussr = lines.indexOf(QStringLiteral("[USSR]"));
-    const QStringList section = lines.mid(ussr, 6);
-    QVERIFY(section.contains(QStringLiteral("Credits=50")));
-    QVERIFY(section.contains(QStringLiteral("Allies=USSR")));
-    QVERIFY(section.contains(QStringLiteral("Cost=0.9")));
-    QVERIFY(!lines.contains(QStringLiteral("Cost=0.5")));
+    const std::string attached = joined(edit.lines);
+    QCOMPARE(std::count(edit.lines.begin(), edit.lines.end(), "[USSR]"), 1);
+    QCOMPARE(std::count(edit.lines.begin(), edit.lines.end(), "[Digest]"), 0);
+    // What the game reads: the map's keys the rules leave unset, and our value for the rest.
+    QCOMPARE(section(attached, "USSR"),
+             QStringList({QStringLiteral("Firepower=1.0"),
+                          QStringLiteral("Cost=0.9"),
+                          QStringLiteral("Credits=50"),
+                          QStringLiteral("Allies=USSR")}));
+    QCOMPARE(section(attached, "BADR"), QStringList({QStringLiteral("Cost=1000"), QStringLiteral("TechLevel=5")}));
+    QVERIFY(section(attached, "ARTY").contains(QStringLiteral("Name=Big Gun")));
+    QVERIFY(section(attached, "Ballistic").contains(QStringLiteral("Inviso=yes")));
+    QVERIFY(section(attached, "AI").contains(QStringLiteral("SingleplayerAIObeyPrerequisites=yes")));
+    QCOMPARE(section(attached, "Units"), QStringList(QStringLiteral("0=USSR,3TNK,256,1234,0,Guard,None")));
+    QCOMPARE(section(attached, "General"), QStringList(QStringLiteral("CrateRegen=3")));
+
+    // Removing gives back the mission's own sections and keys, its replaced Cost included.
+    const MapEdit removed = removeSettingsText(attached);
+    QVERIFY(!removed.digestDropped);
+    QCOMPARE(sectionsOf(joined(removed.lines)), missionWithoutDigest());
+    QCOMPARE(toList(removed.lines).mid(0, 3),
+             QStringList({QStringLiteral("[Basic]"), QStringLiteral("Name=Mission"), QString()}));
+    // Removing from a map without settings keeps its sections whatever their names.
+    QCOMPARE(sectionsOf(joined(removeSettingsText(kMission).lines)), missionWithoutDigest());
 }
 
-void TestMapFile::attachingTwiceLeavesOneCopy()
+void TestMapFile::secondAttachGivesBackReplacedKeys()
 {
-    const RulesFootprint footprint = footprintOf(kRules);
-    std::string once;
-    for (const auto& l : attachSettingsText(kMission, kRules, footprint).lines)
-        once += l + "\r\n";
-    // The second compile leaves CrateRegen out (back at its default): no stale line may survive.
-    const std::vector<std::string> second = {"[General]", "", "[USSR]", "Firepower=1.0", "Cost=0.8", ""};
-    const QStringList lines = toList(attachSettingsText(once, second, footprint).lines);
-    QCOMPARE(lines.count(QStringLiteral("[General]")), 1);
-    QCOMPARE(lines.count(QStringLiteral("[USSR]")), 1);
-    QVERIFY(!lines.contains(QStringLiteral("CrateRegen=3")));
-    QVERIFY(!lines.contains(QStringLiteral("Cost=0.9")));
-    QCOMPARE(lines.count(QStringLiteral("Credits=50")), 1);
+    const std::string once = joined(attachSettingsText(kMission, kRules).lines);
+    // The second compile leaves CrateRegen and the USSR cost out (back at their defaults).
+    const std::vector<std::string> second = {"; Created With Quorvane 98, Version 1.0",
+                                             "[General]",
+                                             " ",
+                                             "[USSR]",
+                                             "Firepower=1.1",
+                                             " ",
+                                             "[BADR]",
+                                             "TechLevel=10"};
+    const MapEdit twice = attachSettingsText(once, second);
+    QVERIFY(!twice.digestDropped);
+    const std::string text = joined(twice.lines);
+    QCOMPARE(std::count(twice.lines.begin(), twice.lines.end(), "[General]"), 1);
+    QCOMPARE(std::count(twice.lines.begin(), twice.lines.end(), "[USSR]"), 1);
+    QCOMPARE(std::count(twice.lines.begin(), twice.lines.end(), "; Created With Quorvane 98, Version 1.0"), 1);
+    QCOMPARE(section(text, "General"), QStringList());
+    QCOMPARE(section(text, "USSR"),
+             QStringList({QStringLiteral("Firepower=1.1"),
+                          QStringLiteral("Credits=50"),
+                          QStringLiteral("Cost=0.5"),
+                          QStringLiteral("Allies=USSR")}));
+    QCOMPARE(section(text, "BADR"), QStringList(QStringLiteral("TechLevel=10")));
+    QCOMPARE(section(text, "Ballistic"), QStringList(QStringLiteral("Inviso=yes")));
+    QCOMPARE(toList(attachSettingsText(text, second).lines), toList(twice.lines));
+    QCOMPARE(sectionsOf(joined(removeSettingsText(text).lines)), missionWithoutDigest());
 }
 
-void TestMapFile::removeGivesBackTheMission()
+void TestMapFile::mapAttachedWithoutOwnKeys()
 {
-    const RulesFootprint footprint = footprintOf(kRules);
-    std::string attached;
-    for (const auto& l : attachSettingsText(kMission, kRules, footprint).lines)
-        attached += l + "\r\n";
-    const QStringList lines = toList(removeSettingsText(attached, footprint).lines);
-    QVERIFY(!lines.contains(QStringLiteral("[General]")));
-    QVERIFY(!lines.contains(QStringLiteral("Firepower=1.0")));
-    QVERIFY(lines.contains(QStringLiteral("[Units]")));
-    QVERIFY(lines.contains(QStringLiteral("[Trigs]")));
-    const auto ussr = lines.indexOf(QStringLiteral("[USSR]"));
-    QVERIFY(ussr > 0);
-    QCOMPARE(lines.mid(ussr, 4),
-             QStringList(
-                 {QStringLiteral("[USSR]"), QStringLiteral("Credits=50"), QStringLiteral("Allies=USSR"), QString()}));
+    // A map text followed by a whole rules text, as an attach that carries no map keys writes it:
+    // everything from the rules text's first line on is the settings'.
+    const std::string attached = "[Basic]\r\nName=Old\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + joined(kRules);
+    QVERIFY(carriesSettings(attached));
+    QVERIFY(!carriesSettings(kMission));
+    QCOMPARE(sectionsOf(joined(removeSettingsText(attached).lines)), QStringList(QStringLiteral("Basic: Name=Old")));
 }
 
-void TestMapFile::sectionBufferCutsLongSections()
+void TestMapFile::editedOwnKeys()
 {
-    std::string map = "[MapPack]\n";
-    for (int i = 0; i < 500; ++i)
-        map += std::to_string(i) + "=" + std::string(100, 'A') + "\n";
-    const auto lines = mapText(readIniSections(map));
-    std::size_t used = 0;
-    for (std::size_t i = 1; i + 5 < lines.size(); ++i)  // the MapPack lines, before the trailing empty lines
-        used += lines[i].size() + 1;
-    QVERIFY(used <= kProfileSectionBuffer - 1);
-    QVERIFY(used > kProfileSectionBuffer - 110);
+    // Comment lines someone added among the map's own keys: a commented key comes back trimmed,
+    // other comments and section headers do not become map lines.
+    const std::string attached = "; Created With Quorvane 98, Version 1.0\r\n[USSR]\r\nCost=0.9\r\n"
+                                 "; The map's own keys (commented out where the settings above set them):\r\n"
+                                 "Credits=50\r\n;   Cost=0.5  \r\n;;note\r\n; [Units]\r\n;\r\n";
+    QCOMPARE(sectionsOf(joined(removeSettingsText(attached).lines)),
+             QStringList(QStringLiteral("USSR: Credits=50|Cost=0.5")));
+    const std::string again = joined(attachSettingsText(attached, kRules).lines);
+    QCOMPARE(toList(attachSettingsText(again, kRules).lines), toList(attachSettingsText(attached, kRules).lines));
 }
 
-void TestMapFile::writeKeepsBackup()
+void TestMapFile::lineEnds_data()
+{
+    QTest::addColumn<QString>("lineEnd");
+    QTest::newRow("CR LF") << QStringLiteral("\r\n");
+    QTest::newRow("LF") << QStringLiteral("\n");
+    QTest::newRow("CR") << QStringLiteral("\r");
+}
+
+void TestMapFile::lineEnds()
+{
+    QFETCH(QString, lineEnd);
+    std::string map(kMission);
+    std::string replaced;
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        if (map.compare(i, 2, "\r\n") == 0) {
+            replaced += lineEnd.toStdString();
+            ++i;
+        } else {
+            replaced += map[i];
+        }
+    }
+    QCOMPARE(sectionsOf(replaced), sectionsOf(kMission));
+    const std::string attached = joined(attachSettingsText(replaced, kRules).lines);
+    QCOMPARE(section(attached, "Units"), QStringList(QStringLiteral("0=USSR,3TNK,256,1234,0,Guard,None")));
+    QCOMPARE(sectionsOf(joined(removeSettingsText(attached).lines)), missionWithoutDigest());
+}
+
+void TestMapFile::longSectionsKeptWhole()
+{
+    std::string pack = "[MapPack]\r\n";
+    std::vector<std::string> lines;
+    std::size_t characters = 0;
+    for (int n = 1; characters < 112817; ++n) {
+        lines.push_back(std::to_string(n) + "=" + std::string(70, static_cast<char>('A' + n % 26)));
+        characters += lines.back().size() + 1;
+        pack += lines.back() + "\r\n";
+    }
+    QVERIFY(characters > 112800);
+    const std::string map = "[Basic]\r\nName=Big\r\n" + pack + "[OverlayPack]\r\n1=xyz\r\n";
+    const std::string attached = joined(attachSettingsText(map, kRules).lines);
+    QCOMPARE(section(attached, "MapPack"), toList(lines));
+    QCOMPARE(section(attached, "OverlayPack"), QStringList(QStringLiteral("1=xyz")));
+    QCOMPARE(section(joined(removeSettingsText(attached).lines), "MapPack"), toList(lines));
+}
+
+void TestMapFile::writeKeepsFirstBackup()
 {
     QTemporaryDir dir;
     const std::filesystem::path file = dir.filePath(QStringLiteral("scm01ea.ini")).toStdString();
+    const std::filesystem::path backup = dir.filePath(QStringLiteral("scm01ea.BAK")).toStdString();
     std::ofstream(file, std::ios::binary) << kMission;
-    const MapEdit edit = attachSettingsText(kMission, kRules, footprintOf(kRules));
-    const MapFileResult result = writeMapFile(file, edit, kAttachedMessage);
-    QVERIFY(!result.error);
-    QCOMPARE(QString::fromStdString(result.message),
-             QString::fromLatin1(kAttachedMessage.data()) + QString::fromLatin1(kDigestDroppedNote.data()));
-    QCOMPARE(*readWholeFile(dir.filePath(QStringLiteral("scm01ea.BAK")).toStdString()), std::string(kMission));
-    QVERIFY(readWholeFile(file)->find("[Units]\r\n") != std::string::npos);
 
-    const MapFileResult missing =
-        writeMapFile(dir.filePath(QStringLiteral("none.mpr")).toStdString(), edit, kAttachedMessage);
+    const MapFileResult first = writeMapFile(file, attachSettingsText(kMission, kRules), kAttachedMessage);
+    QVERIFY(!first.error);
+    QCOMPARE(QString::fromStdString(first.message),
+             QStringLiteral("Settings have been succesfully attached to map file.\nThe map's [Digest] section was "
+                            "removed because it no longer matches the map; the previous file was kept as .BAK."));
+    QCOMPARE(*readWholeFile(backup), std::string(kMission));
+    const std::string attached = *readWholeFile(file);
+    QVERIFY(attached.find("[Units]\r\n") != std::string::npos);
+
+    // A second attach and a remove replace the attached file, never the backup of the original.
+    const MapFileResult second = writeMapFile(file, attachSettingsText(attached, kRules), kAttachedMessage);
+    QCOMPARE(second.message, std::string("Settings have been succesfully attached to map file."));
+    QCOMPARE(*readWholeFile(backup), std::string(kMission));
+    const MapFileResult removed = writeMapFile(file, removeSettingsText(*readWholeFile(file)), kRemovedMessage);
+    QCOMPARE(removed.message, std::string("Settings have been succesfully removed from map file."));
+    QCOMPARE(*readWholeFile(backup), std::string(kMission));
+    QCOMPARE(sectionsOf(*readWholeFile(file)), missionWithoutDigest());
+
+    // A map without our settings is backed up as it stands.
+    const MapFileResult again = writeMapFile(file, attachSettingsText(*readWholeFile(file), kRules), kAttachedMessage);
+    QVERIFY(!again.error);
+    QCOMPARE(sectionsOf(*readWholeFile(backup)), missionWithoutDigest());
+
+    const MapFileResult missing = writeMapFile(
+        dir.filePath(QStringLiteral("none.mpr")).toStdString(), attachSettingsText(kMission, kRules), kAttachedMessage);
     QVERIFY(missing.error);
     QVERIFY(!std::filesystem::exists(dir.filePath(QStringLiteral("none.mpr")).toStdString()));
 }

@@ -4,6 +4,9 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace qrvn::core {
 namespace {
@@ -17,9 +20,9 @@ constexpr std::array<MapSection, 6> kMapSections{{
     {"BASIC", "[Basic]"},
     {"MAP", "[Map]"},
     {"WAYPOINTS", "[Waypoints]"},
-    {"MapPack", "[MapPack]"},
+    {"MAPPACK", "[MapPack]"},
     {"TERRAIN", "[TERRAIN]"},
-    {"OverlayPack", "[OverlayPack]"},
+    {"OVERLAYPACK", "[OverlayPack]"},
 }};
 
 std::string upper(std::string_view s)
@@ -39,17 +42,28 @@ std::string_view trim(std::string_view s)
     return s.substr(first, last - first + 1);
 }
 
-std::string keyOf(std::string_view line)
+// The key of a line as the game looks it up: the text before "=", trimmed; case matters.
+std::string_view keyOf(std::string_view line)
 {
     const auto eq = line.find('=');
-    return upper(trim(eq == std::string_view::npos ? line : line.substr(0, eq)));
+    return eq == std::string_view::npos ? std::string_view() : trim(line.substr(0, eq));
+}
+
+// The name of a section header line (trimmed): "[" ... "]", the text between trimmed.
+std::optional<std::string_view> headerName(std::string_view line)
+{
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    const auto close = line.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return trim(line.substr(1, close - 1));
 }
 
 bool isMapSection(std::string_view name)
 {
     const std::string u = upper(name);
-    return std::any_of(
-        kMapSections.begin(), kMapSections.end(), [&](const MapSection& m) { return upper(m.readAs) == u; });
+    return std::any_of(kMapSections.begin(), kMapSections.end(), [&](const MapSection& m) { return m.readAs == u; });
 }
 
 bool isDigest(std::string_view name)
@@ -57,109 +71,69 @@ bool isDigest(std::string_view name)
     return upper(name) == "DIGEST";
 }
 
-// The first section of that name, ignoring case, as the private-profile reader finds it.
-const IniSection* findSection(const std::vector<IniSection>& sections, std::string_view name)
+bool isRulesTextStart(std::string_view trimmedLine)
 {
-    const std::string u = upper(name);
-    for (const IniSection& s : sections)
-        if (upper(s.name) == u)
-            return &s;
-    return nullptr;
+    return trimmedLine.starts_with(kRulesTextStart);
 }
 
-// The lines of a section that fit the reader's buffer: each line takes its length plus one.
-std::vector<std::string> throughBuffer(const std::vector<std::string>& lines)
+// Sections in order of first appearance; one written twice is joined into the first. The six map
+// sections are found whatever their case (as the map editor writes them); every other name as
+// the game looks it up, case and all.
+class SectionList
 {
-    std::vector<std::string> kept;
-    std::size_t used = 0;
-    for (const std::string& line : lines) {
-        const std::size_t room = kProfileSectionBuffer - 1 - used;  // the list ends with one more NUL
-        if (room <= 1)
-            break;
-        if (line.size() + 1 > room) {
-            kept.push_back(line.substr(0, room - 1));
-            break;
-        }
-        kept.push_back(line);
-        used += line.size() + 1;
+public:
+    IniSection& section(std::string_view name)
+    {
+        const bool map = isMapSection(name);
+        const auto [it, added] = m_index.try_emplace({map, map ? upper(name) : std::string(name)}, m_sections.size());
+        if (added)
+            m_sections.push_back({std::string(name), {}});
+        return m_sections[it->second];
     }
-    return kept;
-}
+    std::vector<IniSection> take() { return std::move(m_sections); }
 
-// The lines of `s` the footprint does not claim; all of them for a section outside it.
-std::vector<std::string> unclaimedLines(const IniSection& s, const RulesFootprint& footprint)
-{
-    const auto it = footprint.find(upper(s.name));
-    if (it == footprint.end())
-        return s.lines;
-    std::vector<std::string> kept;
-    if (it->second.empty())
-        return kept;
-    for (const std::string& line : s.lines)
-        if (!it->second.contains(keyOf(line)))
-            kept.push_back(line);
-    return kept;
-}
+private:
+    std::vector<IniSection> m_sections;
+    std::map<std::pair<bool, std::string>, std::size_t> m_index;
+};
 
-void appendSection(std::vector<std::string>& out, std::string_view name, const std::vector<std::string>& lines)
+void appendSection(std::vector<std::string>& out, const IniSection& s)
 {
-    out.push_back("[" + std::string(name) + "]");
-    out.insert(out.end(), lines.begin(), lines.end());
+    out.push_back("[" + s.name + "]");
+    out.insert(out.end(), s.lines.begin(), s.lines.end());
     out.emplace_back();
-}
-
-// The map's own content: the six sections, then every other section the rules do not claim.
-// Sections the rules share are returned in `shared` for the caller to merge.
-MapEdit mapOwnContent(const std::vector<IniSection>& sections,
-                      const RulesFootprint& footprint,
-                      std::map<std::string, std::vector<std::string>>* shared)
-{
-    MapEdit edit;
-    edit.lines = mapText(sections);
-    std::set<std::string> seen;
-    for (const IniSection& s : sections) {
-        const std::string u = upper(s.name);
-        if (isMapSection(s.name) || !seen.insert(u).second)
-            continue;
-        if (isDigest(s.name)) {
-            edit.digestDropped = true;
-            continue;
-        }
-        std::vector<std::string> kept = unclaimedLines(s, footprint);
-        if (footprint.contains(u)) {
-            if (shared && !kept.empty())
-                (*shared)[u] = std::move(kept);
-            else if (!kept.empty())
-                appendSection(edit.lines, s.name, kept);
-            continue;
-        }
-        appendSection(edit.lines, s.name, kept);
-    }
-    return edit;
 }
 
 }  // namespace
 
+std::vector<std::string_view> textLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'))
+                  + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) + 1);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
 std::vector<IniSection> readIniSections(std::string_view text)
 {
     std::vector<IniSection> sections;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        const auto end = text.find('\n', pos);
-        const std::string_view raw =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    for (const std::string_view raw : textLines(text)) {
         const std::string_view line = trim(raw);
         if (line.empty() || line.front() == ';')
             continue;
-        if (line.front() == '[') {
-            const auto close = line.find(']');
-            if (close != std::string_view::npos) {
-                sections.push_back({std::string(trim(line.substr(1, close - 1))), {}});
-                continue;
-            }
-        }
-        if (!sections.empty())
+        if (const auto name = headerName(line))
+            sections.push_back({std::string(*name), {}});
+        else if (!sections.empty())
             sections.back().lines.emplace_back(line);
     }
     return sections;
@@ -169,65 +143,158 @@ std::vector<std::string> mapText(const std::vector<IniSection>& sections)
 {
     std::vector<std::string> out;
     for (const MapSection& m : kMapSections) {
-        if (const IniSection* s = findSection(sections, m.readAs); s && !s->lines.empty()) {
-            out.emplace_back(m.header);
-            const auto lines = throughBuffer(s->lines);
-            out.insert(out.end(), lines.begin(), lines.end());
+        bool headerWritten = false;
+        for (const IniSection& s : sections) {
+            if (upper(s.name) != m.readAs || s.lines.empty())
+                continue;
+            if (!headerWritten)
+                out.emplace_back(m.header);
+            headerWritten = true;
+            out.insert(out.end(), s.lines.begin(), s.lines.end());
         }
         out.emplace_back();
     }
     return out;
 }
 
-RulesFootprint footprintOf(const std::vector<std::string>& rulesLines)
+MapContent mapOwnContent(std::string_view mapFile)
 {
-    RulesFootprint footprint;
-    std::set<std::string>* current = nullptr;
-    for (const std::string& raw : rulesLines) {
+    MapContent content;
+    SectionList own;
+    IniSection* current = nullptr;    // where the next map line goes; none inside our own lines
+    bool inRules = false;             // past the first line of the rules text
+    std::string_view rulesSection;    // the section of the rules text being read
+    bool rulesSectionIgnored = true;  // a section the map does not keep ([Digest])
+    for (const std::string_view raw : textLines(mapFile)) {
         const std::string_view line = trim(raw);
-        if (line.empty() || line.front() == ';')
+        if (line.empty())
             continue;
-        if (line.front() == '[' && line.find(']') != std::string_view::npos) {
-            current = &footprint[upper(trim(line.substr(1, line.find(']') - 1)))];
+        if (!inRules && isRulesTextStart(line)) {
+            inRules = true;
+            current = nullptr;
             continue;
         }
-        if (current && line.find('=') != std::string_view::npos)
-            current->insert(keyOf(line));
+        if (const auto name = headerName(line)) {
+            current = nullptr;
+            if (isDigest(*name)) {
+                content.digestDropped = true;
+                rulesSectionIgnored = true;
+            } else if (inRules) {
+                rulesSection = *name;
+                rulesSectionIgnored = false;
+            } else {
+                current = &own.section(*name);
+            }
+            continue;
+        }
+        if (inRules && line == kMapOwnKeysLine) {
+            current = rulesSectionIgnored ? nullptr : &own.section(rulesSection);
+            continue;
+        }
+        if (!current)
+            continue;
+        if (line.front() != ';') {
+            current->lines.emplace_back(line);
+        } else if (inRules) {
+            // A map line the rules set, kept as a comment; anything else there is no map line.
+            const std::string_view kept = trim(line.substr(1));
+            if (!kept.empty() && kept.front() != ';' && !headerName(kept))
+                current->lines.emplace_back(kept);
+        }
     }
-    return footprint;
+    content.sections = own.take();
+    return content;
 }
 
-MapEdit removeSettingsText(std::string_view mapFile, const RulesFootprint& footprint)
+bool carriesSettings(std::string_view mapFile)
 {
-    return mapOwnContent(readIniSections(mapFile), footprint, nullptr);
+    for (std::size_t at = mapFile.find(kRulesTextStart); at != std::string_view::npos;
+         at = mapFile.find(kRulesTextStart, at + 1)) {
+        const auto lineStart = mapFile.find_last_of("\r\n", at);
+        if (trim(mapFile.substr(lineStart == std::string_view::npos ? 0 : lineStart + 1,
+                                at - (lineStart == std::string_view::npos ? 0 : lineStart + 1)))
+                .empty())
+            return true;
+    }
+    return false;
 }
 
-MapEdit attachSettingsText(std::string_view mapFile,
-                           const std::vector<std::string>& rulesLines,
-                           const RulesFootprint& footprint)
+MapEdit removeSettingsText(std::string_view mapFile)
 {
-    std::map<std::string, std::vector<std::string>> shared;
-    MapEdit edit = mapOwnContent(readIniSections(mapFile), footprint, &shared);
-    // The rules text, with the map's own keys added at the end of each section both hold.
-    std::string section;
-    const auto flushShared = [&] {
-        if (const auto it = shared.find(section); it != shared.end()) {
-            edit.lines.insert(edit.lines.end(), it->second.begin(), it->second.end());
-            shared.erase(it);
+    MapContent content = mapOwnContent(mapFile);
+    MapEdit edit;
+    edit.digestDropped = content.digestDropped;
+    edit.lines = mapText(content.sections);
+    for (const IniSection& s : content.sections)
+        if (!isMapSection(s.name))
+            appendSection(edit.lines, s);
+    return edit;
+}
+
+MapEdit attachSettingsText(std::string_view mapFile, const std::vector<std::string>& rulesLines)
+{
+    MapContent content = mapOwnContent(mapFile);
+    MapEdit edit;
+    edit.digestDropped = content.digestDropped;
+    edit.lines = mapText(content.sections);
+
+    // The map's sections the rules text also writes, and the keys it sets in them (a section
+    // written twice sets the keys of both); the map's other sections come first.
+    std::vector<std::string_view> rulesSections;
+    for (const std::string& raw : rulesLines)
+        if (const auto name = headerName(trim(raw)))
+            rulesSections.push_back(*name);
+    std::sort(rulesSections.begin(), rulesSections.end());
+    std::map<std::string_view, const IniSection*> shared;
+    for (const IniSection& s : content.sections) {
+        if (isMapSection(s.name))
+            continue;
+        if (std::binary_search(rulesSections.begin(), rulesSections.end(), std::string_view(s.name)))
+            shared.emplace(s.name, &s);
+        else
+            appendSection(edit.lines, s);
+    }
+    std::map<std::string_view, std::set<std::string_view>> rulesKeys;
+    if (!shared.empty()) {
+        std::set<std::string_view>* keys = nullptr;
+        for (const std::string& raw : rulesLines) {
+            const std::string_view line = trim(raw);
+            if (line.empty() || line.front() == ';')
+                continue;
+            if (const auto name = headerName(line))
+                keys = shared.contains(*name) ? &rulesKeys[*name] : nullptr;
+            else if (keys && !keyOf(line).empty())
+                keys->insert(keyOf(line));
         }
+    }
+
+    // The rules text; the first section of each name both hold gets the map's lines at its end,
+    // just before the next header, so that nothing of ours stands between them and the next
+    // section. Those whose key the rules set there are commented out.
+    edit.lines.reserve(edit.lines.size() + rulesLines.size());
+    const IniSection* pending = nullptr;  // the map section to join into the current one
+    const auto flush = [&] {
+        if (!pending)
+            return;
+        const std::set<std::string_view>& keys = rulesKeys[pending->name];
+        edit.lines.emplace_back(kMapOwnKeysLine);
+        for (const std::string& line : pending->lines) {
+            const std::string_view key = keyOf(line);
+            edit.lines.push_back(!key.empty() && keys.contains(key) ? ";" + line : line);
+        }
+        pending = nullptr;
     };
     for (const std::string& raw : rulesLines) {
-        const std::string_view line = trim(raw);
-        if (!line.empty() && line.front() == '[' && line.find(']') != std::string_view::npos) {
-            flushShared();
-            section = upper(trim(line.substr(1, line.find(']') - 1)));
+        if (const auto name = headerName(trim(raw))) {
+            flush();
+            if (const auto it = shared.find(*name); it != shared.end()) {
+                pending = it->second;
+                shared.erase(it);
+            }
         }
         edit.lines.push_back(raw);
     }
-    flushShared();
-    // Shared sections the rules text turned out not to write keep their map keys.
-    for (const auto& [name, lines] : shared)
-        appendSection(edit.lines, name, lines);
+    flush();
     return edit;
 }
 
@@ -257,9 +324,15 @@ MapFileResult writeMapFile(const std::filesystem::path& file, const MapEdit& edi
         result.error = FileError{FileError::Kind::Unreadable, file, 0, {}, "the map file could not be read"};
         return result;
     }
-    if (auto error = writeFileAtomically(backupPathFor(file), *previous)) {
-        result.error = std::move(error);
-        return result;
+    // A map that carries our settings already has its backup from before they were attached.
+    const std::filesystem::path backup = backupPathFor(file);
+    std::error_code ec;
+    const bool keepBackup = carriesSettings(*previous) && std::filesystem::exists(backup, ec);
+    if (!keepBackup) {
+        if (auto error = writeFileAtomically(backup, *previous)) {
+            result.error = std::move(error);
+            return result;
+        }
     }
     std::string text;
     for (const std::string& line : edit.lines) {

@@ -2,8 +2,6 @@
 
 #include "files/safewrite.h"
 #include "files/session.h"
-#include "model/catalogue.h"
-#include "model/defaults.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -60,37 +58,6 @@ private:
 
 }  // namespace
 
-const RulesFootprint& compileFootprint()
-{
-    static const RulesFootprint footprint = [] {
-        CompileOptions options;
-        options.smartCompile = false;
-        options.useCSEnhance = true;
-        options.amEnhanced = true;
-        options.installed = {true, true};
-        NoProgress progress;
-        const auto text = buildRulesText(defaultBlock(), options, HeaderTexts{}, false, progress);
-        RulesFootprint result = footprintOf(text ? text->main : Lines{});
-        // A key one object writes, another of its kind may write with other values (a weapon,
-        // a name, an image): every section of a kind claims the keys of them all.
-        for (GroupId kind : {GroupId::Structures,
-                             GroupId::Vehicles,
-                             GroupId::Infantry,
-                             GroupId::Weapons,
-                             GroupId::Projectiles,
-                             GroupId::Warheads}) {
-            std::set<std::string> keys{"NAME"};
-            for (int n = 1; n <= group(kind).records; ++n)
-                if (const auto it = result.find(upperCaseName(recordEntry(kind, n).id)); it != result.end())
-                    keys.insert(it->second.begin(), it->second.end());
-            for (int n = 1; n <= group(kind).records; ++n)
-                result[upperCaseName(recordEntry(kind, n).id)] = keys;
-        }
-        return result;
-    }();
-    return footprint;
-}
-
 MapCommandResult attachSettingsToMap(SettingsBlock& b,
                                      const std::filesystem::path& map,
                                      CompileRequest request,
@@ -126,7 +93,7 @@ MapCommandResult attachSettingsToMap(SettingsBlock& b,
         result.message = loadErrorMessage(request.targetFile.string());
         return result;
     }
-    const MapEdit edit = attachSettingsText(*original, splitLines(*rules), compileFootprint());
+    const MapEdit edit = attachSettingsText(*original, splitLines(*rules));
     const MapFileResult written = writeMapFile(map, edit, kAttachedMessage);
     result.ok = !written.error;
     result.message = written.error ? fileErrorText(*written.error) : written.message;
@@ -145,7 +112,7 @@ MapCommandResult removeSettingsFromMap(const std::filesystem::path& map)
         result.message = loadErrorMessage(map.string());
         return result;
     }
-    const MapFileResult written = writeMapFile(map, removeSettingsText(*original, compileFootprint()), kRemovedMessage);
+    const MapFileResult written = writeMapFile(map, removeSettingsText(*original), kRemovedMessage);
     result.ok = !written.error;
     result.message = written.error ? fileErrorText(*written.error) : written.message;
     return result;

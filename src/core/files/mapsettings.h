@@ -10,10 +10,6 @@
 
 namespace qrvn::core {
 
-/// Every section and key a compile can write (all enhancements on, nothing left out), with Name
-/// in every object section: what attach replaces and remove takes out.
-const RulesFootprint& compileFootprint();
-
 struct MapCommandResult
 {
     bool ok = false;
@@ -29,7 +25,7 @@ MapCommandResult attachSettingsToMap(SettingsBlock& b,
                                      Progress& progress,
                                      const RetryPrompt& retry);
 
-/// Writes the map file without the settings a compile writes, keeping the previous file as .BAK.
+/// Writes the map file with its own sections and keys alone, keeping the previous file as .BAK.
 MapCommandResult removeSettingsFromMap(const std::filesystem::path& map);
 
 }  // namespace qrvn::core

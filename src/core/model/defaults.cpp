@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
+#include <vector>
 
 namespace qrvn::core::defaults {
 namespace {
@@ -840,7 +842,10 @@ void resetGroup(SettingsBlock& b, GroupId g)
 
 namespace qrvn::core {
 
-void resetAll(SettingsBlock& b, double now)
+namespace {
+
+// Reset all, one routine after another.
+void resetEveryGroup(SettingsBlock& b, double now)
 {
     using namespace defaults;
     resetHeader(b, now);
@@ -878,6 +883,72 @@ void resetAll(SettingsBlock& b, double now)
         resetLand(b, n);
     resetAftermath(b);
     clearCustomNames(b);
+}
+
+// The result of resetting every group, worked out once: the bytes of a reset block, and which
+// bytes the reset writes at all (a byte it leaves alone, such as a reserved one, keeps what the
+// block held). A reset that writes a byte gives it the same value whatever the block held, so
+// resetting a block of zeros and one of ones tells the written bytes apart.
+template <typename Bytes> struct ResetBytes
+{
+    struct Run
+    {
+        std::size_t first;
+        std::size_t size;
+    };
+    Bytes value{};
+    std::vector<Run> written;  ///< the runs of bytes the reset writes, in order
+
+    void learn(const Bytes& fromZeros, const Bytes& fromOnes)
+    {
+        value = fromZeros;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (fromZeros[i] != fromOnes[i])
+                continue;
+            if (!written.empty() && written.back().first + written.back().size == i)
+                ++written.back().size;
+            else
+                written.push_back({i, 1});
+        }
+    }
+    void apply(Bytes& bytes) const
+    {
+        for (const Run& r : written)
+            std::memcpy(bytes.data() + r.first, value.data() + r.first, r.size);
+    }
+};
+
+struct ResetImage
+{
+    ResetBytes<SettingsBlock::MainBytes> main;
+    ResetBytes<SettingsBlock::CustomBytes> custom;
+};
+
+const ResetImage& resetImage()
+{
+    static const ResetImage image = [] {
+        SettingsBlock zeros;
+        SettingsBlock ones;
+        ones.mainBytes().fill(0xFF);
+        ones.customBytes().fill(0xFF);
+        resetEveryGroup(zeros, 0);
+        resetEveryGroup(ones, 0);
+        ResetImage r;
+        r.main.learn(zeros.mainBytes(), ones.mainBytes());
+        r.custom.learn(zeros.customBytes(), ones.customBytes());
+        return r;
+    }();
+    return image;
+}
+
+}  // namespace
+
+void resetAll(SettingsBlock& b, double now)
+{
+    const ResetImage& image = resetImage();
+    image.main.apply(b.mainBytes());
+    image.custom.apply(b.customBytes());
+    b.setDate(fields::header::DateCreated, now);
 }
 
 SettingsBlock defaultBlock(double now)

@@ -526,6 +526,8 @@ public:
 
     std::vector<ReportRow> build()
     {
+        // Room for the longest report, so that rows are never moved while it grows.
+        m_rows.reserve(maxRows());
         for (const Section& s : kSections) {
             heading("!" + std::string(s.title));
             const std::size_t mark = m_rows.size();
@@ -557,6 +559,24 @@ private:
         return std::string{' ', code, ' '};
     }
 
+    // Every heading and row a report can hold: each entry gives one row (owners 13, verses 5,
+    // plus an infantry type's data error row).
+    static std::size_t maxRows()
+    {
+        static const std::size_t rows = [] {
+            std::size_t total = 0;
+            for (const Section& s : kSections) {
+                std::size_t perRecord = 1;  // an object heading, or a data error row
+                for (const Row& r : s.rows)
+                    perRecord += r.kind == Kind::Owners ? 13 : r.kind == Kind::Verses ? 5 : 1;
+                total +=
+                    1 + perRecord * static_cast<std::size_t>(group(s.group).isArray() ? group(s.group).records : 1);
+            }
+            return total;
+        }();
+        return rows;
+    }
+
     void heading(std::string text) { m_rows.push_back({std::move(text), {}, {}, {}}); }
     void dropHeadingIfAlone(std::size_t mark)
     {
@@ -565,7 +585,10 @@ private:
     }
     void row(std::string_view label, std::string newValue, Relation r, std::string oldValue)
     {
-        m_rows.push_back({"    " + std::string(label), std::move(newValue), relationText(r), std::move(oldValue)});
+        std::string setting;
+        setting.reserve(4 + label.size());
+        setting.append("    ").append(label);
+        m_rows.push_back({std::move(setting), std::move(newValue), relationText(r), std::move(oldValue)});
     }
 
     void object(const Section& s, int n)
