@@ -96,6 +96,8 @@ struct RecordTexts
     std::string_view previousHint;  ///< "Select Previous Vehicle - "
     std::string_view nextHint;
     std::string_view customIdMissing;  ///< blank custom identifier message
+    std::string_view captionPrefix;    ///< "Vehicle Settings - [" comes before the object's name
+    int questionHelp = 3;              ///< help context of the record questions, 0 for none
 };
 
 struct EditorForm

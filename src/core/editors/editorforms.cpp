@@ -428,7 +428,9 @@ constexpr RecordTexts kVehicleTexts{"Changes to the vehicle settings have been m
                                     "All vehicles Reset!",
                                     "Select Previous Vehicle - ",
                                     "Select Next Vehicle - ",
-                                    kCustomImageMissing};
+                                    kCustomImageMissing,
+                                    "Vehicle Settings - [",
+                                    3};
 constexpr RecordTexts kInfantryTexts{"Changes have been made to the infantry settings, do you want to save changes?",
                                      "Reset This Unit",
                                      "Reset All Units",
@@ -438,7 +440,9 @@ constexpr RecordTexts kInfantryTexts{"Changes have been made to the infantry set
                                      "All Infantry Settings Reset To Default",
                                      "Select Previous Infantry Unit - ",
                                      "Select Next Infantry Unit - ",
-                                     kCustomImageMissing};
+                                     kCustomImageMissing,
+                                     "Infantry Settings - [",
+                                     3};
 constexpr RecordTexts kStructureTexts{"Changes to the structure settings have been made, do you wish to save them ?",
                                       "Reset This Unit",
                                       "Reset All Units",
@@ -448,7 +452,9 @@ constexpr RecordTexts kStructureTexts{"Changes to the structure settings have be
                                       "All structures reset",
                                       "Select Previous Structure - ",
                                       "Select Next Structure - ",
-                                      kCustomImageMissing};
+                                      kCustomImageMissing,
+                                      "Structure Settings - [",
+                                      3};
 constexpr RecordTexts kWeaponTexts{
     "Changes to the Weapons Settings have been made, do you wish to save them ?",
     "Reset This Weapon",
@@ -459,7 +465,9 @@ constexpr RecordTexts kWeaponTexts{
     {},
     "Select Previous Weapon - ",
     "Select Next Weapon - ",
-    "You have selected Custom Sound, but you have not entered an ID."};
+    "You have selected Custom Sound, but you have not entered an ID.",
+    "Weapon Statistics - [",
+    0};
 constexpr RecordTexts kProjectileTexts{
     "Changes to the projectile statistics have been made, do you wish to save them ?",
     "Reset This Projectile",
@@ -470,7 +478,9 @@ constexpr RecordTexts kProjectileTexts{
     {},
     "Select Previous Projectile - ",
     "Select Next Projectile - ",
-    kCustomImageMissing};
+    kCustomImageMissing,
+    "Projectile Statistics - [",
+    3};
 constexpr RecordTexts kWarheadTexts{"Changes to the Warheads Settings have been made, do you wish to save them ?",
                                     "Reset This Warhead",
                                     "Reset All Warheads",
@@ -480,11 +490,23 @@ constexpr RecordTexts kWarheadTexts{"Changes to the Warheads Settings have been 
                                     {},
                                     "Select Previous Warhead - ",
                                     "Select Next Warhead - ",
-                                    {}};
+                                    {},
+                                    "Warhead Characteristics - [",
+                                    3};
 constexpr std::string_view kOtherCloseQuestion = "Changes have been made, do you wish to save them ?";
-constexpr RecordTexts kGroupTexts{kOtherCloseQuestion, {}, {}, {}, {}, {}, {}, {}, {}, {}};
-constexpr RecordTexts kCrateTexts{
-    "Changes have been made to the crate settings, do you want to save changes?", {}, {}, {}, {}, {}, {}, {}, {}, {}};
+constexpr RecordTexts kGroupTexts{kOtherCloseQuestion, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 3};
+constexpr RecordTexts kCrateTexts{"Changes have been made to the crate settings, do you want to save changes?",
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  0};
 
 using G = GroupId;
 // Editors whose controls are not in these tables yet have an empty control list; their window,

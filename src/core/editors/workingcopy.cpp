@@ -241,6 +241,9 @@ SettingsBlock WorkingCopy::build(int n, const RecordValues& v) const
 
 bool WorkingCopy::differs(int n, const RecordValues& v) const
 {
+    // A ticked box with a blank identifier is an edit the record cannot hold yet.
+    if (v.customId && isBlank(*v.customId))
+        return true;
     return !(build(n, v) == m_block);
 }
 

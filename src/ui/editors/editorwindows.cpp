@@ -1,0 +1,143 @@
+#include "editors/editorwindows.h"
+
+#include "editors/recordeditor.h"
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+namespace qrvn::ui {
+
+using namespace core::editors;
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+std::optional<CloseOrder> closeOrderOf(std::string_view className)
+{
+    static const std::map<std::string_view, CloseOrder> orders{
+        {"Tinfantryform", CloseOrder::Infantry},
+        {"Tvehiclesettings", CloseOrder::Vehicles},
+        {"TStructureSettings", CloseOrder::Structures},
+        {"TWeapStatsFrm", CloseOrder::Weapons},
+        {"TProjStatsForm", CloseOrder::Projectiles},
+        {"TWHeadsFrm", CloseOrder::Warheads},
+    };
+    const auto it = orders.find(className);
+    return it == orders.end() ? std::nullopt : std::optional(it->second);
+}
+
+// The questions an editor asks before another window's property button shows a record in it.
+QString propertyQuestion(std::string_view className)
+{
+    if (className == "TWeapStatsFrm")
+        return QStringLiteral("Save changes to weapon currently being editted in Weapon Statistics window?");
+    if (className == "TStructureSettings")
+        return QStringLiteral("Save changes to structure currently being editted in the structures window?");
+    if (className == "TProjStatsForm")
+        return QStringLiteral("Save changes to projectile currently being editted in Weapon Statistics window?");
+    return QStringLiteral("Save changes to warhead currently being editted in Warhead Characterists window?");
+}
+
+}  // namespace
+
+// Stands in the close-all sequence for an editor whether or not its window exists.
+class EditorWindows::Slot final : public SettingsWindow
+{
+public:
+    explicit Slot(const EditorForm& f)
+        : form(f)
+    {}
+    bool isOpen() const override { return window && window->isOpen(); }
+    QString closeAllName() const override { return text(form.closeAllName); }
+    bool hasUncommitted() const override { return window && window->hasUncommitted(); }
+    void commitAndClose() override
+    {
+        if (window)
+            window->commitAndClose();
+    }
+    void discardAndClose() override
+    {
+        if (window)
+            window->discardAndClose();
+    }
+
+    const EditorForm& form;
+    QPointer<RecordEditor> window;
+};
+
+EditorWindows::EditorWindows(TMain& main, const Services& services)
+    : QObject(&main)
+    , m_main(main)
+    , m_services(services)
+{
+    for (const EditorForm& form : editorForms()) {
+        if (form.controls.empty() || !form.windowNumber)
+            continue;
+        const QString name = text(form.className);
+        auto slot = std::make_unique<Slot>(form);
+        if (const auto order = closeOrderOf(form.className))
+            m_main.settingsWindows().add(*order, slot.get());
+        m_slots[name] = std::move(slot);
+        m_main.setWindowHandler(*form.windowNumber, [this, name](QToolButton*) { open(name); });
+        if (QAction* view = m_main.menuBar()->findChild<QAction*>(text(form.viewItem)))
+            connect(view, &QAction::triggered, this, [this, name] {
+                if (RecordEditor* e = editor(name))
+                    focus(e);
+            });
+    }
+}
+
+// A child of the main window, gone with it: its slots leave the close-all sequence together.
+EditorWindows::~EditorWindows() = default;
+
+RecordEditor* EditorWindows::editor(const QString& className) const
+{
+    const auto it = m_slots.find(className);
+    return it == m_slots.end() ? nullptr : it->second->window.data();
+}
+
+void EditorWindows::focus(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+RecordEditor* EditorWindows::open(const QString& className, int record)
+{
+    const auto it = m_slots.find(className);
+    if (it == m_slots.end())
+        return nullptr;
+    Slot& slot = *it->second;
+    if (!slot.window) {
+        auto* e = new RecordEditor(
+            slot.form, m_main.document(), m_services.prompter, m_services.help, m_main.preferences(), &m_main);
+        slot.window = e;
+        QAction* view = m_main.menuBar()->findChild<QAction*>(text(slot.form.viewItem));
+        connect(e, &RecordEditor::shown, this, [view](bool visible) {
+            if (view)
+                view->setVisible(visible);
+        });
+        connect(e, &QObject::destroyed, this, [view] {
+            if (view)
+                view->setVisible(false);
+        });
+        connect(e, &RecordEditor::openEditor, this, [this](const QString& other, int n) { open(other, n); });
+    } else if (record > 0 && record != slot.window->currentRecord()) {
+        if (!slot.window->settleForPropertyButton(propertyQuestion(slot.form.className)))
+            return slot.window;
+    }
+    if (record > 0)
+        slot.window->EZIndexClick(record);
+    focus(slot.window);
+    return slot.window;
+}
+
+}  // namespace qrvn::ui

@@ -1,0 +1,373 @@
+#include "editors/formview.h"
+
+#include "platform/textconv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace qrvn::ui {
+
+using namespace core::editors;
+
+namespace {
+
+constexpr int kPlaceholderRole = Qt::UserRole + 1;
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+std::int64_t asInt(const core::FieldValue& v)
+{
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return *i;
+    if (const auto* d = std::get_if<double>(&v))
+        return std::int64_t(*d);
+    return 0;
+}
+
+double asDouble(const core::FieldValue& v)
+{
+    if (const auto* d = std::get_if<double>(&v))
+        return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return double(*i);
+    return 0;
+}
+
+// A page holds a form of labelled controls, then its check boxes in two columns, then one group
+// box per heading.
+struct Page
+{
+    QWidget* widget = nullptr;
+    QFormLayout* fields = nullptr;
+    QGridLayout* checks = nullptr;
+    int checkCount = 0;
+    std::map<std::string_view, QGridLayout*> headings;
+};
+
+}  // namespace
+
+FormView::FormView(const EditorForm& form, QWidget* parent)
+    : QTabWidget(parent)
+    , m_form(form)
+{
+    setTabPosition(QTabWidget::South);
+    setUsesScrollButtons(false);  // every page's tab stays in sight
+    std::vector<Page> pages(form.pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        auto* w = new QWidget(this);
+        auto* column = new QVBoxLayout(w);
+        pages[p].widget = w;
+        pages[p].fields = new QFormLayout;
+        pages[p].checks = new QGridLayout;
+        column->addLayout(pages[p].fields);
+        column->addLayout(pages[p].checks);
+        addTab(w, text(form.pages[p]));
+    }
+    m_controls.resize(form.controls.size(), nullptr);
+    m_marks.resize(form.controls.size(), nullptr);
+    m_propertyButtons.resize(form.controls.size(), nullptr);
+
+    for (std::size_t i = 0; i < form.controls.size(); ++i) {
+        const FormControl& c = form.controls[i];
+        Page& page = pages[c.page];
+        QWidget* widget = build(i);
+        auto* mark = new QLabel(page.widget);
+        mark->setObjectName(text(c.objectName) + QStringLiteral("_Mark"));
+        mark->setStyleSheet(QStringLiteral("color: #b00000"));
+        if (c.flags & NoGameEffect)
+            mark->setText(QStringLiteral("no effect in the game"));
+        m_marks[i] = mark;
+        auto* row = new QHBoxLayout;
+        row->addWidget(widget, 1);
+        if (m_propertyButtons[i])
+            row->addWidget(m_propertyButtons[i]);
+        row->addWidget(mark);
+
+        if (c.flags & Hidden) {
+            widget->hide();
+            mark->hide();
+            delete row;
+            continue;
+        }
+        if (!c.heading.empty()) {
+            QGridLayout*& grid = page.headings[c.heading];
+            if (!grid) {
+                auto* box = new QGroupBox(text(c.heading), page.widget);
+                grid = new QGridLayout(box);
+                page.widget->layout()->addWidget(box);
+            }
+            const int n = grid->count();
+            grid->addLayout(row, n / 3, n % 3);
+        } else if (c.kind == ControlKind::Check) {
+            page.checks->addLayout(row, page.checkCount / 2, page.checkCount % 2);
+            ++page.checkCount;
+        } else if (c.kind == ControlKind::CustomId) {
+            page.fields->addRow(row);
+            auto* label = new QLabel(text(c.label), page.widget);
+            label->setBuddy(m_customEdit);
+            page.fields->addRow(label, m_customEdit);
+        } else {
+            auto* label = new QLabel(text(c.label), page.widget);
+            label->setBuddy(widget);
+            page.fields->addRow(label, row);
+        }
+    }
+    for (Page& page : pages)
+        static_cast<QVBoxLayout*>(page.widget->layout())->addStretch(1);
+}
+
+QWidget* FormView::build(std::size_t index)
+{
+    const FormControl& c = m_form.controls[index];
+    const QString name = text(c.objectName);
+    const QString tip = QString::fromStdString(core::editors::toolTip(c));
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case ControlKind::Text: {
+        auto* e = new QLineEdit(this);
+        e->setMaxLength(c.field->capacity);
+        connect(e, &QLineEdit::textEdited, this, &FormView::edited);
+        w = e;
+        break;
+    }
+    case ControlKind::Spin: {
+        auto* s = new QSpinBox(this);
+        s->setRange(int(c.minimum), int(c.maximum));
+        s->setSingleStep(int(c.step));
+        if (c.flags & PercentSuffix)
+            s->setSuffix(QStringLiteral("%"));
+        connect(s, &QSpinBox::valueChanged, this, [this, index] {
+            markRange(index);
+            if (!m_loading)
+                emit edited();
+        });
+        w = s;
+        break;
+    }
+    case ControlKind::Decimal: {
+        auto* s = new QDoubleSpinBox(this);
+        s->setDecimals(c.decimals);
+        s->setRange(c.minimum, c.maximum);
+        s->setSingleStep(c.step);
+        connect(s, &QDoubleSpinBox::valueChanged, this, [this, index] {
+            markRange(index);
+            if (!m_loading)
+                emit edited();
+        });
+        w = s;
+        break;
+    }
+    case ControlKind::Check: {
+        auto* b = new QCheckBox(text(c.label), this);
+        b->setEnabled(!(c.flags & ReadOnly));
+        connect(b, &QCheckBox::toggled, this, [this] {
+            if (!m_loading)
+                emit edited();
+        });
+        w = b;
+        break;
+    }
+    case ControlKind::List: {
+        auto* box = new QComboBox(this);
+        for (const ListItem& item : listItems(c.list))
+            box->addItem(fromCodePage(item.text), item.number);
+        connect(box, &QComboBox::currentIndexChanged, this, [this, index] {
+            updatePropertyButton(index);
+            if (!m_loading)
+                emit edited();
+        });
+        if (c.flags & PropertyButton) {
+            auto* button = new QToolButton(this);
+            button->setObjectName(QStringLiteral("B_") + name);
+            button->setText(QStringLiteral("..."));
+            button->setToolTip(
+                c.list == ListSource::Prerequisites ? QStringLiteral("See The Properties Of The Selected Structure")
+                : c.list == ListSource::Projectiles ? QStringLiteral("See The Properties Of The Selected Projectile")
+                : c.list == ListSource::Warheads    ? QStringLiteral("See The Properties Of The Selected Warhead")
+                                                    : QStringLiteral("See The Properties Of The Selected Weapon"));
+            connect(button, &QToolButton::clicked, this, [this, index] { emit propertyRequested(index); });
+            m_propertyButtons[index] = button;
+        }
+        w = box;
+        break;
+    }
+    case ControlKind::CustomId: {
+        const bool sound = c.objectName == "KB_CustSnd";
+        auto* b = new QCheckBox(sound ? QStringLiteral("Use Custom Sound") : QStringLiteral("Use Custom Image"), this);
+        m_customEdit = new QLineEdit(this);
+        m_customEdit->setObjectName(QStringLiteral("E_") + name.mid(3));
+        m_customEdit->setMaxLength(core::group(*m_form.customGroup).fields.front().capacity);
+        m_customEdit->setToolTip(sound ? QStringLiteral("Enter The Custom ID Of The Sound Here")
+                                       : QStringLiteral("Enter The Custom ID Of The Unit Here"));
+        connect(b, &QCheckBox::toggled, this, [this] {
+            updateCustomId();
+            if (!m_loading)
+                emit edited();
+        });
+        connect(m_customEdit, &QLineEdit::textEdited, this, &FormView::edited);
+        w = b;
+        break;
+    }
+    }
+    w->setObjectName(name);
+    w->setToolTip(tip);
+    m_controls[index] = w;
+    return w;
+}
+
+QWidget* FormView::controlNamed(const QString& objectName) const
+{
+    for (QWidget* w : m_controls)
+        if (w->objectName() == objectName)
+            return w;
+    return objectName == (m_customEdit ? m_customEdit->objectName() : QString()) ? m_customEdit : nullptr;
+}
+
+void FormView::setValues(const RecordValues& v)
+{
+    m_loading = true;
+    for (std::size_t i = 0; i < m_form.controls.size() && i < v.values.size(); ++i) {
+        const FormControl& c = m_form.controls[i];
+        QWidget* w = m_controls[i];
+        switch (c.kind) {
+        case ControlKind::Text:
+            static_cast<QLineEdit*>(w)->setText(fromCodePage(std::get<std::string>(v.values[i])));
+            break;
+        case ControlKind::Spin: {
+            auto* s = static_cast<QSpinBox*>(w);
+            const auto value = int(asInt(v.values[i]));
+            s->setRange(std::min(int(c.minimum), value), std::max(int(c.maximum), value));
+            s->setValue(value);
+            break;
+        }
+        case ControlKind::Decimal: {
+            auto* s = static_cast<QDoubleSpinBox*>(w);
+            const double value = asDouble(v.values[i]);
+            s->setRange(std::min(c.minimum, value), std::max(c.maximum, value));
+            s->setValue(value);
+            break;
+        }
+        case ControlKind::Check:
+            static_cast<QCheckBox*>(w)->setChecked(asInt(v.values[i]) != 0);
+            break;
+        case ControlKind::List: {
+            auto* box = static_cast<QComboBox*>(w);
+            const int last = box->count() - 1;
+            if (last >= 0 && box->itemData(last, kPlaceholderRole).toBool())
+                box->removeItem(last);
+            const auto number = asInt(v.values[i]);
+            int at = box->findData(QVariant::fromValue(qlonglong(number)));
+            if (at < 0)
+                at = box->findData(int(number));
+            if (at < 0) {
+                // A number no item stands for is kept unless the user picks another.
+                box->addItem(QStringLiteral("(stored number %1)").arg(number), qlonglong(number));
+                at = box->count() - 1;
+                box->setItemData(at, true, kPlaceholderRole);
+            }
+            box->setCurrentIndex(at);
+            updatePropertyButton(i);
+            break;
+        }
+        case ControlKind::CustomId:
+            static_cast<QCheckBox*>(w)->setChecked(v.customId.has_value());
+            m_customEdit->setText(v.customId ? fromCodePage(*v.customId) : QString());
+            updateCustomId();
+            break;
+        }
+        markRange(i);
+    }
+    m_loading = false;
+}
+
+RecordValues FormView::values() const
+{
+    RecordValues v;
+    v.values.reserve(m_form.controls.size());
+    for (std::size_t i = 0; i < m_form.controls.size(); ++i) {
+        QWidget* w = m_controls[i];
+        switch (m_form.controls[i].kind) {
+        case ControlKind::Text:
+            v.values.emplace_back(toCodePage(static_cast<QLineEdit*>(w)->text()));
+            break;
+        case ControlKind::Spin:
+            v.values.emplace_back(std::int64_t{static_cast<QSpinBox*>(w)->value()});
+            break;
+        case ControlKind::Decimal:
+            v.values.emplace_back(static_cast<QDoubleSpinBox*>(w)->value());
+            break;
+        case ControlKind::Check:
+            v.values.emplace_back(std::int64_t{static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0});
+            break;
+        case ControlKind::List:
+            v.values.emplace_back(std::int64_t{static_cast<QComboBox*>(w)->currentData().toLongLong()});
+            break;
+        case ControlKind::CustomId: {
+            const std::string id = toCodePage(m_customEdit->text());
+            v.values.emplace_back(id);
+            if (static_cast<QCheckBox*>(w)->isChecked())
+                v.customId = id;
+            break;
+        }
+        }
+    }
+    return v;
+}
+
+void FormView::updateCustomId()
+{
+    for (std::size_t i = 0; i < m_form.controls.size(); ++i) {
+        const FormControl& c = m_form.controls[i];
+        if (c.kind != ControlKind::CustomId)
+            continue;
+        const bool on = static_cast<QCheckBox*>(m_controls[i])->isChecked();
+        m_customEdit->setEnabled(on);
+        if (!on && !m_loading)
+            m_customEdit->clear();
+        // The custom identifier stands in for the list of the field of the same name.
+        const std::string_view replaced = core::group(*m_form.customGroup).fields.front().name;
+        for (std::size_t j = 0; j < m_form.controls.size(); ++j)
+            if (m_form.controls[j].kind == ControlKind::List && m_form.controls[j].field->name == replaced)
+                m_controls[j]->setEnabled(!on);
+    }
+}
+
+void FormView::markRange(std::size_t index)
+{
+    const FormControl& c = m_form.controls[index];
+    if (c.kind != ControlKind::Spin && c.kind != ControlKind::Decimal)
+        return;
+    const double value = c.kind == ControlKind::Spin ? double(static_cast<QSpinBox*>(m_controls[index])->value())
+                                                     : static_cast<QDoubleSpinBox*>(m_controls[index])->value();
+    QString mark;
+    if (WorkingCopy::outOfRange(c, value))
+        mark = QStringLiteral("outside %1 to %2").arg(c.minimum).arg(c.maximum);
+    else if (c.kind == ControlKind::Decimal && value > 0 && value < 1.0 / 256)
+        mark = QStringLiteral("0 in the game");
+    else if (c.flags & NoGameEffect)
+        mark = QStringLiteral("no effect in the game");
+    m_marks[index]->setText(mark);
+}
+
+void FormView::updatePropertyButton(std::size_t index)
+{
+    if (QWidget* b = m_propertyButtons[index])
+        b->setEnabled(static_cast<QComboBox*>(m_controls[index])->currentData().toLongLong() != 0);
+}
+
+}  // namespace qrvn::ui

@@ -1,0 +1,256 @@
+// The record editors driven offscreen through the main window: opening by window number, one
+// edit per control kind, Cancel and the close question, record navigation, the close-all
+// sequence, and values the controls cannot show.
+
+#include "editors/editorwindows.h"
+#include "editors/formview.h"
+#include "editors/recordeditor.h"
+#include "model/defaults.h"
+#include "platform/helpprovider.h"
+#include "platform/processlauncher.h"
+#include "platform/scriptedprompter.h"
+#include "platform/settingsstore.h"
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace qrvn;
+using namespace qrvn::ui;
+using namespace qrvn::core::fields;
+
+namespace {
+
+class NoLauncher final : public ProcessLauncher
+{
+public:
+    bool start(const QString&, const QStringList&, const QString&) override { return false; }
+    bool openUrl(const QUrl&) override { return false; }
+    QString findCommand(const QString&) const override { return {}; }
+};
+
+}  // namespace
+
+class TestEditors : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPrompter m_prompter;
+    ScriptedFilePicker m_picker;
+    NoHelp m_help;
+    NoLauncher m_launcher;
+    MemoryStore m_store;
+    std::unique_ptr<TMain> m_main;
+    EditorWindows* m_editors = nullptr;
+
+    RecordEditor* open(const QString& className)
+    {
+        const auto* form = core::editors::findForm(className.toStdString());
+        m_main->HandleSetsWindRequest(nullptr, *form->windowNumber);
+        return m_editors->editor(className);
+    }
+    // The first spin box a user can change, in the form's order.
+    static QSpinBox* firstSpin(RecordEditor* e)
+    {
+        for (std::size_t i = 0; i < e->form().controls.size(); ++i)
+            if (auto* s = qobject_cast<QSpinBox*>(e->view()->control(i)); s && !s->isHidden() && s->isEnabled())
+                return s;
+        return nullptr;
+    }
+    static void nudge(QSpinBox* s) { s->setValue(s->value() == s->maximum() ? s->value() - 1 : s->value() + 1); }
+    static QAction* action(TMain& w, const QString& name) { return w.menuBar()->findChild<QAction*>(name); }
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prompter.clear();
+        Services s{m_prompter, m_picker, m_help, m_launcher, m_store, m_dir->path(), {}, QStringLiteral("Tester")};
+        m_main = std::make_unique<TMain>(s);
+        m_main->preferences().autoSaveChanges = true;
+        m_editors = new EditorWindows(*m_main, s);
+    }
+    void cleanup()
+    {
+        m_main.reset();
+        QVERIFY2(m_prompter.allAnswered(), "a scripted answer was not used");
+    }
+
+    void editEachKind_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("viewItem");
+        for (const auto& form : core::editors::editorForms())
+            if (!form.controls.empty())
+                QTest::newRow(form.className.data())
+                    << QString::fromLatin1(form.className.data()) << QString::fromLatin1(form.viewItem.data());
+    }
+    void editEachKind()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, viewItem);
+        QVERIFY(action(*m_main, QStringLiteral("MnuSetInfantry"))->isEnabled());
+        const core::SettingsBlock before = m_main->document().block();
+        RecordEditor* e = open(className);
+        QVERIFY(e);
+        QCOMPARE(e->objectName(), className);
+        QVERIFY(e->isVisible());
+        QVERIFY(action(*m_main, viewItem)->isVisible());
+        QVERIFY(!e->DataHasChanged());
+
+        // One edit of every kind of control the form has.
+        bool spin = false, check = false, list = false;
+        for (std::size_t i = 0; i < e->form().controls.size(); ++i) {
+            QWidget* w = e->view()->control(i);
+            if (!w->isEnabled() || w->isHidden())
+                continue;
+            if (auto* s = qobject_cast<QSpinBox*>(w); s && !spin)
+                spin = true, s->setValue(s->value() == s->maximum() ? s->value() - 1 : s->value() + 1);
+            else if (auto* b = qobject_cast<QCheckBox*>(w);
+                     b && !check && w->objectName().startsWith(QStringLiteral("KB_Cust")) == false)
+                check = true, b->toggle();
+            else if (auto* c = qobject_cast<QComboBox*>(w); c && !list)
+                list = true, c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+        }
+        QVERIFY(spin && check && list);
+        QVERIFY(e->DataHasChanged());
+
+        // Cancel, then No: nothing reaches the settings and the View item goes away.
+        m_prompter.expect(Answer::No);
+        QVERIFY(e->close());
+        QCOMPARE(m_prompter.asked().back().text, QString::fromLatin1(e->form().texts.closeQuestion.data()));
+        QTRY_VERIFY(!m_editors->editor(className));
+        QVERIFY(m_main->document().block() == before);
+        QVERIFY(!action(*m_main, viewItem)->isVisible());
+
+        // Again, and Yes this time: committed, the document modified.
+        e = open(className);
+        QSpinBox* s = firstSpin(e);
+        QVERIFY(s);
+        nudge(s);
+        m_prompter.expect(Answer::Yes);
+        QVERIFY(e->close());
+        QVERIFY(!(m_main->document().block() == before));
+        QVERIFY(m_main->document().isModified());
+    }
+
+    void navigationAndTemporarySaves()
+    {
+        RecordEditor* e = open(QStringLiteral("Tvehiclesettings"));
+        auto* cost = e->view()->findChild<QSpinBox*>(QStringLiteral("SE_Price"));
+        cost->setValue(777);
+        m_prompter.expect(Answer::Yes);
+        QTest::keyClick(cost, Qt::Key_PageDown);
+        QCOMPARE(e->currentRecord(), 2);
+        QCOMPARE(m_prompter.asked().back().text,
+                 QStringLiteral("Changes have been made, do you wish to temporarily save them?"));
+        QCOMPARE(e->workingCopy().block().getInt(vehicles::Cost, 1), 777);
+        QVERIFY(m_main->document().block().getInt(vehicles::Cost, 1) != 777);
+
+        QTest::keyClick(e, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(e->currentRecord(), 36);
+        QTest::keyClick(e, Qt::Key_PageDown);
+        QCOMPARE(e->currentRecord(), 36);
+
+        // No on the temporary-save question drops the displayed edits, not the earlier saves.
+        cost = e->view()->findChild<QSpinBox*>(QStringLiteral("SE_Price"));
+        cost->setValue(5);
+        m_prompter.expect(Answer::No);
+        QVERIFY(e->EZIndexClick(1));
+        QCOMPARE(cost->value(), 777);
+
+        // Stores pending: closing asks, and Yes commits every stored record.
+        m_prompter.expect(Answer::Yes);
+        QVERIFY(e->close());
+        QCOMPARE(m_main->document().block().getInt(vehicles::Cost, 1), 777);
+    }
+
+    void blankCustomIdStopsTheCommit()
+    {
+        const core::SettingsBlock before = m_main->document().block();
+        RecordEditor* e = open(QStringLiteral("Tinfantryform"));
+        e->view()->findChild<QCheckBox*>(QStringLiteral("KB_CustImg"))->setChecked(true);
+        m_prompter.expect(Answer::Ok);
+        e->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        QCOMPARE(m_prompter.asked().back().text,
+                 QStringLiteral("You have selected Custom Image, but you have not entered an ID."));
+        QVERIFY(e->isVisible());
+        QVERIFY(m_main->document().block() == before);
+        e->view()->findChild<QLineEdit*>(QStringLiteral("E_CustImg"))->setText(QStringLiteral("E9"));
+        e->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        QTRY_VERIFY(!m_editors->editor(QStringLiteral("Tinfantryform")));
+        QCOMPARE(m_main->document().block().getString(customInfantry::Image, 1), std::string("E9"));
+    }
+
+    // Values the controls cannot show (out of range, numbers no list item stands for) are shown
+    // as they are and kept: an untouched commit changes nothing.
+    void untouchedCommitKeepsWhatTheControlsCannotShow()
+    {
+        auto& block = m_main->document().block();
+        block.setInt(vehicles::Strength, 0, 3);
+        block.setInt(vehicles::Image, 37, 3);
+        block.setInt(weapons::Projectile, 0, 4);
+        const core::SettingsBlock before = block;
+        RecordEditor* v = open(QStringLiteral("Tvehiclesettings"));
+        QVERIFY(v->EZIndexClick(3));
+        QCOMPARE(v->view()->findChild<QSpinBox*>(QStringLiteral("SE_Strength"))->value(), 0);
+        QVERIFY(!v->view()->findChild<QLabel*>(QStringLiteral("SE_Strength_Mark"))->text().isEmpty());
+        QCOMPARE(v->view()->findChild<QComboBox*>(QStringLiteral("cb_image"))->currentData().toInt(), 37);
+        QVERIFY(!v->DataHasChanged());
+        RecordEditor* w = open(QStringLiteral("TWeapStatsFrm"));
+        QVERIFY(w->EZIndexClick(4));
+        QVERIFY(!w->DataHasChanged());
+        QVERIFY(v->commit() && w->commit());
+        QVERIFY(m_main->document().block() == before);
+    }
+
+    void closeAllAsksInItsOrder()
+    {
+        for (const char* name : {"TWHeadsFrm", "Tinfantryform", "TWeapStatsFrm"}) {
+            RecordEditor* e = open(QString::fromLatin1(name));
+            nudge(firstSpin(e));
+        }
+        m_prompter.expect(Answer::No);
+        m_prompter.expect(Answer::Cancel);
+        m_prompter.expect(Answer::Yes);
+        QVERIFY(!m_main->settingsWindows().run(m_prompter, m_main.get()));
+        QCOMPARE(m_prompter.texts(),
+                 (QStringList{"Changes to the Weapon Statistics settings have been made, do you wish to save them?",
+                              "Changes to the Infantry settings have been made, do you wish to save them?",
+                              "Changes to the Warhead settings have been made, do you wish to save them?"}));
+        QTRY_VERIFY(!m_editors->editor(QStringLiteral("TWeapStatsFrm")));
+        QVERIFY(m_editors->editor(QStringLiteral("Tinfantryform")));
+        QTRY_VERIFY(!m_editors->editor(QStringLiteral("TWHeadsFrm")));
+    }
+
+    void propertyButtonOpensTheOtherEditor()
+    {
+        RecordEditor* w = open(QStringLiteral("TWeapStatsFrm"));
+        auto* button = w->view()->findChild<QToolButton*>(QStringLiteral("B_CB_Warhead"));
+        QVERIFY(button && button->isEnabled());
+        const int warhead = w->view()->findChild<QComboBox*>(QStringLiteral("CB_Warhead"))->currentData().toInt();
+        button->click();
+        RecordEditor* h = m_editors->editor(QStringLiteral("TWHeadsFrm"));
+        QVERIFY(h);
+        QCOMPARE(h->currentRecord(), warhead);
+    }
+};
+
+QTEST_MAIN(TestEditors)
+#include "test_editors.moc"
