@@ -2,9 +2,11 @@
 // edit per control kind, Cancel and the close question, record navigation, the close-all
 // sequence, and values the controls cannot show.
 
+#include "editors/currentselection.h"
 #include "editors/editorwindows.h"
 #include "editors/formview.h"
 #include "editors/recordeditor.h"
+#include "model/catalogue.h"
 #include "model/defaults.h"
 #include "platform/helpprovider.h"
 #include "platform/processlauncher.h"
@@ -237,6 +239,52 @@ private slots:
         QTRY_VERIFY(!m_editors->editor(QStringLiteral("TWeapStatsFrm")));
         QVERIFY(m_editors->editor(QStringLiteral("Tinfantryform")));
         QTRY_VERIFY(!m_editors->editor(QStringLiteral("TWHeadsFrm")));
+    }
+
+    // Without a picture bundle the window names the object the unit editors show.
+    void currentSelectionFollowsTheUnitEditors()
+    {
+        RecordEditor* e = open(QStringLiteral("Tinfantryform"));
+        QAction* item = action(*m_main, QStringLiteral("MnuViewCurrSel"));
+        item->trigger();
+        TF_CurrSel* cs = m_editors->currentSelection();
+        QVERIFY(cs && cs->isVisible());
+        QVERIFY(item->isChecked());
+        auto* image = cs->findChild<QLabel*>(QStringLiteral("Img_CurSel"));
+        QVERIFY(e->EZIndexClick(2));
+        const auto second = core::recordEntry(core::GroupId::Infantry, 2);
+        QCOMPARE(image->text(),
+                 QStringLiteral("%1\n(%2)")
+                     .arg(QString::fromLatin1(second.name.data(), qsizetype(second.name.size())),
+                          QString::fromLatin1(second.id.data(), qsizetype(second.id.size()))));
+        cs->close();
+        QVERIFY(!cs->isVisible());
+        QVERIFY(!item->isChecked());
+        QVERIFY(e->EZIndexClick(3));
+        QVERIFY(image->text().isEmpty());
+        item->trigger();
+        QVERIFY(cs->isVisible());
+        QCOMPARE(m_editors->currentSelection(), cs);
+    }
+
+    void structureRules()
+    {
+        RecordEditor* e = open(QStringLiteral("TStructureSettings"));
+        QVERIFY(e->EZIndexClick(5));
+        auto* pre = static_cast<QComboBox*>(e->view()->controlNamed(QStringLiteral("CB_prea")));
+        const int before = pre->currentIndex();
+        m_prompter.expect(Answer::Ok);
+        pre->setCurrentIndex(pre->findData(5));
+        emit pre->activated(pre->currentIndex());
+        QCOMPARE(m_prompter.asked().back().text,
+                 QStringLiteral("Warning !!!\n------------------\nYou cannot assign a required building for this "
+                                "structure to itself!!"));
+        QCOMPARE(pre->currentIndex(), before);
+        auto* base = e->view()->findChild<QCheckBox*>(QStringLiteral("CB_BaseNorm"));
+        base->setChecked(true);
+        QVERIFY(!e->view()->controlNamed(QStringLiteral("Adj"))->isEnabled());
+        base->setChecked(false);
+        QVERIFY(e->view()->controlNamed(QStringLiteral("Adj"))->isEnabled());
     }
 
     void propertyButtonOpensTheOtherEditor()

@@ -1,5 +1,6 @@
 #include "editors/editorwindows.h"
 
+#include "editors/currentselection.h"
 #include "editors/recordeditor.h"
 #include "shell/mainwindow.h"
 
@@ -75,6 +76,7 @@ EditorWindows::EditorWindows(TMain& main, const Services& services)
     , m_main(main)
     , m_services(services)
 {
+    m_main.setWindowHandler(50, [this](QToolButton*) { toggleCurrentSelection(); });
     for (const EditorForm& form : editorForms()) {
         if (form.controls.empty() || !form.windowNumber)
             continue;
@@ -90,6 +92,28 @@ EditorWindows::EditorWindows(TMain& main, const Services& services)
                     focus(e);
             });
     }
+}
+
+void EditorWindows::toggleCurrentSelection()
+{
+    QAction* item = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewCurrSel"));
+    const bool wanted = !(m_currentSelection && m_currentSelection->isVisible());
+    if (!wanted) {
+        m_currentSelection->close();
+        return;
+    }
+    if (!m_currentSelection) {
+        if (!m_pictures)
+            m_pictures = std::make_unique<BundlePictureSource>(m_services.programFolder);
+        m_currentSelection = new TF_CurrSel(m_pictures->isLoaded() ? m_pictures.get() : nullptr, &m_main);
+        connect(m_currentSelection, &TF_CurrSel::closed, this, [item] {
+            if (item)
+                item->setChecked(false);
+        });
+    }
+    m_currentSelection->show();
+    if (item)
+        item->setChecked(true);
 }
 
 // A child of the main window, gone with it: its slots leave the close-all sequence together.
@@ -130,6 +154,15 @@ RecordEditor* EditorWindows::open(const QString& className, int record)
                 view->setVisible(false);
         });
         connect(e, &RecordEditor::openEditor, this, [this](const QString& other, int n) { open(other, n); });
+        connect(e, &RecordEditor::recordShown, this, [this](core::GroupId g, int n) {
+            using K = PictureSource::Kind;
+            const K kind = g == core::GroupId::Infantry     ? K::Infantry
+                           : g == core::GroupId::Vehicles   ? K::Vehicle
+                           : g == core::GroupId::Structures ? K::Structure
+                                                            : K::None;
+            if (kind != K::None && m_currentSelection && m_currentSelection->isVisible())
+                m_currentSelection->showObject(kind, n);
+        });
     } else if (record > 0 && record != slot.window->currentRecord()) {
         if (!slot.window->settleForPropertyButton(propertyQuestion(slot.form.className)))
             return slot.window;

@@ -14,7 +14,9 @@
 
 namespace qrvn::ui {
 
+class BundlePictureSource;
 class RecordEditor;
+class TF_CurrSel;
 class TMain;
 
 class EditorWindows final : public QObject
@@ -31,13 +33,19 @@ public:
     /// The open editor of that class, or nullptr.
     RecordEditor* editor(const QString& className) const;
 
+    /// The Current Selection window, once window number 50 has opened it.
+    TF_CurrSel* currentSelection() const { return m_currentSelection; }
+
 private:
     class Slot;
+    void toggleCurrentSelection();
     void focus(QWidget* window);
 
     TMain& m_main;
     Services m_services;
     std::map<QString, std::unique_ptr<Slot>> m_slots;
+    std::unique_ptr<BundlePictureSource> m_pictures;
+    QPointer<TF_CurrSel> m_currentSelection;
 };
 
 }  // namespace qrvn::ui

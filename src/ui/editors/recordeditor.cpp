@@ -9,7 +9,9 @@
 #include "shell/settingsdocument.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -161,8 +163,37 @@ RecordEditor::RecordEditor(const EditorForm& form,
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 
+    if (form.group == core::GroupId::Structures)
+        wireStructureRules();
     rebuildSelectMenu();
     display(1);
+}
+
+void RecordEditor::wireStructureRules()
+{
+    // BaseNormal decides the adjacency itself: the distance box waits while it is ticked.
+    auto* baseNormal = m_view->findChild<QCheckBox*>(QStringLiteral("CB_BaseNorm"));
+    QWidget* adjacent = m_view->controlNamed(QStringLiteral("Adj"));
+    connect(baseNormal, &QCheckBox::toggled, this, [adjacent](bool on) { adjacent->setEnabled(!on); });
+    // A structure cannot require itself.
+    for (const QString& name : {QStringLiteral("CB_prea"), QStringLiteral("CB_preb")}) {
+        auto* list = static_cast<QComboBox*>(m_view->controlNamed(name));
+        connect(list, &QComboBox::activated, this, [this, list] {
+            if (list->currentData().toInt() != m_record) {
+                list->setProperty("previous", list->currentIndex());
+                return;
+            }
+            m_prompter.ask(this,
+                           {Question::Kind::Error,
+                            QApplication::applicationName(),
+                            QStringLiteral("Warning !!!\n------------------\nYou cannot assign a required building "
+                                           "for this structure to itself!!"),
+                            Buttons::Ok,
+                            Answer::Ok,
+                            0});
+            list->setCurrentIndex(list->property("previous").isValid() ? list->property("previous").toInt() : 0);
+        });
+    }
 }
 
 QString RecordEditor::closeAllName() const
@@ -182,15 +213,19 @@ void RecordEditor::display(int n)
 {
     m_record = n;
     m_view->setValues(m_copy.show(n));
+    for (const QString& name : {QStringLiteral("CB_prea"), QStringLiteral("CB_preb")})
+        if (auto* list = qobject_cast<QComboBox*>(m_view->controlNamed(name)))
+            list->setProperty("previous", list->currentIndex());
     refreshCaption();
+    emit recordShown(form().group, n);
 }
 
 void RecordEditor::refreshCaption()
 {
     const QString name = recordName(m_record);
     m_banner->setText(name);
-    setWindowTitle(text(form().texts.captionPrefix) + name + QStringLiteral("]")
-                   + (hasUncommitted() ? QStringLiteral(" *") : QString()));
+    setWindowTitle(text(form().texts.captionPrefix) + name + QStringLiteral("][*]"));
+    setWindowModified(hasUncommitted());
 }
 
 void RecordEditor::rebuildSelectMenu()

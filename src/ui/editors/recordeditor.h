@@ -68,6 +68,8 @@ signals:
     /// A property button asks for another editor on record `record`.
     void openEditor(const QString& className, int record);
     void shown(bool visible);
+    /// Record `record` of `group` is now displayed.
+    void recordShown(qrvn::core::GroupId group, int record);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +80,7 @@ protected:
 
 private:
     void display(int n);
+    void wireStructureRules();
     void rebuildSelectMenu();
     void refreshCaption();
     void popUpSaveMenu();
