@@ -3,6 +3,7 @@
 // Settings menu, the toolbar, the View menu and the other editors' property buttons. Each editor
 // takes part in the close-all sequence and shows its View menu item while it is open.
 
+#include "editors/currentselection.h"
 #include "shell/closeall.h"
 #include "shell/services.h"
 
@@ -16,7 +17,6 @@ namespace qrvn::ui {
 
 class BundlePictureSource;
 class RecordEditor;
-class TF_CurrSel;
 class TMain;
 
 class EditorWindows final : public QObject
