@@ -287,6 +287,21 @@ private slots:
         QVERIFY(e->view()->controlNamed(QStringLiteral("Adj"))->isEnabled());
     }
 
+    // The marks beside the controls come from the compile's own checks.
+    void controlsCarryTheCompileWarnings()
+    {
+        RecordEditor* e = open(QStringLiteral("Tvehiclesettings"));
+        auto* pre = static_cast<QComboBox*>(e->view()->controlNamed(QStringLiteral("CB_PreA")));
+        auto* mark = e->view()->findChild<QLabel*>(QStringLiteral("CB_PreA_Mark"));
+        QVERIFY(mark->text().isEmpty());
+        pre->setCurrentIndex(pre->findData(45));  // a fake building, past the game's first 32
+        QCOMPARE(mark->text(), QStringLiteral("the game can only use its first 32 structure types as prerequisites"));
+        pre->setCurrentIndex(pre->findData(0));
+        QVERIFY(mark->text().isEmpty());
+        QCOMPARE(e->view()->findChild<QLabel*>(QStringLiteral("FSE_Reload_Mark"))->text(),
+                 QStringLiteral("no effect in the game"));
+    }
+
     void propertyButtonOpensTheOtherEditor()
     {
         RecordEditor* w = open(QStringLiteral("TWeapStatsFrm"));

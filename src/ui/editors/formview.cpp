@@ -347,11 +347,25 @@ void FormView::updateCustomId()
     }
 }
 
+void FormView::setWarnings(std::map<std::string, std::string> warnings)
+{
+    m_warnings = std::move(warnings);
+    for (std::size_t i = 0; i < m_form.controls.size(); ++i)
+        markRange(i);
+}
+
 void FormView::markRange(std::size_t index)
 {
     const FormControl& c = m_form.controls[index];
-    if (c.kind != ControlKind::Spin && c.kind != ControlKind::Decimal)
+    const std::string_view key = !c.rulesKey.empty() ? c.rulesKey : c.field ? c.field->name : std::string_view{};
+    if (const auto it = m_warnings.find(std::string(key)); !key.empty() && it != m_warnings.end()) {
+        m_marks[index]->setText(fromCodePage(it->second));
         return;
+    }
+    if (c.kind != ControlKind::Spin && c.kind != ControlKind::Decimal) {
+        m_marks[index]->setText((c.flags & NoGameEffect) ? QStringLiteral("no effect in the game") : QString());
+        return;
+    }
     const double value = c.kind == ControlKind::Spin ? double(static_cast<QSpinBox*>(m_controls[index])->value())
                                                      : static_cast<QDoubleSpinBox*>(m_controls[index])->value();
     QString mark;

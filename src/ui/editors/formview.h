@@ -6,6 +6,8 @@
 
 #include <QTabWidget>
 
+#include <map>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -30,6 +32,9 @@ public:
     /// The widget of control `index` (a custom identifier: its check box).
     QWidget* control(std::size_t index) const { return m_controls[index]; }
     QWidget* controlNamed(const QString& objectName) const;
+    /// What the compile would warn about the shown record, by rules key; shown beside the controls
+    /// that write those keys.
+    void setWarnings(std::map<std::string, std::string> warnings);
     /// The custom identifier's text box, if the form has one.
     QLineEdit* customIdEdit() const { return m_customEdit; }
 
@@ -51,6 +56,7 @@ private:
     std::vector<QWidget*> m_propertyButtons;
     QLineEdit* m_customEdit = nullptr;
     QWidget* m_overriddenList = nullptr;  ///< the list a custom identifier replaces
+    std::map<std::string, std::string> m_warnings;
     bool m_loading = false;
 };
 

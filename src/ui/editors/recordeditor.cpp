@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 #include "prefs/preferences.h"
+#include "rules/compiledriver.h"
 #include "shell/settingsdocument.h"
 
 #include <QApplication>
@@ -220,8 +221,21 @@ void RecordEditor::display(int n)
     emit recordShown(form().group, n);
 }
 
+void RecordEditor::refreshWarnings()
+{
+    // The compile's own checks, on the record as the controls describe it.
+    const core::SettingsBlock built = m_copy.build(m_record, m_view->values());
+    const std::string section(core::recordEntry(form().group, m_record).id);
+    std::map<std::string, std::string> byKey;
+    for (const core::CompileWarning& w : core::compileWarnings(built, core::CompileOptions{}))
+        if (w.section == section)
+            byKey.emplace(w.key, w.reason);
+    m_view->setWarnings(std::move(byKey));
+}
+
 void RecordEditor::refreshCaption()
 {
+    refreshWarnings();
     const QString name = recordName(m_record);
     m_banner->setText(name);
     setWindowTitle(text(form().texts.captionPrefix) + name + QStringLiteral("][*]"));

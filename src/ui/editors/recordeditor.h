@@ -83,6 +83,7 @@ private:
     void wireStructureRules();
     void rebuildSelectMenu();
     void refreshCaption();
+    void refreshWarnings();
     void popUpSaveMenu();
     void propertyButton(std::size_t index);
     QString recordName(int n) const;
