@@ -16,7 +16,7 @@ constexpr std::array kCommands{
     Command{"set", "set FILE.qvs PATH=VALUE ...", runSet},
     Command{"compile",
             "compile FILE.qvs (-o OUT.ini [--cs-installed] [--am-installed] | --game-dir DIR) [--no-smart] "
-            "[--cs-enhance] [--am-enhance] [--warnings-as-errors]",
+            "[--cs-enhance] [--am-enhance] [--no-cs-enhance] [--no-am-enhance] [--warnings-as-errors]",
             runCompile},
     Command{"import",
             "import RULES.INI -o OUT.qvs [--aftermath FILE | --no-aftermath] [--merge BASE.qvs] [--log FILE] "

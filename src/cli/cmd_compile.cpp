@@ -42,6 +42,8 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
     bool csInstalled = false;
     bool amInstalled = false;
     bool warningsAsErrors = false;
+    bool noCSEnhance = false;
+    bool noAMEnhance = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](std::filesystem::path& target) {
@@ -62,6 +64,10 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
             request.options.useCSEnhance = true;
         } else if (a == "--am-enhance") {
             request.options.amEnhanced = true;
+        } else if (a == "--no-cs-enhance") {
+            noCSEnhance = true;
+        } else if (a == "--no-am-enhance") {
+            noAMEnhance = true;
         } else if (a == "--cs-installed") {
             csInstalled = true;
         } else if (a == "--am-installed") {
@@ -80,6 +86,10 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
         return usageError(self, err, "no settings file");
     if (request.targetFile.empty() == request.gameFolder.empty())
         return usageError(self, err, "give either -o FILE or --game-dir DIR");
+    if (noCSEnhance && request.options.useCSEnhance)
+        return usageError(self, err, "--cs-enhance and --no-cs-enhance exclude each other");
+    if (noAMEnhance && request.options.amEnhanced)
+        return usageError(self, err, "--am-enhance and --no-am-enhance exclude each other");
     if (request.toGameFolder()) {
         if (csInstalled || amInstalled)
             return usageError(
@@ -89,7 +99,12 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
             err << "qrvn-cli compile: game folder not found: " << request.gameFolder.string() << "\n";
             return kExitError;
         }
+        // The enhancements of the packs found are on unless switched off.
         request.options.installed = core::detectAddOns(request.gameFolder);
+        request.options.useCSEnhance =
+            request.options.useCSEnhance || (request.options.installed.counterstrike && !noCSEnhance);
+        request.options.amEnhanced =
+            request.options.amEnhanced || (request.options.installed.aftermath && !noAMEnhance);
     } else {
         request.options.installed = {csInstalled || amInstalled, amInstalled};
     }
@@ -113,6 +128,10 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
         writeError = m;
         return false;  // no one to answer Retry
     });
+    const std::vector<std::string> addOnWarnings = core::leftOutAddOnWarnings(request.options);
+    if (result.status == core::CompileStatus::Success)
+        for (const std::string& w : addOnWarnings)
+            err << "warning: " << w << "\n";
     for (const core::CompileWarning& w : result.warnings)
         err << "warning: " << w.text() << "\n";
     if (result.status != core::CompileStatus::Success) {
@@ -123,7 +142,7 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
     }
     if (!result.message.empty())
         out << result.message << "\n";
-    if (warningsAsErrors && !result.warnings.empty())
+    if (warningsAsErrors && (!result.warnings.empty() || !addOnWarnings.empty()))
         return kExitWarnings;
     return kExitOk;
 }

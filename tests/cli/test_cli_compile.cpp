@@ -61,6 +61,8 @@ private slots:
     void errorsExitOneWithTheMessage_data();
     void errorsExitOneWithTheMessage();
     void warningsOnStderr();
+    void gameFolderSwitchesOnTheEnhancementsOfItsPacks_data();
+    void gameFolderSwitchesOnTheEnhancementsOfItsPacks();
 
 private:
     std::string path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)).toStdString(); }
@@ -109,7 +111,7 @@ void TestCliCompile::gameFolderReplacesFilesUnderTheirOwnNames()
 
     // Without Aftermath enhancements the old Aftrmath.INI goes to its backup and none is written.
     const std::string firstRules = rules;
-    r = runCli({"compile", path("s.qvs"), "--game-dir", game.string()});
+    r = runCli({"compile", path("s.qvs"), "--game-dir", game.string(), "--no-am-enhance"});
     QCOMPARE(r.code, 0);
     QVERIFY(!fs::exists(game / "AFTRMATH.INI"));
     QVERIFY(contents(game / "AFTRMATH.BAK").starts_with("; Aftermath Settings"));
@@ -193,6 +195,71 @@ void TestCliCompile::warningsOnStderr()
     r = runCli({"compile", path("clean.qvs"), "-o", path("c.ini"), "--warnings-as-errors"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, std::string());
+}
+
+void TestCliCompile::gameFolderSwitchesOnTheEnhancementsOfItsPacks_data()
+{
+    QTest::addColumn<QStringList>("packs");     // files put in the game folder
+    QTest::addColumn<QStringList>("options");   // beyond the settings file and --game-dir
+    QTest::addColumn<bool>("counterstrike");    // "Counterstrike Enhancements are Active!" written
+    QTest::addColumn<bool>("aftermath");        // Aftrmath.INI written
+    QTest::addColumn<QStringList>("warnings");  // add-on packs left out
+    const QString cs = "Counterstrike is installed but its enhancements are off";
+    const QString am = "Aftermath is installed but its enhancements are off";
+    QTest::newRow("no pack") << QStringList{} << QStringList{} << false << false << QStringList{};
+    QTest::newRow("Counterstrike") << QStringList{"EXPAND.MIX"} << QStringList{} << true << false << QStringList{};
+    QTest::newRow("Aftermath") << QStringList{"expand2.mix"} << QStringList{} << true << true << QStringList{};
+    QTest::newRow("Counterstrike switched off")
+        << QStringList{"Expand.mix"} << QStringList{"--no-cs-enhance"} << false << false << QStringList{cs};
+    QTest::newRow("Aftermath switched off")
+        << QStringList{"Expand2.mix"} << QStringList{"--no-am-enhance"} << true << false << QStringList{am};
+    // Aftermath's enhancements write the Counterstrike objects too: nothing of Counterstrike is left out.
+    QTest::newRow("Aftermath on, Counterstrike off")
+        << QStringList{"Expand2.mix"} << QStringList{"--no-cs-enhance"} << false << true << QStringList{};
+    QTest::newRow("both switched off") << QStringList{"Expand.mix", "Expand2.mix"}
+                                       << QStringList{"--no-cs-enhance", "--no-am-enhance"} << false << false
+                                       << QStringList{cs, am};
+}
+
+void TestCliCompile::gameFolderSwitchesOnTheEnhancementsOfItsPacks()
+{
+    QFETCH(QStringList, packs);
+    QFETCH(QStringList, options);
+    QFETCH(bool, counterstrike);
+    QFETCH(bool, aftermath);
+    QFETCH(QStringList, warnings);
+    const Epoch epoch("0");
+    const fs::path game = fs::path(path("games")) / QTest::currentDataTag();
+    fs::create_directories(game);
+    for (const QString& p : packs)
+        put(game / p.toStdString(), "");
+    std::vector<std::string> args{"compile", path("s.qvs"), "--game-dir", game.string()};
+    for (const QString& o : options)
+        args.push_back(o.toStdString());
+    Result r = runCli(args);
+    QCOMPARE(r.code, 0);
+    const std::string rules = contents(game / "Rules.INI");
+    QCOMPARE(rules.find("; Counterstrike Enhancements are Active!") != std::string::npos, counterstrike);
+    QCOMPARE(rules.find("; AfterMath Enhancements are Active!") != std::string::npos, aftermath);
+    QCOMPARE(fs::exists(game / "Aftrmath.INI"), aftermath);
+    if (aftermath)
+        QVERIFY(contents(game / "Aftrmath.INI").find("[STNK]") != std::string::npos);
+    QStringList got;
+    std::istringstream lines(r.err);
+    for (std::string l; std::getline(lines, l);)
+        got << QString::fromStdString(l).section(':', 0, 1);
+    QStringList want;
+    for (const QString& w : warnings)
+        want << "warning: " + w;
+    QCOMPARE(got, want);
+
+    // Left-out packs count as warnings; an option that contradicts itself is refused.
+    args.push_back("--warnings-as-errors");
+    r = runCli(args);
+    QCOMPARE(r.code, warnings.isEmpty() ? 0 : 3);
+    r = runCli({"compile", path("s.qvs"), "--game-dir", game.string(), "--am-enhance", "--no-am-enhance"});
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.find("--am-enhance and --no-am-enhance exclude each other") != std::string::npos, r.err.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestCliCompile)

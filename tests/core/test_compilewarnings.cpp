@@ -113,6 +113,35 @@ void TestCompileWarnings::oneWarningPerKind_data()
         [](SettingsBlock& b) { b.setInt(vehicles::NoMovingFire, 1, 22); },
         "[MIG] NoMovingFire=1: the game never reads this key");
     row(
+        "power-up multiplier above 255.996",
+        [](SettingsBlock& b) { b.setFloat(powerups::Data, 300, 5); },
+        "[Powerups] Firepower=300: the game holds decimals from 0 to 255.996 only");
+    row(
+        "negative power-up duration",
+        [](SettingsBlock& b) { b.setFloat(powerups::Data, -1, 16); },
+        "[Powerups] Invulnerability=-1: the game holds decimals from 0 to 255.996 only");
+    row(
+        "fractional money",
+        [](SettingsBlock& b) { b.setFloat(powerups::Data, 2000.5f, 8); },
+        "[Powerups] Money=2000.5: the game reads a whole number here");
+    row(
+        "fractional explosion",
+        [](SettingsBlock& b) { b.setFloat(powerups::Data, 0.5f, 4); },
+        "[Powerups] Explosion=0.5: the game reads a whole number here");
+    row(
+        "money beyond a whole number the game holds",
+        [](SettingsBlock& b) { b.setFloat(powerups::Data, 5e9f, 8); },
+        "[Powerups] Money=5000000000: the game holds whole numbers up to 2147483647 only");
+    row(
+        "fractional multiplier under an amount label",
+        [](SettingsBlock& b) {
+            b.setString(powerups::DataLabel, "!x", 1);
+            b.setFloat(powerups::Data, 2.5f, 1);
+        },
+        "");
+    row(
+        "unused power-up data", [](SettingsBlock& b) { b.setFloat(powerups::Data, 0.5f, 2); }, "");
+    row(
         "ground unit NoMovingFire is read", [](SettingsBlock& b) { b.setInt(vehicles::NoMovingFire, 1, 2); }, "");
     row(
         "value the game holds", [](SettingsBlock& b) { b.setFloat(recharge::Nuke, 255.5f); }, "");

@@ -6,8 +6,10 @@
 #include "model/defaults.h"
 #include "rules/compiledriver.h"
 #include "rules/gamereader.h"
+#include "rules/importrun.h"
 #include "testpaths.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cctype>
@@ -226,16 +228,33 @@ resolve(const std::vector<const gm::RulesDatabase*>& files, const KeyRow& r, con
     return value;
 }
 
-CompiledText compileDefaults(bool smart)
+// One compile configuration: the packs installed in the game folder, the enhancements chosen,
+// SmartCompile, and whether the Aftermath text goes to a file of its own.
+struct Configuration
 {
-    CompileOptions o;
-    o.smartCompile = smart;
-    o.useCSEnhance = true;
-    o.amEnhanced = true;
-    o.installed = {true, true};
-    NoProgress progress;
-    auto text = buildRulesText(defaultBlock(0), o, HeaderTexts{}, true, progress);
-    return *text;
+    InstalledPacks installed;
+    bool useCSEnhance = false;
+    bool amEnhanced = false;
+    bool smart = true;
+    bool separate = true;
+
+    CompileOptions options() const
+    {
+        CompileOptions o;
+        o.smartCompile = smart;
+        o.useCSEnhance = useCSEnhance;
+        o.amEnhanced = amEnhanced;
+        o.installed = installed;
+        return o;
+    }
+};
+
+// The sections of the objects that only an add-on's enhancements write; a configuration without
+// them leaves these sections to whatever else the game reads.
+bool leftOutBy(const Configuration& c, const std::string& section)
+{
+    static const std::set<std::string> ants = {"ANT1", "ANT2", "ANT3", "QUEE", "LAR1"};
+    return ants.contains(section) && !c.options().enhancementsActive();
 }
 
 // ---- G2: random settings --------------------------------------------------------------------
@@ -338,6 +357,99 @@ std::vector<std::int64_t> choices(Ref ref)
     return out;
 }
 
+// Guard: 13 owner flags off must reach the game as no owner, but the writer still writes them
+// as "Neutral". Another change makes them compile to a text the game reads as no owner; once it
+// is in, set this to true so that the random blocks draw empty owner sets too.
+constexpr bool kEmptyOwnerSetsReachTheGame = false;
+
+// A random text of 1 to `max` characters that a rules line carries as it stands: no ";" (the
+// game cuts the value there), no "," and no white space at either end.
+std::string randomText(std::mt19937& rng, std::size_t max, std::string_view alphabet)
+{
+    std::uniform_int_distribution<std::size_t> length(1, max), letter(0, alphabet.size() - 1);
+    std::string out(length(rng), ' ');
+    for (char& c : out)
+        c = alphabet[letter(rng)];
+    if (out.front() == ' ')
+        out.front() = 'Q';
+    if (out.back() == ' ')
+        out.back() = 'z';
+    return out;
+}
+
+constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -_.()'!&";
+constexpr std::string_view kIdentifierLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The custom-identifier group of an object kind's Image.
+GroupId customImageGroup(GroupId g)
+{
+    switch (g) {
+    case GroupId::Vehicles:
+        return GroupId::CustomVehicles;
+    case GroupId::Infantry:
+        return GroupId::CustomInfantry;
+    case GroupId::Structures:
+        return GroupId::CustomStructures;
+    default:
+        return GroupId::CustomProjectiles;
+    }
+}
+
+std::int64_t pick(std::mt19937& rng, std::int64_t lo, std::int64_t hi)
+{
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+}
+
+template <typename List> const auto& choice(const List& list, std::mt19937& rng)
+{
+    return list[std::size_t(pick(rng, 0, std::int64_t(list.size()) - 1))];
+}
+
+// An object's or projectile's image: a custom identifier, another entry of its image list, or
+// its own; returns the text the game reads.
+std::string randomImage(std::mt19937& rng, SettingsBlock& b, const Group& g, int n)
+{
+    const Field& image = *findField(g, "Image");
+    const Field& custom = group(customImageGroup(g.id)).fields[0];
+    switch (pick(rng, 0, 2)) {
+    case 0: {
+        const std::string id = randomText(rng, std::size_t(custom.capacity), kIdentifierLetters);
+        b.setString(custom, id, n);
+        return id;
+    }
+    case 1:
+        b.setInt(image, choice(choices(image.ref), rng), n);
+        break;
+    default:
+        break;
+    }
+    return std::string(refEntry(image.ref, b.getInt(image, n))->id);
+}
+
+// Power-up `n` set at random, under a random data label that must change nothing; returns the
+// line's value as the game should read it.
+std::string randomPowerup(std::mt19937& rng, SettingsBlock& b, int n)
+{
+    using namespace fields::powerups;
+    static constexpr const char* kLabels[] = {"Null", "!x", "$Multiplier", "!Amount contained in crate"};
+    const std::int64_t shares = pick(rng, 0, 100);
+    const std::int64_t anim = choice(choices(Ref::CrateAnim), rng);
+    b.setInt(Shares, shares, n);
+    b.setInt(Image, anim, n);
+    b.setString(DataLabel, kLabels[pick(rng, 0, 3)], n);
+    std::string data;
+    if (powerupDataIsFixed(n)) {  // a multiplier or duration: an eighth, with its point
+        const double v = double(pick(rng, 0, 2047)) / 8.0;
+        b.setFloat(Data, float(v), n);
+        data = std::to_string(v);
+    } else {
+        const std::int64_t v = pick(rng, 0, 100000);
+        b.setFloat(Data, float(v), n);
+        data = std::to_string(v);
+    }
+    return std::to_string(shares) + "," + std::string(refEntry(Ref::CrateAnim, anim)->id) + "," + data;
+}
+
 // Sets one field of record `n` to a random value the game can hold and returns the text that
 // value has for the game (what a hand-written rules line would say), or nullopt to skip it.
 std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, const KeyRow& r, const Field& f, int n)
@@ -353,11 +465,11 @@ std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, cons
             if (on)
                 houses += (houses.empty() ? "" : ",") + std::string(kOwnerFlagHouses[i]);
         }
-        if (houses.empty()) {  // no flag at all is written "Neutral"
+        if (houses.empty() && !kEmptyOwnerSetsReachTheGame) {
             b.setInt(f, 1, n, 0);
             houses = "allies";
         }
-        return houses;
+        return houses;  // empty: no owner, the game's own "nobody"
     }
     if (r.key == "Verses") {
         std::string text;
@@ -440,6 +552,8 @@ std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, cons
 }
 }  // namespace
 
+Q_DECLARE_METATYPE(Configuration)
+
 class TestGamePromises : public QObject
 {
     Q_OBJECT
@@ -447,27 +561,65 @@ private slots:
     void compiledDefaultsMatchStockGame_data();
     void compiledDefaultsMatchStockGame();
     void everyValueTheGameCanHoldReachesIt();
+    void importedAftermathFileReachesTheGame();
 };
 
 void TestGamePromises::compiledDefaultsMatchStockGame_data()
 {
-    QTest::addColumn<bool>("smart");
-    QTest::newRow("SmartCompile on") << true;
-    QTest::newRow("SmartCompile off") << false;
+    QTest::addColumn<Configuration>("config");
+    struct Packs
+    {
+        const char* name;
+        InstalledPacks installed;
+        bool cs, am;
+    };
+    // The enhancements are on for the packs installed, as a game folder's detection sets them;
+    // the last row keeps Aftermath's off although it is installed.
+    const Packs packs[] = {{"no add-ons", {false, false}, false, false},
+                           {"Counterstrike only", {true, false}, true, false},
+                           {"Aftermath only", {false, true}, false, true},
+                           {"both", {true, true}, true, true},
+                           {"both installed, Aftermath enhancements off", {true, true}, true, false}};
+    for (const Packs& p : packs)
+        for (const bool smart : {true, false})
+            for (const bool separate : {true, false}) {
+                const std::string name = std::string(p.name) + ", SmartCompile " + (smart ? "on" : "off") + ", "
+                                         + (separate ? "separate files" : "one file");
+                QTest::newRow(name.c_str()) << Configuration{p.installed, p.cs, p.am, smart, separate};
+            }
 }
 
 void TestGamePromises::compiledDefaultsMatchStockGame()
 {
     QRVN_REQUIRE_STOCK_RULES();
-    QFETCH(bool, smart);
+    QFETCH(Configuration, config);
     const auto stockRules = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "RULES.INI"));
     const auto stockAm = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "AFTRMATH.INI"));
-    const CompiledText ours = compileDefaults(smart);
-    const auto ourRules = gm::RulesDatabase::load(joinLines(ours.main));
-    const auto ourAm = gm::RulesDatabase::load(joinLines(*ours.aftermath));
+    NoProgress progress;
+    const auto ours = buildRulesText(defaultBlock(0), config.options(), HeaderTexts{}, config.separate, progress);
+    QVERIFY(ours);
+    QCOMPARE(ours->aftermath.has_value(), config.separate && config.amEnhanced);
+
+    // The game reads Aftrmath.INI only where Aftermath is installed. Without one of ours it reads
+    // the stock one from its archives (a compile to the game folder moves a loose one to its
+    // backup).
+    const auto ourRules = gm::RulesDatabase::load(joinLines(ours->main));
+    const auto ourAm = ours->aftermath ? gm::RulesDatabase::load(joinLines(*ours->aftermath)) : stockAm;
+    std::vector<const gm::RulesDatabase*> stockFiles{&stockRules};
+    std::vector<const gm::RulesDatabase*> ourFiles{&ourRules};
+    if (config.installed.aftermath) {
+        stockFiles.push_back(&stockAm);
+        ourFiles.push_back(&ourAm);
+    }
+
+    // One file holds each section once: the game leaves a repeated section undefined.
+    std::set<std::string> headers;
+    for (const std::string& l : ours->main)
+        if (l.starts_with('['))
+            QVERIFY2(headers.insert(l).second, l.c_str());
 
     // Differences the settings cannot avoid: fields that cannot hold what the stock game has.
-    const std::set<std::string> expected = {
+    std::set<std::string> expected = {
         // The stock [Camera] misspells its projectile, so the game keeps none; a weapon field
         // always names one.
         "Camera.Projectile",
@@ -487,15 +639,26 @@ void TestGamePromises::compiledDefaultsMatchStockGame()
         "ANT2.Owner",
         "ANT3.Owner",
     };
+    std::erase_if(expected, [&config](const std::string& e) { return leftOutBy(config, e.substr(0, e.find('.'))); });
+    // The defaults hold the owners Aftermath's file gives the mission structure (allies,soviet);
+    // a game without Aftermath reads none from its RULES.INI.
+    if (!config.installed.aftermath)
+        expected.insert("MISS.Owner");
+    // Name lines are written only with enhancements; the stock RULES.INI names the larvae, which
+    // every configuration writes.
+    if (!config.options().nameLines())
+        expected.insert("LAR2.Name");
 
     QStringList unexpected;
     QStringList missingExpected;
     std::set<std::string> found;
     for (const KeyRow& r : keyRows()) {
         for (const std::string& section : sectionsOf(r.kind)) {
+            if (leftOutBy(config, section))
+                continue;
             const auto builtin = builtinValue(r, section);
-            auto stock = resolve({&stockRules, &stockAm}, r, section);
-            auto our = resolve({&ourRules, &ourAm}, r, section);
+            auto stock = resolve(stockFiles, r, section);
+            auto our = resolve(ourFiles, r, section);
             if (!stock)
                 stock = builtin;
             if (!our)
@@ -528,10 +691,37 @@ void TestGamePromises::everyValueTheGameCanHoldReachesIt()
         SettingsBlock b = defaultBlock(0);
         // What the game should end up with, per section and key.
         std::map<std::pair<std::string, std::string>, std::pair<const KeyRow*, std::string>> expected;
+        int names = 0;  // the game keeps 25 name overrides; the ants and their buildings use 6
         for (const KeyRow& r : rowsOfKeys) {
-            const Group* g = groupOf(r.kind);
-            if (!g || r.key == "Name" || r.key == "Image")
+            if (r.kind == "Powerups") {
+                const auto n = findNumber(powerupList(), r.key);
+                if (!n)
+                    continue;  // ChronalVortex: no settings field
+                expected[{"Powerups", r.key}] = {&r, gameValue(r, randomPowerup(rng, b, int(*n)))};
                 continue;
+            }
+            const Group* g = groupOf(r.kind);
+            if (!g)
+                continue;
+            if (r.key == "Name" || r.key == "Image") {
+                for (const std::string& section : sectionsOf(r.kind)) {
+                    const int n = recordOf(*g, section);
+                    if (n == 0)
+                        continue;
+                    std::optional<std::string> text;
+                    if (r.key == "Name") {
+                        if (names == 19 || std::uniform_int_distribution<int>(0, 9)(rng) != 0)
+                            continue;  // an unchanged name is not written: the game keeps its own
+                        text = randomText(rng, 30, kNameLetters);
+                        b.setString(g->fields[0], *text, n);
+                        ++names;
+                    } else {
+                        text = randomImage(rng, b, *g, n);
+                    }
+                    expected[{section, r.key}] = {&r, gameValue(r, *text)};
+                }
+                continue;
+            }
             const Field* f = r.key == "Prerequisite" ? &g->fields[0] : fieldOf(*g, r.key);
             if (!f || (r.kind == "General" && r.key == "MovieTime"))
                 continue;  // no settings field feeds it (MovieTime is a fixed line)
@@ -557,6 +747,18 @@ void TestGamePromises::everyValueTheGameCanHoldReachesIt()
                            + (s2 ? std::string(recordEntry(GroupId::Structures, int(s2)).id) : "None");
                 } else {
                     text = randomValue(rng, b, r, *f, n);
+                    if (r.kind == "Weapon" && r.key == "Report" && pick(rng, 0, 3) == 0) {
+                        // A custom identifier naming a sound of the game's table, in any case.
+                        std::string id;
+                        do
+                            id = std::string(choice(soundList(), rng).id);
+                        while (id == "DOGDIE" || id == "MGUNINF");
+                        for (char& c : id)
+                            if (pick(rng, 0, 1))
+                                c = char(std::tolower(static_cast<unsigned char>(c)));
+                        b.setString(fields::customWeapons::Report, id, n);
+                        text = id;
+                    }
                 }
                 if (text)
                     expected[{section, r.key}] = {&r, gameValue(r, *text)};
@@ -590,6 +792,76 @@ void TestGamePromises::everyValueTheGameCanHoldReachesIt()
         QCOMPARE(lost, QStringList());
         QVERIFY(expected.size() > 2000);  // the settings really were varied
     }
+}
+
+void TestGamePromises::importedAftermathFileReachesTheGame()
+{
+    // A community Aftermath mod: its Aftrmath.ini changes objects that Rules.ini holds and that
+    // our compile writes into Rules.INI. The game reads Rules.ini, then Aftrmath.ini on top.
+    const std::string rules = "[General]\r\nCrateMinimum=2\r\n\r\n"
+                              "[DOG]\r\nOwner=soviet\r\nCost=200\r\nStrength=12\r\n\r\n"
+                              "[E3]\r\nCost=300\r\nStrength=45\r\n\r\n"
+                              "[Easy]\r\nGroundspeed=1.5\r\nArmor=1.2\r\n\r\n"
+                              "[Cannon]\r\nImage=120MM\r\nROT=3\r\n\r\n"
+                              "[4TNK]\r\nStrength=600\r\n";
+    const std::string aftermath = "Cost=5\r\n"  // before any section: the game ignores it
+                                  "[Aftermath]\r\nQuakeDelay=90\r\n\r\n"
+                                  "[DOG]\r\nOwner=allies,soviet\r\n\r\n"
+                                  "[E3]\r\nCost=350\r\n\r\n"
+                                  "[STNK]\r\nStrength=310\r\n\r\n"
+                                  // Sections whose absent keys the game resets rather than keeps.
+                                  "[Easy]\r\nArmor=1.1\r\n\r\n"
+                                  "[Cannon]\r\nROT=5\r\n";
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::ofstream(folder / "RULES.INI", std::ios::binary) << rules;
+    std::ofstream(folder / "AFTRMATH.INI", std::ios::binary) << aftermath;
+    ImportRequest request;
+    request.file = folder / "RULES.INI";
+    request.aftermathFile = folder / "AFTRMATH.INI";
+    request.clock = [] { return 0.0; };
+    SettingsBlock b = defaultBlock(0);
+    const ImportResult imported = importRulesFile(request, b);
+    QCOMPARE(imported.status, ImportStatus::Converted);
+    QVERIFY(imported.aftermathAppended);
+
+    const Configuration config{{true, true}, true, true, true, true};
+    NoProgress progress;
+    const auto ours = buildRulesText(b, config.options(), HeaderTexts{}, true, progress);
+    QVERIFY(ours && ours->aftermath);
+    const auto ourRules = gm::RulesDatabase::load(joinLines(ours->main));
+    const auto ourAm = gm::RulesDatabase::load(joinLines(*ours->aftermath));
+    const auto theirRules = gm::RulesDatabase::load(rules);
+    const auto theirAm = gm::RulesDatabase::load(aftermath);
+
+    // Every key the mod's files set reaches the game as the mod's files give it.
+    std::map<std::pair<std::string, std::string>, KeyRow> rows;
+    for (const KeyRow& r : keyRows())
+        for (const std::string& section : sectionsOf(r.kind))
+            rows.try_emplace({section, r.key}, r);
+    std::set<std::pair<std::string, std::string>> set;
+    for (const gm::RulesDatabase* file : {&theirRules, &theirAm})
+        for (const auto& [section, keys] : file->sections())
+            for (const auto& [key, text] : keys)
+                set.insert({section, key});
+    QStringList differences;
+    for (const auto& [section, key] : set) {
+        const auto row = rows.find({section, key});
+        QVERIFY2(row != rows.end(), (section + "." + key).c_str());
+        const auto theirs = resolve({&theirRules, &theirAm}, row->second, section);
+        const auto got = resolve({&ourRules, &ourAm}, row->second, section);
+        if (got != theirs)
+            differences << QString::fromStdString(section + "." + key + ": mod " + theirs.value_or("?") + ", ours "
+                                                  + got.value_or("<built-in>"));
+    }
+    if (!differences.isEmpty())
+        qWarning().noquote() << differences.join('\n');
+    QCOMPARE(differences, QStringList());
+    QCOMPARE(set.size(), std::size_t(13));
+    // The line before the Aftermath file's first section belongs to no section of either file.
+    const int heavyTank = recordOf(group(GroupId::Vehicles), "4TNK");
+    QCOMPARE(b.getInt(fields::vehicles::Cost, heavyTank), defaultBlock(0).getInt(fields::vehicles::Cost, heavyTank));
 }
 
 QTEST_GUILESS_MAIN(TestGamePromises)

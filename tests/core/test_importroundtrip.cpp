@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -127,6 +128,10 @@ SettingsBlock randomBlock(unsigned seed)
         for (int n = 1; n <= group(custom->group).records; ++n)
             if (!b.getString(*custom, n).empty())
                 b.setInt(*replaced, d.getInt(*replaced, n), n);
+    // Power-ups other than multipliers and durations carry whole numbers (cash, damage points).
+    for (int n = 1; n <= group(GroupId::Powerups).records; ++n)
+        if (!powerupDataIsFixed(n))
+            b.setFloat(fields::powerups::Data, std::trunc(b.getFloat(fields::powerups::Data, n)), n);
     // The multiplayer money rule (Money no greater than MaxMoney) holds for any valid set.
     namespace mp = fields::multiplayer;
     if (b.getInt(mp::Money) > b.getInt(mp::MaxMoney))

@@ -727,7 +727,7 @@ void TestRulesImport::aftermathQuestion()
     const Imported yes = run(AftermathAnswer::Yes, &asked);
     QCOMPARE(asked.filename().string(), "aftrmath.INI");
     QCOMPARE(yes.block.getInt(f::aftermath::QuakeDelay), 77);
-    QCOMPARE(yes.block.getInt(f::general::CrateMinimum), 4);  // the first [General] counts
+    QCOMPARE(yes.block.getInt(f::general::CrateMinimum), 9);  // read on top of Rules.ini, as the game does
     QCOMPARE(yes.log.front(), "Conversion log for :RULES.INI.");
 
     const Imported no = run(AftermathAnswer::No, &asked);

@@ -48,6 +48,7 @@ private slots:
     void smartCompileOffWritesEveryKey();
     void ownersUseTheGameNames();
     void generalKeysInTheGameSpelling();
+    void powerupDataKeepsItsPointWhereTheGameNeedsOne_data();
     void powerupDataKeepsItsPointWhereTheGameNeedsOne();
     void enhancementsDecideAntSections();
 };
@@ -129,17 +130,40 @@ void TestRulesWriter::generalKeysInTheGameSpelling()
     QVERIFY(hasLine(out, "DropZoneRadius=4"));
 }
 
+void TestRulesWriter::powerupDataKeepsItsPointWhereTheGameNeedsOne_data()
+{
+    // The power-up's kind decides the form, never the editable label in front of the data.
+    QTest::addColumn<int>("powerup");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<float>("data");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("armour default") << 1 << "$Multipler" << 2.0f << "Armor=10,ARMOR,2.0";
+    QTest::newRow("armour, amount label") << 1 << "!x" << 3.0f << "Armor=10,ARMOR,3.0";
+    QTest::newRow("armour, Null label") << 1 << "Null" << 2.5f << "Armor=10,ARMOR,2.5";
+    QTest::newRow("firepower, amount label") << 5 << "!Strength" << 4.0f << "Firepower=10,FPOWER,4.0";
+    QTest::newRow("speed") << 13 << "$Multiplier" << 1.7f << "Speed=10,SPEED,1.7";
+    QTest::newRow("invulnerability, Null label") << 16 << "Null" << 1.0f << "Invulnerability=3,INVULBOX,1.0";
+    QTest::newRow("money default") << 8 << "!Amount contained in crate" << 2000.0f << "Money=50,DOLLAR,2000";
+    QTest::newRow("money, multiplier label") << 8 << "$Multiplier" << 2000.0f << "Money=50,DOLLAR,2000";
+    QTest::newRow("money, fraction dropped") << 8 << "!x" << 2000.75f << "Money=50,DOLLAR,2000";
+    QTest::newRow("explosion, multiplier label") << 4 << "$x" << 500.0f << "Explosion=5,NONE,500";
+    QTest::newRow("napalm") << 9 << "!Strength of Explosion" << 600.0f << "Napalm=5,NONE,600";
+    QTest::newRow("cloak, multiplier label") << 2 << "$x" << 0.5f << "Cloak=0,STEALTH2,0";
+    QTest::newRow("parabomb") << 10 << "Null" << 0.0f << "ParaBomb=3,PARABOX,0";
+}
+
 void TestRulesWriter::powerupDataKeepsItsPointWhereTheGameNeedsOne()
 {
+    QFETCH(int, powerup);
+    QFETCH(QString, label);
+    QFETCH(float, data);
+    QFETCH(QString, line);
+    SettingsBlock b = defaultBlock(0);
+    b.setString(fields::powerups::DataLabel, label.toStdString(), powerup);
+    b.setFloat(fields::powerups::Data, data, powerup);
     Lines out;
-    writePowerupSection(out, defaultBlock(0));
-    for (const char* l : {"Armor=10,ARMOR,2.0",
-                          "Money=50,DOLLAR,2000",
-                          "Speed=10,SPEED,1.7",
-                          "Invulnerability=3,INVULBOX,1.0",
-                          "Cloak=0,STEALTH2,0",
-                          "ParaBomb=3,PARABOX,0"})
-        QVERIFY2(hasLine(out, l), l);
+    writePowerupSection(out, b);
+    QVERIFY2(hasLine(out, line.toStdString()), qPrintable(line));
 }
 
 void TestRulesWriter::enhancementsDecideAntSections()

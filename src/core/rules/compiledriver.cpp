@@ -98,6 +98,23 @@ void checkWhole(WarningSink& w, const std::string& section, std::string_view key
         w.add(section, key, decimalText(double(v), kFloatDigits), "the game reads a whole number here");
 }
 
+// A whole number the game reads through atoi into a 32-bit integer.
+void checkWholeInt(WarningSink& w, const std::string& section, std::string_view key, float v)
+{
+    const double d = double(v);
+    if (!std::isfinite(d) || d < -2147483648.0 || d > 2147483647.0)
+        w.add(section, key, decimalText(d, kFloatDigits), "the game holds whole numbers up to 2147483647 only");
+    else
+        checkWhole(w, section, key, v);
+}
+
+// Power-ups whose data the game uses as an amount (cash, damage points); the others ignore it.
+bool powerupDataIsUsed(int n)
+{
+    const std::string_view id = powerupList()[std::size_t(n - 1)].id;
+    return id == "Money" || id == "Explosion" || id == "Napalm";
+}
+
 void checkUnread(WarningSink& w,
                  const SettingsBlock& b,
                  const SettingsBlock& d,
@@ -174,7 +191,8 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
                     section = sectionOf(g.id, n);
                 const float v = b.getFloat(f, n);
                 if (f.name == "Reload" || f.name == "MovieTime" || g.id == GroupId::Powerups)
-                    continue;  // Reload is never read (below); MovieTime is not written from its field
+                    continue;  // Reload is never read (below); MovieTime is not written from its field;
+                               // power-up data follows the power-up's kind (below)
                 if (std::bit_cast<std::uint32_t>(v) == std::bit_cast<std::uint32_t>(d.getFloat(f, n)))
                     continue;  // a default the stock game holds the same way; only values the user set are reported
                 if (f == fields::general::GapRadius || f == fields::general::OreTruckRate
@@ -184,6 +202,18 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
                     checkFixed(w, section, f.name, v);
             }
         }
+    }
+
+    // Power-up data: multipliers and durations are 8.8 fixed point, cash and damage whole numbers.
+    for (int n = 1; n <= 17; ++n) {
+        const float v = b.getFloat(fields::powerups::Data, n);
+        if (std::bit_cast<std::uint32_t>(v) == std::bit_cast<std::uint32_t>(d.getFloat(fields::powerups::Data, n)))
+            continue;
+        const std::string_view key = powerupList()[std::size_t(n - 1)].id;
+        if (powerupDataIsFixed(n))
+            checkFixed(w, "Powerups", key, v);
+        else if (powerupDataIsUsed(n))
+            checkWholeInt(w, "Powerups", key, v);
     }
 
     // Prerequisites beyond the game's first 32 structure types land on another building's bit.
@@ -263,6 +293,19 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
     for (int n = 1; n <= 18; ++n)
         checkUnread(w, b, d, sectionOf(GroupId::Projectiles, n), fields::projectiles::RangeLimit, n);
     return list;
+}
+
+std::vector<std::string> leftOutAddOnWarnings(const CompileOptions& o)
+{
+    std::vector<std::string> out;
+    // Aftermath's enhancements write the Counterstrike objects as well.
+    if (o.installed.counterstrike && !o.useCSEnhance && !o.enhancementsActive())
+        out.emplace_back("Counterstrike is installed but its enhancements are off: the ant units and buildings "
+                         "are not written");
+    if (o.installed.aftermath && !o.amEnhanced)
+        out.emplace_back("Aftermath is installed but its enhancements are off: no Aftrmath.INI, [Aftermath] "
+                         "section or Aftermath units, weapons and warhead are written");
+    return out;
 }
 
 std::optional<CompiledText> buildRulesText(

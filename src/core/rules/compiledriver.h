@@ -34,6 +34,10 @@ struct CompileWarning
 /// Warnings for the values of `b` that the game cannot hold as set.
 std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o);
 
+/// One line for each installed add-on pack whose enhancements `o` leaves off: its objects and
+/// settings are then not written.
+std::vector<std::string> leftOutAddOnWarnings(const CompileOptions& o);
+
 /// Turns OLE dates into the user's date and time texts (short date, long time).
 struct DateFormats
 {

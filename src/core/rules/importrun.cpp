@@ -1,9 +1,12 @@
 #include "rules/importrun.h"
 
+#include "model/catalogue.h"
 #include "model/defaults.h"
 #include "rules/importlog.h"
 #include "rules/importsteps.h"
+#include "text/numberparse.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <system_error>
@@ -36,6 +39,79 @@ void keepUnselectedCustomNames(const ImportSelection& sel, const SettingsBlock& 
         for (int n = 1; n <= g.records; ++n)
             if (!sel.record(l.group, n))
                 block.setString(g.fields.front(), before.getString(g.fields.front(), n), n);
+    }
+}
+
+// The keys whose value the game resets to a constant when a file holds their section without
+// them: read on top of the rules file, such a section of the Aftermath file does not keep the
+// rules file's value. Keys in the game's spelling.
+std::vector<std::pair<std::string_view, std::string_view>> keysResetWhenAbsent(std::string_view header)
+{
+    using Keys = std::vector<std::pair<std::string_view, std::string_view>>;
+    const std::string_view name = header.substr(1, header.find(']') - 1);
+    const auto in = [&name](auto list) {
+        return std::ranges::any_of(list, [&name](const auto& e) { return equalsIgnoringCase(e.id, name); });
+    };
+    if (equalsIgnoringCase(name, "General"))
+        return Keys{{"Incoming", "0"}};
+    if (equalsIgnoringCase(name, "Aftermath"))
+        return Keys{{"CarrierLaunchDelay", "120"}};
+    if (in(difficultyList()))
+        return Keys{{"FirePower", "1"},
+                    {"Groundspeed", "1"},
+                    {"Airspeed", "1"},
+                    {"Armor", "1"},
+                    {"ROF", "1"},
+                    {"Cost", "1"},
+                    {"BuildTime", "1"},
+                    {"RepairDelay", ".02"},
+                    {"BuildDelay", ".03"},
+                    {"BuildSlowdown", "no"},
+                    {"DestroyWalls", "yes"},
+                    {"ContentScan", "no"}};
+    if (in(landList()))
+        return Keys{{"Foot", "100%"}, {"Track", "100%"}, {"Wheel", "100%"}, {"Float", "100%"}, {"Buildable", "no"}};
+    if (in(projectileList()))
+        return Keys{{"Image", "none"}};
+    if (in(warheadList()))
+        return Keys{{"Verses", "100%,100%,100%,100%,100%"}};
+    if (equalsIgnoringCase(name, "Powerups")) {
+        Keys keys;
+        for (const ListEntry& e : powerupList())
+            keys.emplace_back(e.id, "0,NONE");
+        return keys;
+    }
+    return {};
+}
+
+// Gives every section of the second file (filtered lines from `start` on) the constant of each
+// key that the game resets when the section lacks it.
+void addResetKeys(RulesLines& lines, std::size_t start)
+{
+    for (std::size_t i = start; i < lines.size(); ++i) {
+        if (lines[i].empty() || lines[i].front() != '[' || lines[i].find(']') == std::string::npos)
+            continue;
+        const auto keys = keysResetWhenAbsent(lines[i]);
+        if (keys.empty())
+            continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && (lines[end].empty() || lines[end].front() != '['))
+            ++end;
+        std::vector<std::string> added;
+        for (const auto& [key, value] : keys) {
+            const bool present =
+                std::any_of(lines.begin() + std::ptrdiff_t(i) + 1,
+                            lines.begin() + std::ptrdiff_t(end),
+                            [&key](const std::string& l) {
+                                const std::size_t eq = l.find('=');
+                                return eq != std::string::npos
+                                       && equalsIgnoringCase(text::trimmed(std::string_view(l).substr(0, eq)), key);
+                            });
+            if (!present)
+                added.push_back(std::string(key) + "=" + std::string(value));
+        }
+        lines.insert(lines.begin() + std::ptrdiff_t(end), added.begin(), added.end());
+        i = end + added.size() - 1;
     }
 }
 
@@ -114,7 +190,9 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
             }
         }
     }
+    std::size_t aftermathStart = SectionIndex::kNoSecondFile;
     if (aftermath) {
+        aftermathStart = lines.size();
         if (auto error = readFileBytes(*aftermath, bytes)) {
             result.status = ImportStatus::Unreadable;
             result.error = std::move(error);
@@ -124,13 +202,17 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
     }
     std::string().swap(bytes);
 
-    ImportResult converted = importRulesLines(std::move(lines), request.file.filename().string(), request, block);
+    ImportResult converted =
+        importRulesLines(std::move(lines), request.file.filename().string(), request, block, aftermathStart);
     converted.aftermathAppended = aftermath.has_value();
     return converted;
 }
 
-ImportResult
-importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request, SettingsBlock& block)
+ImportResult importRulesLines(RulesLines lines,
+                              std::string_view fileName,
+                              const ImportRequest& request,
+                              SettingsBlock& block,
+                              std::size_t aftermathStart)
 {
     const auto clock = request.clock ? request.clock : std::function<double()>(steadySeconds);
     const double started = clock();
@@ -147,12 +229,14 @@ importRulesLines(RulesLines lines, std::string_view fileName, const ImportReques
         result.status = ImportStatus::Cancelled;
         return result;
     }
+    if (aftermathStart < lines.size())
+        addResetKeys(lines, aftermathStart);
     progress.step("Resetting Settings");
     ImportLog log;
     log.add("Conversion log for :" + std::string(fileName) + ".");
     startFrom(request, block);
 
-    const SectionIndex sections(lines);
+    const SectionIndex sections(lines, aftermathStart);
     std::string_view current = "Resetting Settings";
     try {
         for (const ConversionStep& step : conversionSteps()) {

@@ -80,9 +80,13 @@ struct ImportResult
 ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block);
 
 /// The import from lines already loaded (the file's and any appended ones): comment filter
-/// onwards. `fileName` is what the log's first line names.
-ImportResult
-importRulesLines(RulesLines lines, std::string_view fileName, const ImportRequest& request, SettingsBlock& block);
+/// onwards. `fileName` is what the log's first line names. The lines from `aftermathStart` on
+/// are an Aftermath file, read on top of the rules file as the game reads it.
+ImportResult importRulesLines(RulesLines lines,
+                              std::string_view fileName,
+                              const ImportRequest& request,
+                              SettingsBlock& block,
+                              std::size_t aftermathStart = SectionIndex::kNoSecondFile);
 
 /// The Aftrmath.ini beside `file`, found regardless of letter case, or nullopt. The file itself
 /// never counts as its own Aftermath file.

@@ -72,15 +72,20 @@ bool filterComments(RulesLines& lines, Progress& progress)
 }
 
 Section::Section(std::span<const std::string> lines)
-    : m_lineCount(lines.size())
+    : Section(lines, {})
+{}
+
+Section::Section(std::span<const std::string> over, std::span<const std::string> under)
+    : m_lineCount(over.size() + under.size())
 {
-    for (const std::string& line : lines) {
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string_view view(line);
-        m_keys.try_emplace(upperCase(text::trimmed(view.substr(0, eq))), text::trimmed(view.substr(eq + 1)));
-    }
+    for (const auto part : {over, under})
+        for (const std::string& line : part) {
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos)
+                continue;
+            const std::string_view view(line);
+            m_keys.try_emplace(upperCase(text::trimmed(view.substr(0, eq))), text::trimmed(view.substr(eq + 1)));
+        }
 }
 
 std::optional<std::string_view> Section::value(std::string_view key) const
@@ -91,17 +96,26 @@ std::optional<std::string_view> Section::value(std::string_view key) const
     return it->second;
 }
 
-SectionIndex::SectionIndex(const RulesLines& lines)
+SectionIndex::SectionIndex(const RulesLines& lines, std::size_t secondFile)
     : m_lines(lines)
 {
-    Entry* open = nullptr;  // the section being collected (map nodes never move)
+    LineRange* open = nullptr;  // the lines being collected (map nodes never move)
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == secondFile && open != nullptr) {
+            open->end = i;  // a file's last section ends with the file
+            open = nullptr;
+        }
         if (lines[i].empty() || lines[i].front() != '[')
             continue;
         if (open != nullptr)
             open->end = i;
-        auto [it, inserted] = m_headers.try_emplace(upperCase(lines[i]), Entry{i + 1, lines.size(), std::nullopt});
-        open = inserted ? &it->second : nullptr;
+        open = nullptr;
+        const LineRange found{i + 1, lines.size()};
+        auto [it, inserted] = m_headers.try_emplace(upperCase(lines[i]), Entry{found, std::nullopt, std::nullopt});
+        if (inserted)
+            open = &it->second.lines;
+        else if (i >= secondFile && it->second.lines.first <= secondFile && !it->second.second)
+            open = &it->second.second.emplace(found);
     }
 }
 
@@ -111,8 +125,15 @@ const Section* SectionIndex::find(std::string_view header) const
     if (it == m_headers.end())
         return nullptr;
     const Entry& e = it->second;
-    if (!e.section)
-        e.section.emplace(std::span<const std::string>(m_lines).subspan(e.first, e.end - e.first));
+    if (!e.section) {
+        const auto span = [this](const LineRange& l) {
+            return std::span<const std::string>(m_lines).subspan(l.first, l.end - l.first);
+        };
+        if (e.second)
+            e.section.emplace(span(*e.second), span(e.lines));
+        else
+            e.section.emplace(span(e.lines));
+    }
     return &*e.section;
 }
 

@@ -36,6 +36,8 @@ class Section
 public:
     Section() = default;
     explicit Section(std::span<const std::string> lines);
+    /// A section that two files hold: each key from `over` where it defines one, else from `under`.
+    Section(std::span<const std::string> over, std::span<const std::string> under);
 
     bool empty() const { return m_lineCount == 0; }
     std::size_t lineCount() const { return m_lineCount; }
@@ -50,20 +52,30 @@ private:
 /// The sections of filtered rules lines. A header is a line that begins with "["; a section's
 /// lines run to the next such line. Headers are found ignoring letter case and the first of
 /// equal headers counts. The lines must outlive the index.
+///
+/// The lines from `secondFile` on are a second file read on top of the first, the way the game
+/// reads Aftrmath.ini after Rules.ini: a section that both files hold takes each key from the
+/// second file where it sets one and keeps the first file's value otherwise.
 class SectionIndex
 {
 public:
-    explicit SectionIndex(const RulesLines& lines);
+    static constexpr std::size_t kNoSecondFile = std::size_t(-1);
+    explicit SectionIndex(const RulesLines& lines, std::size_t secondFile = kNoSecondFile);
 
     /// The section whose header line equals `header` ("[General]"), or nullptr when the file has
     /// none. Keys are indexed on first use and kept.
     const Section* find(std::string_view header) const;
 
 private:
+    struct LineRange
+    {
+        std::size_t first = 0;  ///< first line after the header
+        std::size_t end = 0;    ///< the next header line, the second file's start, or the line count
+    };
     struct Entry
     {
-        std::size_t first;  ///< first line after the header
-        std::size_t end;    ///< the next header line, or the line count
+        LineRange lines;
+        std::optional<LineRange> second;  ///< the same section in the second file
         mutable std::optional<Section> section;
     };
     const RulesLines& m_lines;

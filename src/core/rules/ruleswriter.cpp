@@ -4,6 +4,7 @@
 #include "text/decimal.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace qrvn::core {
@@ -409,6 +410,29 @@ std::string ownerList(const SettingsBlock& b, GroupId g, int record)
         list += kOwnerGameNames[i];
     }
     return list;
+}
+
+bool powerupDataIsFixed(int n)
+{
+    const std::string_view id = powerupList()[std::size_t(n - 1)].id;
+    return id == "Armor" || id == "Firepower" || id == "Speed" || id == "Invulnerability";
+}
+
+std::string powerupDataText(int n, double data)
+{
+    if (!std::isfinite(data))
+        return "Error : No decimal point in string!";
+    if (!powerupDataIsFixed(n)) {
+        // The game reads these through atoi: a whole number without a point.
+        const double whole = std::trunc(data);
+        return std::abs(whole) < 1e15 ? std::to_string(std::int64_t(whole)) : trimmedFixedText(whole);
+    }
+    // Multipliers and durations: the game reads data without a point as a raw whole number
+    // that it then divides by 256.
+    std::string text = trimmedFixedText(data);
+    if (text.find('.') == std::string::npos)
+        text += ".0";
+    return text;
 }
 
 void writeGeneralSection(Lines& out, const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h)
@@ -860,16 +884,7 @@ void writePowerupSection(Lines& out, const SettingsBlock& b)
     for (int n = 1; n <= 17; ++n) {
         const std::string key(powerupList()[std::size_t(n - 1)].id);
         SectionWriter s(out, b, "Powerups", n);
-        const std::string label = s.text(DataLabel);
-        std::string data = trimmedFixedText(double(s.flt(Data)));
-        if (data.empty()) {
-            data = "Error : No decimal point in string!";
-        } else if (label != "Null" && !label.starts_with('!') && data.find('.') == std::string::npos) {
-            // Multipliers and durations: the game reads data without a point as a raw whole
-            // number that it then divides by 256.
-            data += ".0";
-        }
-        s.line(key, str(s.num(Shares)) + "," + s.ref(Image, key) + "," + data);
+        s.line(key, str(s.num(Shares)) + "," + s.ref(Image, key) + "," + powerupDataText(n, double(s.flt(Data))));
     }
     separator(out);
 }

@@ -93,4 +93,11 @@ void writeAftermathSection(Lines& out, const SettingsBlock& b, const HeaderTexts
 /// (allies,soviet,England,...), joined by ","; empty when no flag is set.
 std::string ownerList(const SettingsBlock& b, GroupId g, int record);
 
+/// The power-ups whose data the game reads as a multiplier or a duration in 8.8 fixed point
+/// (Armor, Firepower, Speed, Invulnerability); the others read a whole number. `n` is 1..17.
+bool powerupDataIsFixed(int n);
+/// The data text of power-up `n` as the game must read it: fixed-point kinds always carry a
+/// decimal point ("2.0"), whole-number kinds never do (a fraction is dropped: "2000").
+std::string powerupDataText(int n, double data);
+
 }  // namespace qrvn::core
