@@ -302,6 +302,18 @@ private slots:
                  QStringLiteral("no effect in the game"));
     }
 
+    // Without a sound bundle in the program folder the firing-sound preview stays off.
+    void soundPreviewWithoutABundle()
+    {
+        RecordEditor* w = open(QStringLiteral("TWeapStatsFrm"));
+        auto* play = w->view()->findChild<QToolButton*>(QStringLiteral("B_Play"));
+        QVERIFY(play);
+        auto* report = static_cast<QComboBox*>(w->view()->controlNamed(QStringLiteral("CB_Report")));
+        report->setCurrentIndex(report->findData(1));
+        QVERIFY(!play->isEnabled());
+        QCOMPARE(play->toolTip(), QStringLiteral("No sound bundle (sounds.rcc) in the program's folder"));
+    }
+
     void propertyButtonOpensTheOtherEditor()
     {
         RecordEditor* w = open(QStringLiteral("TWeapStatsFrm"));

@@ -141,8 +141,13 @@ RecordEditor* EditorWindows::open(const QString& className, int record)
         return nullptr;
     Slot& slot = *it->second;
     if (!slot.window) {
-        auto* e = new RecordEditor(
-            slot.form, m_main.document(), m_services.prompter, m_services.help, m_main.preferences(), &m_main);
+        auto* e = new RecordEditor(slot.form,
+                                   m_main.document(),
+                                   m_services.prompter,
+                                   m_services.help,
+                                   m_main.preferences(),
+                                   m_services.programFolder,
+                                   &m_main);
         slot.window = e;
         QAction* view = m_main.menuBar()->findChild<QAction*>(text(slot.form.viewItem));
         connect(e, &RecordEditor::shown, this, [view](bool visible) {

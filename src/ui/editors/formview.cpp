@@ -81,6 +81,7 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
     m_controls.resize(form.controls.size(), nullptr);
     m_marks.resize(form.controls.size(), nullptr);
     m_propertyButtons.resize(form.controls.size(), nullptr);
+    m_rows.resize(form.controls.size(), nullptr);
 
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
         const FormControl& c = form.controls[i];
@@ -97,11 +98,13 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
         if (m_propertyButtons[i])
             row->addWidget(m_propertyButtons[i]);
         row->addWidget(mark);
+        m_rows[i] = row;
 
         if (c.flags & Hidden) {
             widget->hide();
             mark->hide();
             delete row;
+            m_rows[i] = nullptr;
             continue;
         }
         if (!c.heading.empty()) {
@@ -345,6 +348,12 @@ void FormView::updateCustomId()
             if (m_form.controls[j].kind == ControlKind::List && m_form.controls[j].field->name == replaced)
                 m_controls[j]->setEnabled(!on);
     }
+}
+
+void FormView::addBeside(std::size_t index, QWidget* button)
+{
+    if (m_rows[index])
+        m_rows[index]->insertWidget(1, button);
 }
 
 void FormView::setWarnings(std::map<std::string, std::string> warnings)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QCheckBox;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +33,8 @@ public:
     /// The widget of control `index` (a custom identifier: its check box).
     QWidget* control(std::size_t index) const { return m_controls[index]; }
     QWidget* controlNamed(const QString& objectName) const;
+    /// Puts `button` beside control `index`.
+    void addBeside(std::size_t index, QWidget* button);
     /// What the compile would warn about the shown record, by rules key; shown beside the controls
     /// that write those keys.
     void setWarnings(std::map<std::string, std::string> warnings);
@@ -54,6 +57,7 @@ private:
     std::vector<QWidget*> m_controls;
     std::vector<QLabel*> m_marks;
     std::vector<QWidget*> m_propertyButtons;
+    std::vector<QHBoxLayout*> m_rows;
     QLineEdit* m_customEdit = nullptr;
     QWidget* m_overriddenList = nullptr;  ///< the list a custom identifier replaces
     std::map<std::string, std::string> m_warnings;

@@ -1,6 +1,7 @@
 #include "editors/recordeditor.h"
 
 #include "editors/formview.h"
+#include "editors/soundpreview.h"
 #include "model/catalogue.h"
 #include "platform/helpprovider.h"
 #include "platform/prompter.h"
@@ -77,8 +78,10 @@ RecordEditor::RecordEditor(const EditorForm& form,
                            Prompter& prompter,
                            HelpProvider& help,
                            const core::Preferences& prefs,
+                           const QString& programFolder,
                            QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , m_programFolder(programFolder)
     , m_document(document)
     , m_prompter(prompter)
     , m_help(help)
@@ -166,8 +169,31 @@ RecordEditor::RecordEditor(const EditorForm& form,
 
     if (form.group == core::GroupId::Structures)
         wireStructureRules();
+    if (form.group == core::GroupId::Weapons)
+        wireSoundPreview();
     rebuildSelectMenu();
     display(1);
+}
+
+void RecordEditor::wireSoundPreview()
+{
+    m_sounds = new SoundPreview(m_programFolder, this);
+    auto* report = static_cast<QComboBox*>(m_view->controlNamed(QStringLiteral("CB_Report")));
+    auto* play = new QToolButton(this);
+    play->setObjectName(QStringLiteral("B_Play"));
+    play->setText(QStringLiteral("&Play"));
+    for (std::size_t i = 0; i < form().controls.size(); ++i)
+        if (m_view->control(i) == report)
+            m_view->addBeside(i, play);
+    const auto update = [this, report, play] {
+        const int number = report->currentData().toInt();
+        play->setEnabled(number > 0 && m_sounds->sound(number).has_value());
+        play->setToolTip(m_sounds->isLoaded() ? QStringLiteral("Play the selected firing sound")
+                                              : QStringLiteral("No sound bundle (sounds.rcc) in the program's folder"));
+    };
+    connect(report, &QComboBox::currentIndexChanged, this, update);
+    connect(play, &QToolButton::clicked, this, [this, report] { m_sounds->play(report->currentData().toInt()); });
+    update();
 }
 
 void RecordEditor::wireStructureRules()

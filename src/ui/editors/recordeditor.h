@@ -35,6 +35,7 @@ public:
                  Prompter& prompter,
                  HelpProvider& help,
                  const core::Preferences& prefs,
+                 const QString& programFolder,
                  QWidget* parent = nullptr);
 
     const core::editors::EditorForm& form() const { return m_copy.form(); }
@@ -81,6 +82,7 @@ protected:
 private:
     void display(int n);
     void wireStructureRules();
+    void wireSoundPreview();
     void rebuildSelectMenu();
     void refreshCaption();
     void refreshWarnings();
@@ -88,6 +90,8 @@ private:
     void propertyButton(std::size_t index);
     QString recordName(int n) const;
 
+    QString m_programFolder;
+    class SoundPreview* m_sounds = nullptr;
     SettingsDocument& m_document;
     Prompter& m_prompter;
     HelpProvider& m_help;
