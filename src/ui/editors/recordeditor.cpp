@@ -157,6 +157,8 @@ RecordEditor::RecordEditor(const EditorForm& form,
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(helpButton, &QPushButton::clicked, this, [this] { m_help.showContext(this->form().helpContext); });
 
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] { m_help.showContext(this->form().helpContext); });
     auto* saveKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
     connect(saveKey, &QShortcut::activated, this, [this] { commit(); });
     auto* closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this);
@@ -254,7 +256,7 @@ void RecordEditor::refreshWarnings()
     const std::string section(core::recordEntry(form().group, m_record).id);
     std::map<std::string, std::string> byKey;
     for (const core::CompileWarning& w : core::compileWarnings(built, core::CompileOptions{}))
-        if (w.section == section)
+        if (w.section == section || (w.section == "*" && w.key == "Name"))
             byKey.emplace(w.key, w.reason);
     m_view->setWarnings(std::move(byKey));
 }
@@ -283,7 +285,9 @@ void RecordEditor::rebuildSelectMenu()
         std::stable_sort(
             items.begin(), items.end(), [](const Item& a, const Item& b) { return a.caption < b.caption; });
     for (const Item& item : items) {
-        QAction* a = m_selectMenu->addAction(addOnMarker(core::addOnOf(form().group, item.record)), item.caption);
+        // No mnemonics: typing letters searches the names (the menu's own type-ahead).
+        QAction* a = m_selectMenu->addAction(addOnMarker(core::addOnOf(form().group, item.record)),
+                                             QString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(item.record);
         connect(a, &QAction::triggered, this, [this, r = item.record] { EZIndexClick(r); });
     }
