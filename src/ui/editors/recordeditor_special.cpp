@@ -1,0 +1,64 @@
+// What only some record editors do: the structure editor's adjacency and self-prerequisite
+// rules and the weapon editor's firing-sound preview.
+
+#include "editors/formview.h"
+#include "editors/recordeditor.h"
+#include "editors/soundpreview.h"
+#include "platform/prompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
+
+namespace qrvn::ui {
+
+void RecordEditor::wireSoundPreview()
+{
+    m_sounds = new SoundPreview(m_programFolder, this);
+    auto* report = static_cast<QComboBox*>(m_view->controlNamed(QStringLiteral("CB_Report")));
+    auto* play = new QToolButton(this);
+    play->setObjectName(QStringLiteral("B_Play"));
+    play->setText(QStringLiteral("&Play"));
+    for (std::size_t i = 0; i < form().controls.size(); ++i)
+        if (m_view->control(i) == report)
+            m_view->addBeside(i, play);
+    const auto update = [this, report, play] {
+        const int number = report->currentData().toInt();
+        play->setEnabled(number > 0 && m_sounds->sound(number).has_value());
+        play->setToolTip(m_sounds->isLoaded() ? QStringLiteral("Play the selected firing sound")
+                                              : QStringLiteral("No sound bundle (sounds.rcc) in the program's folder"));
+    };
+    connect(report, &QComboBox::currentIndexChanged, this, update);
+    connect(play, &QToolButton::clicked, this, [this, report] { m_sounds->play(report->currentData().toInt()); });
+    update();
+}
+
+void RecordEditor::wireStructureRules()
+{
+    // BaseNormal decides the adjacency itself: the distance box waits while it is ticked.
+    auto* baseNormal = m_view->findChild<QCheckBox*>(QStringLiteral("CB_BaseNorm"));
+    QWidget* adjacent = m_view->controlNamed(QStringLiteral("Adj"));
+    connect(baseNormal, &QCheckBox::toggled, this, [adjacent](bool on) { adjacent->setEnabled(!on); });
+    // A structure cannot require itself.
+    for (const QString& name : {QStringLiteral("CB_prea"), QStringLiteral("CB_preb")}) {
+        auto* list = static_cast<QComboBox*>(m_view->controlNamed(name));
+        connect(list, &QComboBox::activated, this, [this, list] {
+            if (list->currentData().toInt() != m_record) {
+                list->setProperty("previous", list->currentIndex());
+                return;
+            }
+            m_prompter.ask(this,
+                           {Question::Kind::Error,
+                            QApplication::applicationName(),
+                            QStringLiteral("Warning !!!\n------------------\nYou cannot assign a required building "
+                                           "for this structure to itself!!"),
+                            Buttons::Ok,
+                            Answer::Ok,
+                            0});
+            list->setCurrentIndex(list->property("previous").isValid() ? list->property("previous").toInt() : 0);
+        });
+    }
+}
+
+}  // namespace qrvn::ui
