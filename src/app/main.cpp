@@ -7,13 +7,29 @@
 #include "platform/settingsstore.h"
 #include "platform/widgetprompter.h"
 #include "shell/appinfo.h"
+#include "shell/infoswitches.h"
 #include "shell/mainwindow.h"
 #include "shell/operations.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+#ifndef QRVN_LATEST_INFO_URL
+#define QRVN_LATEST_INFO_URL ""
+#endif
 
 int main(int argc, char* argv[])
 {
+    // --help and --version need no display, so they come before the application object.
+    QStringList rawArgs;
+    for (int i = 1; i < argc; ++i)
+        rawArgs << QString::fromLocal8Bit(argv[i]);
+    QTextStream standardOut(stdout);
+    if (const auto code = qrvn::ui::handleInfoSwitches(rawArgs, QString::fromLatin1(QRVN_VERSION), standardOut))
+        return *code;
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QString::fromLatin1(qrvn::ui::kOrganisation));
     QApplication::setApplicationName(QString::fromLatin1(qrvn::ui::kApplication));
@@ -24,7 +40,17 @@ int main(int argc, char* argv[])
     qrvn::ui::DialogFilePicker picker;
     qrvn::ui::SystemLauncher launcher;
     qrvn::ui::QSettingsStore store;
-    const qrvn::ui::Services services{prompter, picker, help, launcher, store, {}, {}, {}};
+    const qrvn::ui::Services services{prompter,
+                                      picker,
+                                      help,
+                                      launcher,
+                                      store,
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      store.settings().fileName(),
+                                      QString::fromUtf8(QRVN_LATEST_INFO_URL)};
 
     QStringList params = QApplication::arguments();
     params.removeFirst();

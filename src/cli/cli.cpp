@@ -1,9 +1,12 @@
 #include "cli/cli.h"
 
 #include "cli/commands.h"
+#include "files/safewrite.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <iostream>
 #include <ostream>
 
 namespace qrvn::cli {
@@ -11,22 +14,95 @@ namespace {
 
 // Every subcommand, in the order the usage text lists them.
 constexpr std::array kCommands{
-    Command{"new", "new -o FILE.qvs", runNew},
-    Command{"dump", "dump FILE.qvs", runDump},
-    Command{"set", "set FILE.qvs PATH=VALUE ...", runSet},
+    Command{"new",
+            "new -o FILE.qvs",
+            "Writes a settings file holding the defaults.\n"
+            "\n"
+            "  -o FILE.qvs   the file to write (a regular file is replaced; a folder, device or pipe is refused)\n"
+            "\n"
+            "SOURCE_DATE_EPOCH (seconds since 1970, UTC), when set, is the creation date, so the file is\n"
+            "reproducible.\n",
+            runNew},
+    Command{"dump",
+            "dump FILE.qvs",
+            "Prints every field of a settings or template file as one JSON object on standard output.\n"
+            "Decimals that are no finite number are written as the strings \"NaN\", \"Infinity\" and\n"
+            "\"-Infinity\". The whole shape is described in docs/formats/settings-json.md.\n",
+            runDump},
+    Command{"set",
+            "set FILE.qvs PATH=VALUE ...",
+            "Changes fields of a settings file in place; nothing is saved unless every assignment is valid.\n"
+            "\n"
+            "  PATH    GROUP.FIELD (general.CrateRegen), GROUP.RECORD.FIELD (vehicles.V2RL.Cost),\n"
+            "          GROUP.RECORD.FIELD.ELEMENT (vehicles.1TNK.Owner.england, warheads.HE.Verses.2),\n"
+            "          custom.GROUP.RECORD (custom.structures.IRON); `qrvn-cli dump` shows every name\n"
+            "  VALUE   a number in the field's range, or for a field that selects from a list the\n"
+            "          entry's name (vehicles.1TNK.Primary=75mm, vehicles.1TNK.Armor=heavy, none);\n"
+            "          text as UTF-8 on one line, without \";\" in names; a field of several elements\n"
+            "          given without an element takes a comma-separated list\n"
+            "\n"
+            "header.FileVersion stays 9; header.AddOnFlags takes 4 to 7.\n",
+            runSet},
     Command{"compile",
             "compile FILE.qvs (-o OUT.ini [--cs-installed] [--am-installed] | --game-dir DIR) [--no-smart] "
             "[--cs-enhance] [--am-enhance] [--no-cs-enhance] [--no-am-enhance] [--warnings-as-errors]",
+            "Compiles a settings file into rules text.\n"
+            "\n"
+            "  -o OUT.ini             one file holding all text; an existing file is kept as OUT.BAK;\n"
+            "                         -o - writes the text to standard output\n"
+            "  --game-dir DIR         RULES.INI (and AFTRMATH.INI) in the game folder, old files kept as .BAK;\n"
+            "                         the add-ons installed there are detected\n"
+            "  --cs-installed         with -o: Counterstrike is installed\n"
+            "  --am-installed         with -o: Aftermath (and so Counterstrike) is installed\n"
+            "  --no-smart             write every key, not only those that differ from the game's own\n"
+            "  --cs-enhance           write the Counterstrike enhancements\n"
+            "  --am-enhance           write the Aftermath enhancements\n"
+            "  --warnings-as-errors   exit 3 when the compile warns\n"
+            "\n"
+            "Warnings go to standard error. An output that is a folder, device or pipe, or the settings\n"
+            "file itself, is refused and nothing is written.\n",
             runCompile},
     Command{"import",
-            "import RULES.INI -o OUT.qvs [--aftermath FILE | --no-aftermath] [--merge BASE.qvs] [--log FILE] "
+            "import (RULES.INI | -) -o OUT.qvs [--aftermath FILE | --no-aftermath] [--merge BASE.qvs] [--log FILE] "
             "[--log-missing-keys] [--no-log-incorrect] [--no-log-missing-sections] [--no-log-successes] "
             "[--weapon-none-if-not-found] [--only GROUP,...]",
+            "Imports a rules file (or a .rap or map file) into a settings file; - reads standard input.\n"
+            "\n"
+            "  -o OUT.qvs                   the settings file to write\n"
+            "  --aftermath FILE             append an Aftrmath.ini to the text read\n"
+            "  --no-aftermath               do not mention an Aftrmath.ini standing beside the file\n"
+            "  --merge BASE.qvs             start from these settings instead of the defaults\n"
+            "  --log FILE                   write the conversion log there (default: standard output)\n"
+            "  --log-missing-keys           log keys the file does not set\n"
+            "  --no-log-incorrect           do not log values that are not valid\n"
+            "  --no-log-missing-sections    do not log sections the file lacks\n"
+            "  --no-log-successes           do not log the sections converted\n"
+            "  --weapon-none-if-not-found   an unknown weapon name becomes none\n"
+            "  --only GROUP,...             convert only these groups: general, multiplayer, recharge, ai, iq,\n"
+            "                               countries, difficulty, infantry, vehicles, structures, weapons,\n"
+            "                               projectiles, warheads, lands, powerups, aftermath\n"
+            "\n"
+            "No output may be an input or the other output; a folder, device or pipe is refused.\n",
             runImport},
-    Command{"diff", "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--text]", runDiff},
+    Command{"diff",
+            "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--text]",
+            "Lists the differences of a settings file from the defaults, or from OTHER.qvs.\n"
+            "\n"
+            "  --verbose   relations in words (\"up from\"), the default\n"
+            "  --arrows    relations as ^, v and <>\n"
+            "  --text      the report as the program saves it\n"
+            "\n"
+            "Exit code 0: no differences, 1: differences, 2: an error.\n",
+            runDiff},
     Command{"map",
             "map attach SETTINGS.qvs MAP.mpr [--no-smart] [--cs-enhance] [--am-enhance] [--cs-installed] "
             "[--am-installed] | map detach MAP.mpr -o OUT.qvs [import options] | map remove MAP.mpr --yes",
+            "Settings in map files.\n"
+            "\n"
+            "  attach SETTINGS.qvs MAP.mpr   compile the settings into the map (kept as MAP.BAK first);\n"
+            "                                the compile options are those of qrvn-cli compile\n"
+            "  detach MAP.mpr -o OUT.qvs     import the settings of a map (options of qrvn-cli import)\n"
+            "  remove MAP.mpr --yes          take the settings out of the map (kept as MAP.BAK first)\n",
             runMap},
 };
 
@@ -35,6 +111,14 @@ void printUsage(std::ostream& os)
     os << "usage: qrvn-cli COMMAND [ARGS]\n\ncommands:\n";
     for (const Command& c : kCommands)
         os << "  qrvn-cli " << c.usage << "\n";
+    os << "\nqrvn-cli COMMAND --help describes one command.\n";
+}
+
+std::istream* g_standardInput = nullptr;
+
+bool asksForHelp(const Args& args)
+{
+    return std::ranges::any_of(args, [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
 }  // namespace
@@ -47,21 +131,96 @@ const Command& command(const char* name)
     return kCommands.front();
 }
 
+void report(const Command& c, std::ostream& err, std::string_view text)
+{
+    err << "qrvn-cli " << c.name << ": ";
+    for (char ch : text) {
+        err << ch;
+        if (ch == '\n')
+            err << "  ";
+    }
+    err << "\n";
+}
+
+int failure(const Command& c, std::ostream& err, std::string_view text)
+{
+    report(c, err, text);
+    return kExitError;
+}
+
+void warning(const Command& c, std::ostream& err, std::string_view text)
+{
+    report(c, err, "warning: " + std::string(text));
+}
+
 int usageError(const Command& c, std::ostream& err, const std::string& problem)
 {
-    err << "qrvn-cli " << c.name << ": " << problem << "\nusage: qrvn-cli " << c.usage << "\n";
+    report(c, err, problem);
+    err << "usage: qrvn-cli " << c.usage << "\n";
     return kExitUsage;
+}
+
+bool checkOutputs(const Command& c,
+                  const std::vector<std::filesystem::path>& outputs,
+                  const std::vector<std::filesystem::path>& inputs,
+                  std::ostream& err)
+{
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        std::vector<std::filesystem::path> others = inputs;
+        for (std::size_t j = 0; j < outputs.size(); ++j)
+            if (j != i)
+                others.push_back(outputs[j]);
+        if (const core::OutputCheck check = core::checkOutput(outputs[i], others); check.refused()) {
+            failure(c, err, check.message);
+            return false;
+        }
+        // Two new names for one file: the second write would replace the first.
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            std::error_code ec1, ec2;
+            const auto a = std::filesystem::weakly_canonical(outputs[i], ec1);
+            const auto b = std::filesystem::weakly_canonical(outputs[j], ec2);
+            if (!ec1 && !ec2 && a == b) {
+                failure(c, err, "\"" + outputs[j].string() + "\" is named for two outputs; nothing was written.");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::istream& standardInput()
+{
+    return g_standardInput ? *g_standardInput : std::cin;
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    return run(args, std::cin, out, err);
+}
+
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    std::istream* const previous = g_standardInput;
+    g_standardInput = &in;
+    struct Restore
+    {
+        std::istream* previous;
+        ~Restore() { g_standardInput = previous; }
+    } restore{previous};
+
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printUsage(args.empty() ? err : out);
         return args.empty() ? kExitUsage : kExitOk;
     }
     for (const Command& c : kCommands)
-        if (args[0] == c.name)
-            return c.run(Args(args.begin() + 1, args.end()), out, err);
+        if (args[0] == c.name) {
+            const Args rest(args.begin() + 1, args.end());
+            if (asksForHelp(rest)) {
+                out << "usage: qrvn-cli " << c.usage << "\n\n" << c.help;
+                return kExitOk;
+            }
+            return c.run(rest, out, err);
+        }
     err << "qrvn-cli: unknown command \"" << args[0] << "\"\n";
     printUsage(err);
     return kExitUsage;

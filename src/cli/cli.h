@@ -12,7 +12,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitError = 1;
 inline constexpr int kExitUsage = 2;
 
-/// Runs one command line (without the program name).
+/// Runs one command line (without the program name); "-" as an input reads standard input.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// The same with `in` standing for standard input.
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace qrvn::cli

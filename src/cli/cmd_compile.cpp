@@ -9,7 +9,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <ostream>
+#include <unistd.h>
 
 namespace qrvn::cli {
 namespace {
@@ -31,6 +33,31 @@ std::optional<double> compileMoment(std::string& problem)
     }
     return core::oleDateFromTime(std::time(nullptr));
 }
+
+// A private folder for a compile to standard output, removed on every way out.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "qrvn-cli-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
 
 }  // namespace
 
@@ -84,6 +111,7 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
     }
     if (input.empty())
         return usageError(self, err, "no settings file");
+    const bool toStandardOutput = request.targetFile == kStandardStream;
     if (request.targetFile.empty() == request.gameFolder.empty())
         return usageError(self, err, "give either -o FILE or --game-dir DIR");
     if (noCSEnhance && request.options.useCSEnhance)
@@ -95,10 +123,8 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
             return usageError(
                 self, err, "--cs-installed and --am-installed are for -o targets; a game folder is examined");
         std::error_code ec;
-        if (!std::filesystem::is_directory(request.gameFolder, ec)) {
-            err << "qrvn-cli compile: game folder not found: " << request.gameFolder.string() << "\n";
-            return kExitError;
-        }
+        if (!std::filesystem::is_directory(request.gameFolder, ec))
+            return failure(self, err, "game folder not found: " + request.gameFolder.string());
         // The enhancements of the packs found are on unless switched off.
         request.options.installed = core::detectAddOns(request.gameFolder);
         request.options.useCSEnhance =
@@ -111,16 +137,26 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
 
     std::string problem;
     const auto now = compileMoment(problem);
-    if (!now) {
-        err << "qrvn-cli compile: " << problem << "\n";
-        return kExitError;
-    }
+    if (!now)
+        return failure(self, err, problem);
     request.now = *now;
 
+    // The compile driver checks every target against the settings file before writing.
+    request.inputs = {input};
+    if (!toStandardOutput && !request.toGameFolder() && !checkOutputs(self, {request.targetFile}, {input}, err))
+        return kExitError;
     core::SettingsBlock block;
-    if (!loadSettingsOrReport(input, block, err))
+    if (!loadSettingsOrReport(self, input, block, err))
         return kExitError;
     core::correctPrerequisites(block);
+
+    // Standard output gets the very text a file would: compiled into a scratch file, then copied.
+    ScratchFolder scratch;
+    if (toStandardOutput) {
+        if (scratch.path().empty())
+            return failure(self, err, "no temporary folder for the compiled text");
+        request.targetFile = scratch.path() / "rules.ini";
+    }
 
     core::NoProgress progress;
     std::string writeError;
@@ -131,17 +167,22 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
     const std::vector<std::string> addOnWarnings = core::leftOutAddOnWarnings(request.options);
     if (result.status == core::CompileStatus::Success)
         for (const std::string& w : addOnWarnings)
-            err << "warning: " << w << "\n";
+            warning(self, err, w);
     for (const core::CompileWarning& w : result.warnings)
-        err << "warning: " << w.text() << "\n";
+        warning(self, err, w.text());
     if (result.status != core::CompileStatus::Success) {
         if (!writeError.empty())
-            err << writeError << "\n";
-        err << result.message << "\n";
-        return kExitError;
+            report(self, err, writeError);
+        return failure(self, err, result.message);
     }
-    if (!result.message.empty())
+    if (toStandardOutput) {
+        std::ifstream text(request.targetFile, std::ios::binary);
+        out << text.rdbuf();
+        if (!text || !out)
+            return failure(self, err, "the compiled text could not be written to standard output");
+    } else if (!result.message.empty()) {
         out << result.message << "\n";
+    }
     if (warningsAsErrors && (!result.warnings.empty() || !addOnWarnings.empty()))
         return kExitWarnings;
     return kExitOk;

@@ -53,10 +53,10 @@ int runDiff(const Args& args, std::ostream& out, std::ostream& err)
         return usageError(command("diff"), err, "expected one or two settings files");
 
     SettingsBlock current;
-    if (!loadSettingsOrReport(files[0], current, err))
+    if (!loadSettingsOrReport(command("diff"), files[0], current, err))
         return kExitTrouble;
     SettingsBlock reference = defaultBlock();
-    if (files.size() == 2 && !loadSettingsOrReport(files[1], reference, err))
+    if (files.size() == 2 && !loadSettingsOrReport(command("diff"), files[1], reference, err))
         return kExitTrouble;
 
     const std::vector<ReportRow> rows = buildDiffReport(reference, current, style);

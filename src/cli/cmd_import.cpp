@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -43,7 +44,10 @@ bool selectOnly(ImportOptions& options, const std::string& list, std::string& pr
         const std::string key = list.substr(start, end - start);
         const auto g = findImportGroup(key);
         if (!g) {
-            problem = "unknown group \"" + key + "\" in --only";
+            problem = "unknown group \"" + key + "\" in --only (groups:";
+            for (std::size_t i = 0; i < kImportGroupCount; ++i)
+                problem += std::string(i ? ", " : " ") + std::string(importGroupKey(static_cast<ImportGroup>(i)));
+            problem += ")";
             return false;
         }
         options.selection.setGroup(*g, true);
@@ -95,7 +99,7 @@ bool parseArgs(const Args& args, ImportArgs& a, std::string& problem)
             a.options.logSuccesses = false;
         } else if (arg == "--weapon-none-if-not-found") {
             a.options.weaponNoneIfNotFound = true;
-        } else if (!arg.empty() && arg.front() == '-') {
+        } else if (arg.size() > 1 && arg.front() == '-') {
             problem = "unknown option " + arg;
             return false;
         } else if (a.input.empty()) {
@@ -128,7 +132,7 @@ bool writeLog(const std::vector<std::string>& log,
               std::ostream& out,
               std::ostream& err)
 {
-    if (!logFile) {
+    if (!logFile || *logFile == kStandardStream) {
         for (const std::string& line : log)
             out << line << "\n";
         return true;
@@ -137,27 +141,59 @@ bool writeLog(const std::vector<std::string>& log,
     for (const std::string& line : log)
         text.append(line).append("\r\n");
     if (const auto error = writeFileAtomically(*logFile, text)) {
-        err << "qrvn-cli import: " << saveErrorMessage(*logFile, error->systemText) << "\n";
+        failure(command("import"), err, saveErrorMessage(*logFile, error->systemText));
         return false;
     }
     return true;
+}
+
+// The import of standard input: its text, with any --aftermath file appended, as a file's would be.
+ImportResult importStandardInput(const ImportRequest& request, SettingsBlock& block)
+{
+    std::string bytes{std::istreambuf_iterator<char>(standardInput()), std::istreambuf_iterator<char>()};
+    RulesLines lines = splitLines(bytes);
+    if (request.aftermathFile) {
+        if (auto error = readFileBytes(*request.aftermathFile, bytes)) {
+            ImportResult result;
+            result.status = ImportStatus::Unreadable;
+            result.error = std::move(error);
+            return result;
+        }
+        appendLines(lines, bytes);
+    }
+    ImportResult result = importRulesLines(std::move(lines), "stdin", request, block);
+    result.aftermathAppended = request.aftermathFile.has_value();
+    return result;
 }
 
 }  // namespace
 
 int runImport(const Args& args, std::ostream& out, std::ostream& err)
 {
+    const Command& self = command("import");
     ImportArgs a;
     std::string problem;
     if (!parseArgs(args, a, problem))
-        return usageError(command("import"), err, problem);
+        return usageError(self, err, problem);
+    const bool fromStandardInput = a.input == kStandardStream;
+
+    // Every output is checked against every input (and the other output) before anything is read.
+    std::vector<std::filesystem::path> inputs;
+    if (!fromStandardInput)
+        inputs.emplace_back(a.input);
+    for (const auto& file : {a.aftermath, a.merge})
+        if (file)
+            inputs.emplace_back(*file);
+    std::vector<std::filesystem::path> outputs{a.output};
+    if (a.logFile && *a.logFile != kStandardStream)
+        outputs.emplace_back(*a.logFile);
+    if (!checkOutputs(self, outputs, inputs, err))
+        return kExitError;
 
     SettingsBlock block = defaultBlock(nowAsOleDate());
     if (a.merge) {
-        if (const auto error = readSettingsFile(*a.merge, block)) {
-            err << "qrvn-cli import: " << readErrorMessage(*error, *a.merge) << "\n";
-            return kExitError;
-        }
+        if (const auto error = readSettingsFile(*a.merge, block))
+            return failure(self, err, readErrorMessage(*error, *a.merge));
         a.options.mode = ImportMode::Merge;
     }
 
@@ -168,35 +204,32 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
     request.versionText = QRVN_VERSION_TEXT;
     if (a.aftermath) {
         request.aftermathFile = *a.aftermath;
-    } else if (!a.noAftermath) {
+    } else if (!a.noAftermath && !fromStandardInput) {
         if (const auto beside = findAftermathBeside(a.input))
-            err << "qrvn-cli import: " << beside->string()
-                << " stands beside the file and is not read (--aftermath FILE appends it, --no-aftermath "
-                   "silences this)\n";
+            report(self,
+                   err,
+                   beside->string()
+                       + " stands beside the file and is not read (--aftermath FILE appends it, --no-aftermath "
+                         "silences this)");
     }
 
-    const ImportResult result = importRulesFile(request, block);
+    const ImportResult result =
+        fromStandardInput ? importStandardInput(request, block) : importRulesFile(request, block);
     switch (result.status) {
     case ImportStatus::Unreadable:
-        err << "qrvn-cli import: " << readErrorMessage(*result.error, result.error->path.string()) << "\n";
-        return kExitError;
+        return failure(self, err, readErrorMessage(*result.error, result.error->path.string()));
     case ImportStatus::Empty:
     case ImportStatus::Cancelled:
-        err << "qrvn-cli import: " << a.input << " holds no lines; nothing imported\n";
-        return kExitError;
+        return failure(self, err, a.input + " holds no lines; nothing imported");
     case ImportStatus::Converted:
         break;
     }
     if (!writeLog(result.log, a.logFile, out, err))
         return kExitError;
-    if (!result.failure.empty()) {
-        err << "qrvn-cli import: the conversion stopped: " << result.failure << "; " << a.output << " not written\n";
-        return kExitError;
-    }
-    if (const auto error = writeSettingsFile(a.output, block)) {
-        err << "qrvn-cli import: " << saveErrorMessage(a.output, error->systemText) << "\n";
-        return kExitError;
-    }
+    if (!result.failure.empty())
+        return failure(self, err, "the conversion stopped: " + result.failure + "; " + a.output + " not written");
+    if (const auto error = writeSettingsFile(a.output, block))
+        return failure(self, err, saveErrorMessage(a.output, error->systemText));
     return kExitOk;
 }
 

@@ -36,16 +36,22 @@ int attach(const Args& args, std::ostream& out, std::ostream& err)
     }
     if (files.size() != 2)
         return usageError(self, err, "attach needs SETTINGS.qvs and MAP.mpr");
+    // The map is read and written again; the settings file must not be it.
+    if (!checkOutputs(self, {files[1]}, {files[0]}, err))
+        return kExitError;
     SettingsBlock block;
-    if (!loadSettingsOrReport(files[0], block, err))
+    if (!loadSettingsOrReport(self, files[0], block, err))
         return kExitError;
     request.now = commandNow();
+    request.inputs = {files[0]};
     NoProgress progress;
     const MapCommandResult result = attachSettingsToMap(block, files[1], request, progress, nullptr);
     for (const CompileWarning& w : result.warnings)
-        err << "warning: " << w.text() << "\n";
-    (result.ok ? out : err) << result.message << "\n";
-    return result.ok ? kExitOk : kExitError;
+        warning(self, err, w.text());
+    if (!result.ok)
+        return failure(self, err, result.message);
+    out << result.message << "\n";
+    return kExitOk;
 }
 
 int remove(const Args& args, std::ostream& out, std::ostream& err)
@@ -65,9 +71,13 @@ int remove(const Args& args, std::ostream& out, std::ostream& err)
         return usageError(self, err, "remove needs one map file");
     if (!yes)
         return usageError(self, err, std::string(kRemoveQuestion) + " (answer with --yes)");
+    if (!checkOutputs(self, {files[0]}, {}, err))
+        return kExitError;
     const MapCommandResult result = removeSettingsFromMap(files[0]);
-    (result.ok ? out : err) << result.message << "\n";
-    return result.ok ? kExitOk : kExitError;
+    if (!result.ok)
+        return failure(self, err, result.message);
+    out << result.message << "\n";
+    return kExitOk;
 }
 
 // Reading settings back from a map file is an import of it; the map's own sections are ignored.

@@ -4,9 +4,11 @@
 #include "text/codepage.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 namespace qrvn::cli {
 namespace {
@@ -46,9 +48,20 @@ void writeString(std::ostream& out, std::string_view codePageText)
     out << '"';
 }
 
-// The shortest text that reads back to the same value.
+// The shortest text that reads back to the same value. JSON has no NaN or infinity: those are
+// written as the strings "NaN", "Infinity" and "-Infinity".
 template <typename T> void writeNumber(std::ostream& out, T value)
 {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(value)) {
+            out << "\"NaN\"";
+            return;
+        }
+        if (std::isinf(value)) {
+            out << (value > 0 ? "\"Infinity\"" : "\"-Infinity\"");
+            return;
+        }
+    }
     char buf[64];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     out.write(buf, end - buf);

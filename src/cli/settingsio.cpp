@@ -6,17 +6,21 @@
 
 namespace qrvn::cli {
 
-bool loadSettingsOrReport(const std::string& file, core::SettingsBlock& block, std::ostream& err)
+bool loadSettingsOrReport(const Command& command,
+                          const std::string& file,
+                          core::SettingsBlock& block,
+                          std::ostream& err)
 {
     using namespace core;
     if (isImportName(file)) {
-        err << "\"" << file << "\" is a rules, Red Alchemist or map file: use qrvn-cli import\n";
+        failure(command, err, "\"" + file + "\" is a rules, Red Alchemist or map file: use qrvn-cli import");
         return false;
     }
     if (const ReadOutcome error = readSettingsFile(file, block)) {
-        err << (error->kind == FileError::Kind::Truncated ? loadErrorMessage(upperCaseName(file))
-                                                          : readErrorMessage(*error, file))
-            << "\n";
+        failure(command,
+                err,
+                error->kind == FileError::Kind::Truncated ? loadErrorMessage(upperCaseName(file))
+                                                          : readErrorMessage(*error, file));
         return false;
     }
     return true;

@@ -188,8 +188,9 @@ void TestCliCompile::warningsOnStderr()
     QCOMPARE(runCli({"set", path("clean.qvs"), "difficulty.Easy.RepairDelay=0.002"}).code, 0);
     r = runCli({"compile", path("clean.qvs"), "-o", path("c.ini")});
     QCOMPARE(r.err,
-             std::string("warning: [Easy] RepairDelay=0.002: the game holds nothing smaller than 1/256 here; "
-                         "it reads 0\n"));
+             std::string(
+                 "qrvn-cli compile: warning: [Easy] RepairDelay=0.002: the game holds nothing smaller than 1/256 here; "
+                 "it reads 0\n"));
     QCOMPARE(runCli({"set", path("clean.qvs"), "difficulty.Easy.RepairDelay=0.5", "difficulty.Easy.BuildDelay=0"}).code,
              0);
     r = runCli({"compile", path("clean.qvs"), "-o", path("c.ini"), "--warnings-as-errors"});
@@ -247,7 +248,7 @@ void TestCliCompile::gameFolderSwitchesOnTheEnhancementsOfItsPacks()
     QStringList got;
     std::istringstream lines(r.err);
     for (std::string l; std::getline(lines, l);)
-        got << QString::fromStdString(l).section(':', 0, 1);
+        got << QString::fromStdString(l).remove(QStringLiteral("qrvn-cli compile: ")).section(':', 0, 1);
     QStringList want;
     for (const QString& w : warnings)
         want << "warning: " + w;

@@ -90,7 +90,7 @@ void TestCliMap::usage()
     QCOMPARE(runCli({"map", "detach", "x.mpr"}).code, 2);
     const Result missing = runCli({"map", "remove", "/nonexistent/x.mpr", "--yes"});
     QCOMPARE(missing.code, 1);
-    QVERIFY(missing.err.starts_with("An error occured when loading a file.\n"));
+    QVERIFY(missing.err.starts_with("qrvn-cli map: An error occured when loading a file.\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCliMap)

@@ -218,13 +218,15 @@ void TestCompileDriver::failedWriteAsksRetryAndLeavesFolderAsItWas()
     SettingsBlock b = defaultBlock(0);
     CompileRequest r = gameRequest(dir, false);
     NoProgress p;
-    if (::geteuid() != 0) {  // file permissions do not stop root
-        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-        const CompileResult res = compileSettings(b, r, p, {});
-        fs::permissions(dir, fs::perms::owner_all);
+    {
+        // A game folder that is a file: no new file can be made there, whoever runs the test.
+        writeText(dir / "plain", "a file");
+        const CompileResult res = compileSettings(b, gameRequest(dir / "plain", false), p, {});
         QCOMPARE(int(res.status), int(CompileStatus::WriteFailed));
-        QVERIFY(res.message.starts_with("Cannot create file "));
-        QCOMPARE(folderNames(dir), (std::set<std::string>{"Rules.INI"}));
+        QCOMPARE(res.message, "Cannot create file " + (dir / "plain" / "Rules.INI").string());
+        QCOMPARE(folderNames(dir), (std::set<std::string>{"Rules.INI", "plain"}));
+        QCOMPARE(readText(dir / "plain"), std::string("a file"));
+        fs::remove(dir / "plain");
     }
 
     // A failure after the text was written goes through Abort/Retry; the folder stays as it

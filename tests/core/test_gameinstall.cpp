@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(addOnFoundMessage(false, true).value(),
                  std::string("The Following Add-On Pack was been detected:\n\nRed Alert: The Aftermath\n\nTo enable "
                              "advanced features, please look at the file settings tab in the options window. "
-                             "(Options->Options Dialog)"));
+                             "(Options->Preferences...)"));
         QCOMPARE(addOnFoundMessage(true, true).value().substr(0, 75),
                  std::string("The Following Add-On Packs have been detected:\n\nRed Alert: Counterstrike \nRed "
                              "Alert: The Aftermath\n")

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 using namespace qrvn::core;
@@ -39,6 +41,7 @@ private slots:
     void saveTargets_data();
     void saveTargets();
     void failedSaveKeepsState();
+    void saveOntoFolderRefused();
     void newSettings();
     void useTemplate();
     void addOnCheck_data();
@@ -144,7 +147,9 @@ void TestSession::wrongVersionKeepsSettings()
     session.block().setInt(vehicles::Cost, 7, 1);
     const SettingsBlock before = session.block();
     const LoadReport report = session.load(path("v5.qvs"), true, kNow);
-    QCOMPARE(report.messages.at(0).text, std::string(kOldVersionMessage));
+    QCOMPARE(report.messages.at(0).text,
+             std::string("Sorry, you cannot import old files into Quorvane.\nYou should save your old files as "
+                         "rules.ini files then import them into the new version."));
     QVERIFY(session.block() == before);
 }
 
@@ -157,7 +162,9 @@ void TestSession::prerequisiteMessageOnce()
     SettingsSession session(kNow);
     const LoadReport report = session.load(path("pre.qvs"), true, kNow);
     QCOMPARE(report.messages.size(), std::size_t(1));
-    QCOMPARE(report.messages[0].text, std::string(kPrerequisiteMessage));
+    QCOMPARE(report.messages[0].text,
+             std::string("Some of the Prerequisite settings in this file were invalid, they have been corrected. You "
+                         "should save the file."));
     QVERIFY(session.modified());
     QCOMPARE(session.block().getInt(vehicles::Prerequisite2, 1), 0);
 }
@@ -197,19 +204,40 @@ void TestSession::saveTargets()
     }
 }
 
+// A write that fails whoever runs it (even root): the folder named is a regular file.
 void TestSession::failedSaveKeepsState()
 {
+    std::ofstream(path("plain.txt")) << "not a folder";
+    SettingsSession session(kNow);
+    session.setModified(true);
+    const std::string file = path("plain.txt") + "/x.qvs";
+    const SaveReport report = session.save(file, true);
+    QCOMPARE(int(report.status), int(SaveReport::Status::Failed));
+    QVERIFY(report.error);
+    QCOMPARE(int(report.error->kind), int(Message::Kind::Information));
+    QCOMPARE(report.error->helpContext, 7);
+    QCOMPARE(report.error->text,
+             "An error occured when saving a file.\n" + file + "\nError was \"" + std::strerror(ENOTDIR) + "\"");
+    QVERIFY(session.modified());
+    QVERIFY(session.isUntitled());
+    QVERIFY(!report.addToRecent);
+}
+
+// Save As onto a folder is refused before anything is written, and names the folder.
+void TestSession::saveOntoFolderRefused()
+{
     std::filesystem::create_directory(path("dir.qvs"));
+    std::ofstream(path("dir.qvs/inside.txt")) << "kept";
     SettingsSession session(kNow);
     session.setModified(true);
     const SaveReport report = session.save(path("dir.qvs"), true);
     QCOMPARE(int(report.status), int(SaveReport::Status::Failed));
     QVERIFY(report.error);
-    QCOMPARE(report.error->helpContext, 7);
-    QVERIFY(QString::fromStdString(report.error->text)
-                .startsWith(QStringLiteral("An error occured when saving a file.\n")));
-    QVERIFY(session.modified());
-    QVERIFY(session.isUntitled());
+    QCOMPARE(int(report.error->kind), int(Message::Kind::Error));
+    QCOMPARE(report.error->text, "\"" + path("dir.qvs") + "\" is a folder, not a file; nothing was written.");
+    QVERIFY(std::filesystem::is_directory(path("dir.qvs")));
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(path("dir.qvs")), {}), 1);
+    QVERIFY(session.modified() && session.isUntitled());
 }
 
 void TestSession::newSettings()
@@ -313,11 +341,11 @@ void TestSession::fileProperties()
 {
     SettingsBlock b = defaultBlock();
     applyFileProperties(b, std::string(300, 'd'), std::string(300, 'a'), false, true);
-    QCOMPARE(b.getInt(header::AddOnFlags), kRequiresAftermath | kHasCustomNames);
+    QCOMPARE(b.getInt(header::AddOnFlags), 2 | 4);  // requires Aftermath, custom names block present
     QCOMPARE(b.getString(header::Description).size(), std::size_t(255));
     QCOMPARE(b.getString(header::Author).size(), std::size_t(254));
     applyFileProperties(b, "x", "y", true, false);
-    QCOMPARE(b.getInt(header::AddOnFlags), kRequiresCounterstrike | kHasCustomNames);
+    QCOMPARE(b.getInt(header::AddOnFlags), 1 | 4);  // requires Counterstrike, custom names block present
     QCOMPARE(propertiesFileName("Untitled.qvs"), std::string("Unnamed.Qvs"));
     QCOMPARE(propertiesPathText("Untitled.qvs"), std::string("File Not Saved"));
     QCOMPARE(propertiesPathText("/games/ra/MINE.QVS"), std::string("/games/ra/"));

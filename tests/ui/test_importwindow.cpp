@@ -12,13 +12,17 @@
 #include "shell/statusform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -297,6 +301,96 @@ private slots:
         // The progress window went through both of its phases.
         QCOMPARE(texts.first(), QStringLiteral("Loading Settings: Filtering out comments"));
         QVERIFY(texts.contains(QStringLiteral("Converting Settings: Resetting Settings")));
+    }
+
+    void subSectionsKeepTheWidthAndAllShow()
+    {
+        auto w = makeWindow(QStringLiteral("/maps/RULES.INI"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const int width = w->width();
+        child<QCheckBox>(*w, "KB_All")->setChecked(true);
+        QApplication::processEvents();
+        QCOMPARE(w->width(), width);  // the room was there from the start
+        // All ten sub-sections are listed at once, and a line of the list shows its page.
+        auto* tabs = child<QTabWidget>(*w, "PC_Opts");
+        QVERIFY(!tabs->tabBar()->isVisible());
+        auto* pages = child<QListWidget>(*w, "LB_SubSections");
+        QStringList listed;
+        for (int i = 0; i < pages->count(); ++i) {
+            if (!pages->item(i)->isHidden()) {
+                listed << pages->item(i)->text();
+                QVERIFY2(pages->viewport()->rect().contains(pages->visualItemRect(pages->item(i))),
+                         qPrintable(pages->item(i)->text()));
+            }
+        }
+        QCOMPARE(listed.size(), 10);
+        QCOMPARE(listed.first(), QStringLiteral("General"));
+        pages->setCurrentRow(int(listed.indexOf(QStringLiteral("Vehicles"))));
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TS_Vehics"));
+        child<QCheckBox>(*w, "KB_Vehicles")->setChecked(false);
+        QVERIFY(pages->item(int(listed.indexOf(QStringLiteral("Vehicles"))))->isHidden());
+        child<QCheckBox>(*w, "KB_All")->setChecked(false);
+        QVERIFY(pages->isHidden() && tabs->isHidden());
+        QApplication::processEvents();
+        QCOMPARE(w->width(), width);
+    }
+
+    void accessKeysAreUnique()
+    {
+        auto w = makeWindow(QStringLiteral("/maps/RULES.INI"));
+        const auto keyOf = [](const QString& text) {
+            const qsizetype at = QString(text).replace(QStringLiteral("&&"), QStringLiteral("__")).indexOf(u'&');
+            return at < 0 || at + 1 >= text.size() ? QChar() : text.at(at + 1).toUpper();
+        };
+        QStringList keys;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (!keyOf(b->text()).isNull())
+                keys << keyOf(b->text());
+        for (QGroupBox* g : w->findChildren<QGroupBox*>())
+            if (!keyOf(g->title()).isNull())
+                keys << keyOf(g->title());
+        QStringList unique = keys;
+        unique.removeDuplicates();
+        QCOMPARE(keys.size(), unique.size());
+        QVERIFY(keys.contains(QStringLiteral("O")));  // OK
+        // The underline of a letter with a descender disappears into it: "Options" looked keyless.
+        for (const QString& key : std::as_const(keys))
+            QVERIFY2(!QStringLiteral("GJPQY").contains(key), qPrintable(key));
+        // Every entry of the options menu, and of its submenus, has its own key.
+        const std::function<void(QMenu*)> check = [&](QMenu* menu) {
+            QStringList menuKeys;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                QVERIFY2(!keyOf(a->text()).isNull(), qPrintable(a->text()));
+                menuKeys << keyOf(a->text());
+                if (a->menu())
+                    check(a->menu());
+            }
+            const qsizetype all = menuKeys.size();
+            menuKeys.removeDuplicates();
+            QCOMPARE(menuKeys.size(), all);
+        };
+        check(w->optionsMenu());
+    }
+
+    void logViewerEnterMeansOk()
+    {
+        const std::vector<std::string> log{"Conversion log for :RULES.INI."};
+        TF_Logview viewer(log, m_prompter, m_picker, *m_print);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        // Save Log to File, then Enter: the viewer closes, the log is not saved again.
+        m_picker.expect(path(QStringLiteral("once.txt")));
+        auto* save = child<QPushButton>(viewer, "B_Save");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_picker.requests().size(), 1);
+        QVERIFY(save->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_picker.requests().size(), 1);
+        QCOMPARE(viewer.result(), int(QDialog::Accepted));
+        QVERIFY(viewer.isHidden());
     }
 
     void logViewerSavesAndPrints()

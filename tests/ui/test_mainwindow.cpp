@@ -7,20 +7,29 @@
 #include "platform/processlauncher.h"
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
+#include "platform/widgetprompter.h"
+#include "shell/icons.h"
+#include "shell/infoswitches.h"
 #include "shell/locatedialog.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -37,7 +46,11 @@ public:
         started.append({program, args, folder});
         return true;
     }
-    bool openUrl(const QUrl&) override { return false; }
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return openWorks;
+    }
     QString findCommand(const QString& command) const override
     {
         return command == QStringLiteral("wine") ? QStringLiteral("/usr/bin/wine") : QString();
@@ -49,6 +62,8 @@ public:
         QString folder;
     };
     QList<Start> started;
+    QList<QUrl> opened;
+    bool openWorks = true;
 };
 
 // A settings window that keeps its edits until asked.
@@ -64,9 +79,14 @@ public:
     bool dirty = true;
 };
 
-QString qs(std::string_view t)
+const QString kSaveFilter = QStringLiteral(
+    "Quorvane 98 Settings (*.Qvs)|*.qvs|Quorvane 98 Template (*.Qvt)|*.qvt|Red Alert Rules.ini (*.ini)|*.ini");
+
+// The title the window shows (with the modified marker worked out), not the one it was given.
+QString shownTitle(QWidget& w)
 {
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    w.winId();
+    return w.windowHandle()->title();
 }
 
 }  // namespace
@@ -104,6 +124,12 @@ private:
     {
         return w.menuBar()->findChild<QAction*>(QString::fromLatin1(name));
     }
+    static void showWithoutSplash(TMain& w)
+    {
+        w.setCommandLine({QStringLiteral("SKIPSPLASH")});  // the splash is modal
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
     void verifyAllAnswered()
     {
         QVERIFY2(m_prompter.allAnswered(), "a scripted answer was not used");
@@ -118,6 +144,9 @@ private slots:
         m_prompter.clear();
         m_picker = ScriptedFilePicker();
         m_launcher.started.clear();
+        m_launcher.opened.clear();
+        m_launcher.openWorks = true;
+        m_help.last = 0;
         m_store.values.clear();
     }
 
@@ -140,7 +169,7 @@ private slots:
         QVERIFY(!action(*w, "MnuFileCompile")->isEnabled());
         QVERIFY(action(*w, "MnuFileOpen")->isEnabled());
         QCOMPARE(w->statusText(), QStringLiteral("Welcome to Quorvane 98; version ") + w->versionText());
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane 98 Shareware"));
+        QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware"));
         // A handler makes its entries and buttons available.
         int opened = 0;
         w->setWindowHandler(11, [&opened](QToolButton* b) { opened += b ? 10 : 1; });
@@ -175,6 +204,361 @@ private slots:
         QVERIFY(!w->toolbar()->buttonFor(5)->isEnabled());  // compile comes with its own window
     }
 
+    void toolbarRightClickMenu()
+    {
+        auto w = makeWindow();
+        std::unique_ptr<QMenu> menu(w->createPopupMenu());
+        QCOMPARE(menu->actions().size(), 1);
+        QAction* properties = menu->actions().first();
+        QCOMPARE(properties->text(), QStringLiteral("&Properties"));
+        QVERIFY(!properties->isCheckable());
+        QVERIFY(!properties->isEnabled());  // no toolbar editor in this build yet
+        int edited = 0;
+        w->setMenuCommand("MnuOptToolbar", [&edited] { ++edited; });
+        menu.reset(w->createPopupMenu());
+        QVERIFY(menu->actions().first()->isEnabled());
+        menu->actions().first()->trigger();
+        QCOMPARE(edited, 1);
+    }
+
+    void toolbarTitleKeepsClearOfButtons()
+    {
+        auto w = makeWindow();
+        w->setWindowHandler(29, [](QToolButton*) {});
+        w->resize(1100, w->height());
+        showWithoutSplash(*w);
+        MainToolbar* bar = w->toolbar();
+        bar->setBackgroundText(false, core::TextAlign::Centre);
+        const QImage plain = bar->grab().toImage();
+        for (const core::TextAlign align : {core::TextAlign::Left, core::TextAlign::Centre, core::TextAlign::Right}) {
+            bar->setBackgroundText(true, align);
+            const QImage titled = bar->grab().toImage();
+            QVERIFY(titled != plain);  // there is room for the title at this width
+            // Every button, enabled or not, looks as it does without the title.
+            for (const int number : {18, 26, 5, 25, 3, 29, 30, 11, 32}) {
+                const QRect r = bar->buttonFor(number)->geometry();
+                const qreal dpr = titled.devicePixelRatio();
+                const QRect px((QPointF(r.topLeft()) * dpr).toPoint(), (QSizeF(r.size()) * dpr).toSize());
+                QVERIFY2(titled.copy(px) == plain.copy(px), qPrintable(QString::number(number)));
+            }
+        }
+    }
+
+    void toolbarOverflowReachesEveryButton()
+    {
+        auto w = makeWindow();  // the default placement: 527 pixels wide
+        int infantry = 0;
+        w->setWindowHandler(11, [&infantry](QToolButton* b) { infantry += b ? 10 : 1; });
+        showWithoutSplash(*w);
+        MainToolbar* bar = w->toolbar();
+        QVERIFY(!bar->buttonFor(11)->isVisible());
+        QVERIFY(!bar->buttonFor(32)->isVisible());
+        // The bar's extension button lists the buttons that did not fit, and they work there.
+        auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(extension && extension->isVisible());
+        QMenu* more = bar->overflowMenu();
+        QVERIFY(more);
+        QCOMPARE(extension->menu(), more);
+        std::map<int, QAction*> listed;
+        for (QAction* a : more->actions())
+            if (a->isVisible() && !a->text().isEmpty())
+                listed[a->property("windowNumber").toInt()] = a;
+        QVERIFY(listed.count(11) && listed.count(32));
+        QVERIFY(!listed.count(18));  // Open is on the bar
+        QCOMPARE(listed[11]->text(), QStringLiteral("Infantry"));
+        QVERIFY(!listed[11]->icon().isNull());
+        listed[32]->trigger();
+        QCOMPARE(m_help.last, -1);  // the help contents
+        listed[11]->trigger();
+        QCOMPARE(infantry, 10);  // with its button, as the menu passes it
+    }
+
+    void pictures()
+    {
+        auto w = makeWindow();
+        for (int n = 1; n <= 33; ++n) {
+            QVERIFY2(!commandIcon(n).isNull(), qPrintable(QString::number(n)));
+            const QString own = ownIconFile(n);
+            if (own.isEmpty())
+                continue;
+            // Our own pictures render (the SVG is valid and the renderer is present).
+            const QImage image = QIcon(own).pixmap(24, 24).toImage();
+            QVERIFY2(!image.isNull() && image.pixelColor(12, 12).alpha() + image.pixelColor(12, 18).alpha() > 0,
+                     qPrintable(own));
+        }
+        QVERIFY(ownIconFile(18).isEmpty() && ownIconFile(26).isEmpty());  // Open and Save follow the desktop
+        QVERIFY(!w->toolbar()->buttonFor(11)->icon().isNull());
+        QVERIFY(!action(*w, "MnuFileOpen")->icon().isNull());
+        QVERIFY(!action(*w, "MnuFileSaveAs")->icon().isNull());
+        QVERIFY(!action(*w, "MnuSetInfantry")->icon().isNull());
+        // "C & D" is a caption, not an access key.
+        m_store.values["ToolbarConfig"] = "4,23";
+        auto other = makeWindow();
+        QCOMPARE(other->toolbar()->buttonFor(4)->text(), QStringLiteral("C && D"));
+    }
+
+    void saveAsAddsTheTypesExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("caption");
+        // clang-format off
+        QTest::newRow("settings")          << "tour1"     << 0 << "tour1.qvs" << "Quorvane 98 Shareware - [tour1]";
+        QTest::newRow("template")          << "tour1"     << 1 << "tour1.qvt" << "Quorvane 98 Shareware - [tour1]";
+        QTest::newRow("ending in a dot")   << "tour1."    << 0 << "tour1.qvs" << "Quorvane 98 Shareware - [tour1]";
+        QTest::newRow("own extension")     << "tour1.dat" << 0 << "tour1.dat" << "Quorvane 98 Shareware - [tour1]";
+        QTest::newRow("dotted name")       << "my.tour"   << 1 << "my.tour"   << "Quorvane 98 Shareware - [my]";
+        // clang-format on
+    }
+    void saveAsAddsTheTypesExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        auto w = makeWindow();
+        m_picker.expect(path(typed), filter);
+        action(*w, "MnuFileSaveAs")->trigger();
+        QCOMPARE(m_picker.requests()[0].caption, QStringLiteral("Save As.."));
+        QCOMPARE(m_picker.requests()[0].filter, kSaveFilter);
+        QCOMPARE(QFileInfo(path(written)).size(), qint64(16006));
+        QCOMPARE(w->document().currentFile(), path(written));
+        QTEST(shownTitle(*w), "caption");
+        verifyAllAnswered();
+    }
+
+    void saveAsAsksBeforeReplacingTheNameWithExtension()
+    {
+        const QString existing = path(QStringLiteral("tour1.qvs"));
+        QFile keep(existing);
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.write("keep me");
+        keep.close();
+        auto w = makeWindow();
+        m_picker.expect(path(QStringLiteral("tour1")), 0);
+        m_prompter.expect(Answer::No);
+        action(*w, "MnuFileSaveAs")->trigger();
+        QCOMPARE(m_prompter.asked().last().text,
+                 QDir::toNativeSeparators(existing) + QStringLiteral(" already exists.\nDo you want to replace it?"));
+        QCOMPARE(m_prompter.asked().last().defaultAnswer, Answer::No);
+        QCOMPARE(QFileInfo(existing).size(), qint64(7));
+        QVERIFY(w->document().isUntitled());
+        verifyAllAnswered();
+    }
+
+    void captionShowsNamesWithoutExtensionWhole()
+    {
+        const QString file = path(QStringLiteral("tour1"));
+        writeSettings(file, core::defaultBlock());
+        auto w = makeWindow();
+        QVERIFY(w->LoadFile(file, true));
+        QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [TOUR1]"));
+    }
+
+    void titleMarksUnsavedChanges()
+    {
+        const QString file = path(QStringLiteral("marked.qvs"));
+        writeSettings(file, core::defaultBlock());
+        auto w = makeWindow();
+        QVERIFY(w->LoadFile(file, true));
+        QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [MARKED]"));
+        action(*w, "MnuMiscMCV")->trigger();
+        QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [MARKED]*"));
+        QVERIFY(w->saveCommand());
+        QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [marked]"));  // saving names it as given
+        // A file named "[*]" is shown as it is, not taken for the marker.
+        const QString odd = path(QStringLiteral("[*].qvs"));
+        writeSettings(odd, core::defaultBlock());
+        QVERIFY(w->LoadFile(odd, true));
+        QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [[*]]"));
+    }
+
+    void reopenMenuWhileEmpty()
+    {
+        auto w = makeWindow();
+        QAction* reopen = w->menuBar()->findChild<QAction*>(QStringLiteral("MnuFileReopenItem"));
+        QVERIFY(reopen && !reopen->isEnabled());  // nothing to open: shown disabled, not as an empty menu
+        const QString file = path(QStringLiteral("recent.qvs"));
+        writeSettings(file, core::defaultBlock());
+        QVERIFY(w->LoadFile(file, true));
+        QVERIFY(reopen->isEnabled());
+        m_prompter.expect(Answer::Yes);
+        action(*w, "MnuOptClearRecent")->trigger();
+        QVERIFY(!reopen->isEnabled());
+        verifyAllAnswered();
+    }
+
+    void resetAsksWithNoAsDefault()
+    {
+        auto w = makeWindow();
+        action(*w, "MnuMiscMCV")->trigger();
+        m_prompter.expect(Answer::No);
+        action(*w, "MnuSetReset")->trigger();
+        QCOMPARE(m_prompter.asked().last().text,
+                 QStringLiteral("This will erase all settings in memory, are you sure?"));
+        QCOMPARE(m_prompter.asked().last().defaultAnswer, Answer::No);
+        QCOMPARE(m_prompter.asked().last().helpContext, 5);
+        QVERIFY(action(*w, "MnuMiscMCV")->isChecked());
+        m_prompter.expect(Answer::Yes);
+        m_prompter.expect(Answer::Ok);
+        action(*w, "MnuSetReset")->trigger();
+        QCOMPARE(m_prompter.asked().last().text, QStringLiteral("Settings have been reset."));
+        QVERIFY(!action(*w, "MnuMiscMCV")->isChecked());
+        verifyAllAnswered();
+    }
+
+    void textFileNamedAsSettings()
+    {
+        const QString text = path(QStringLiteral("rules.qvs"));
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[General]\r\nMoney=5000\r\n");
+        f.close();
+        core::SettingsBlock v5 = core::defaultBlock();
+        v5.setInt(core::fields::header::FileVersion, 5);
+        const QString old = path(QStringLiteral("old.qvs"));
+        writeSettings(old, v5);
+        auto w = makeWindow();
+        m_prompter.expect(Answer::Ok);
+        QVERIFY(!w->LoadFile(text, true));
+        const Question said = m_prompter.asked().last();
+        QCOMPARE(said.kind, Question::Kind::Error);
+        QCOMPARE(said.text,
+                 QStringLiteral("The file \"") + text
+                     + QStringLiteral("\" is not a Quorvane 98 settings file: it does not start with a settings file "
+                                      "version.\nIf it is a rules text file, read it with File, Import...."));
+        // A file of an earlier version is what the old-file message is about.
+        m_prompter.expect(Answer::Ok);
+        QVERIFY(!w->LoadFile(old, true));
+        QCOMPARE(m_prompter.asked().last().kind, Question::Kind::Information);
+        QCOMPARE(m_prompter.asked().last().text,
+                 QStringLiteral("Sorry, you cannot import old files into Quorvane.\nYou should save your old files as "
+                                "rules.ini files then import them into the new version."));
+        QVERIFY(w->document().isUntitled());
+        verifyAllAnswered();
+    }
+
+    void latestInfo_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("packaged");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("url");      // what the browser is asked for; empty: nothing
+        QTest::addColumn<QString>("message");  // start of the message; empty: none
+        // clang-format off
+        QTest::newRow("no address")      << "" << "" << true << "" << "No address is set for the latest information page";
+        QTest::newRow("preference")      << "https://example.org/latest" << "https://pkg.example/x" << true
+                                         << "https://example.org/latest" << "";
+        QTest::newRow("packaged")        << "" << "https://pkg.example/x" << true << "https://pkg.example/x" << "";
+        QTest::newRow("browser fails")   << "https://example.org/latest" << "" << false << "https://example.org/latest"
+                                         << "Could not open web page. (\"https://example.org/latest\")";
+        // clang-format on
+    }
+    void latestInfo()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, packaged);
+        QFETCH(bool, opens);
+        QFETCH(QString, url);
+        QFETCH(QString, message);
+        if (!stored.isEmpty())
+            m_store.values["LatestInfoURL"] = stored.toStdString();
+        m_launcher.openWorks = opens;
+        Services s{m_prompter,
+                   m_picker,
+                   m_help,
+                   m_launcher,
+                   m_store,
+                   m_dir->path(),
+                   {},
+                   {},
+                   {},
+                   QStringLiteral("/home/u/.config/Pellmoor Software/Quorvane98.conf"),
+                   packaged};
+        TMain w(s);
+        if (!message.isEmpty())
+            m_prompter.expect(Answer::Ok);
+        action(w, "MnuOnlineLatest")->trigger();
+        QCOMPARE(m_help.last, 0);  // not the help contents
+        QCOMPARE(m_launcher.opened, url.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(url)});
+        if (!message.isEmpty())
+            QVERIFY2(m_prompter.asked().last().text.startsWith(message), qPrintable(m_prompter.asked().last().text));
+        if (stored.isEmpty() && packaged.isEmpty())
+            QVERIFY(m_prompter.asked().last().text.contains(QStringLiteral(
+                "LatestInfoURL in the preferences (/home/u/.config/Pellmoor Software/Quorvane98.conf)")));
+        verifyAllAnswered();
+    }
+
+    void messageBoxes()
+    {
+        Question q;
+        q.kind = Question::Kind::Confirmation;
+        q.text = QStringLiteral("Are you sure?");
+        q.buttons = Buttons::YesNo;
+        q.defaultAnswer = Answer::No;
+        const auto box = buildMessageBox(nullptr, q);
+        box->show();
+        QCOMPARE(box->windowTitle(), QStringLiteral("Quorvane 98 Shareware"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        // Wide enough for the whole title (in a bold title font) beside the title bar's buttons.
+        QFont bold = box->font();
+        bold.setBold(true);
+        QVERIFY2(box->width() > QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100,
+                 qPrintable(QString::number(box->width())));
+        QVERIFY(!box->findChild<QPushButton*>(QStringLiteral("helpButton")));  // no help context
+        box->hide();
+
+        // Help shows its page and leaves the question open, so both can be used together.
+        q.helpContext = 7;
+        const auto withHelp = buildMessageBox(nullptr, q, &m_help);
+        withHelp->setWindowModality(Qt::ApplicationModal);
+        withHelp->show();
+        withHelp->findChild<QPushButton*>(QStringLiteral("helpButton"))->click();
+        QCOMPARE(m_help.last, 7);
+        QVERIFY(withHelp->isVisible());
+        QCOMPARE(withHelp->clickedButton(), nullptr);
+        withHelp->hide();
+    }
+
+    void windowOnlyWidens()
+    {
+        auto w = makeWindow();
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        w->resize(600, w->height());
+        showWithoutSplash(*w);
+        w->setWindowState(Qt::WindowMaximized);
+        QApplication::processEvents();
+        QVERIFY2(w->width() > 600, qPrintable(QString::number(w->width())));  // maximised: screen-wide
+        w->writePreferences();
+        QCOMPARE(m_store.values["Width"], std::string("600"));
+    }
+
+    void helpSwitchPrintsAndEnds()
+    {
+        QString printed;
+        QTextStream out(&printed);
+        QCOMPARE(handleInfoSwitches({QStringLiteral("-file"), QStringLiteral("x.qvs")}, QStringLiteral("1.0"), out),
+                 std::nullopt);
+        QCOMPARE(handleInfoSwitches({QStringLiteral("--help")}, QStringLiteral("1.0"), out), std::optional<int>(0));
+        for (const char* sw : {"-file NAME", "-compile NAME", "setup", "skipsplash", "runoncerecover", "resume", "?"})
+            QVERIFY2(printed.contains(QString::fromLatin1(sw)), sw);
+#ifdef QRVN_GUI_BINARY
+        // The program itself prints it and ends, without a display.
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(QRVN_GUI_BINARY), {QStringLiteral("--help")});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), commandLineHelpText());
+#endif
+    }
+
     void saveAfterNewAsksForAName()
     {
         auto w = makeWindow();
@@ -183,9 +567,9 @@ private slots:
         w->HandleSetsWindRequest(nullptr, 26);
         QCOMPARE(m_picker.requests().size(), 1);
         QCOMPARE(m_picker.requests()[0].caption, QStringLiteral("Save"));
-        QCOMPARE(m_picker.requests()[0].filter, qs(core::kSaveFilter));
-        QCOMPARE(QFileInfo(file).size(), qint64(core::kSettingsFileSize));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane 98 Shareware - [mine]"));
+        QCOMPARE(m_picker.requests()[0].filter, kSaveFilter);
+        QCOMPARE(QFileInfo(file).size(), qint64(16006));
+        QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [mine]"));
         QCOMPARE(w->recentFiles()[0], file.toStdString());
         // Save again writes to the same file without a dialog.
         w->document().block().setInt(core::fields::general::MCVUndeploy, 1);
@@ -206,8 +590,10 @@ private slots:
         m_picker.expect(file);
         action(*w, "MnuFileOpen")->trigger();
         QCOMPARE(m_picker.requests()[0].caption, QStringLiteral("Open"));
-        QCOMPARE(m_picker.requests()[0].filter, qs(core::kOpenFilter));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane 98 Shareware - [TANKS]"));
+        QCOMPARE(m_picker.requests()[0].filter,
+                 QStringLiteral("Quorvane 98 Settings (*.Qvs)|*.qvs|Quorvane 98 Template (*.Qvt)|*.qvt|Red Alert Map "
+                                "Files (*.mpr)|*.mpr|Red Alert Rules.ini (*.ini)|*.ini"));
+        QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [TANKS]"));
         QVERIFY(action(*w, "MnuMiscFineDiff")->isChecked());
         QVERIFY(!w->document().isModified());
         verifyAllAnswered();
@@ -269,6 +655,7 @@ private slots:
         m_prompter.expect(Answer::Yes);
         action(*w, "MnuOptClearRecent")->trigger();
         QCOMPARE(m_prompter.asked().last().text, QStringLiteral("Are you sure?"));
+        QCOMPARE(m_prompter.asked().last().defaultAnswer, Answer::No);
         for (int i = 1; i <= 4; ++i) {
             QVERIFY(!w->menuBar()->findChild<QAction*>(QStringLiteral("MnuFileReopen%1").arg(i))->isVisible());
             QCOMPARE(m_store.values["Recent File List/File " + std::to_string(i)], std::string("Null"));
@@ -301,7 +688,7 @@ private slots:
         QCOMPARE(m_prompter.asked().last().helpContext, 7);
         QCOMPARE(w->document().block().getInt(core::fields::general::MCVUndeploy), 0);
         QVERIFY(w->document().isUntitled());
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane 98 Shareware"));
+        QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware"));
         QVERIFY(!w->document().isModified());
 
         m_prompter.expect(Answer::Ok);
@@ -371,14 +758,29 @@ private slots:
         write("RULES.BAK", "before");
         emit utilities->aboutToShow();
         QVERIFY(action(*w, "MnuUtilRollback")->isEnabled());
+        const auto rulesText = [&game] {
+            QFile rules(game + QStringLiteral("/RULES.INI"));
+            return rules.open(QIODevice::ReadOnly) ? rules.readAll() : QByteArray();
+        };
+        // Both commands replace the game's files: they ask first, and Enter alone answers No.
+        m_prompter.expect(Answer::No);
+        action(*w, "MnuUtilRollback")->trigger();
+        QCOMPARE(m_prompter.asked().last().kind, Question::Kind::Confirmation);
+        QCOMPARE(m_prompter.asked().last().defaultAnswer, Answer::No);
+        QCOMPARE(rulesText(), QByteArray("mine"));
+        m_prompter.expect(Answer::Yes);
         m_prompter.expect(Answer::Ok);
         action(*w, "MnuUtilRollback")->trigger();
-        QCOMPARE(m_prompter.asked().last().text, qs(core::kRollbackMessage));
-        QFile rules(game + QStringLiteral("/RULES.INI"));
-        QVERIFY(rules.open(QIODevice::ReadOnly));
-        QCOMPARE(rules.readAll(), QByteArray("before"));
-        rules.close();
+        QCOMPARE(m_prompter.asked().last().text,
+                 QStringLiteral("Previous settings restored.\n** N B ** The settings in Quorvane 98 may not now match "
+                                "the settings for RedAlert."));
+        QCOMPARE(rulesText(), QByteArray("before"));
 
+        m_prompter.expect(Answer::No);
+        action(*w, "MnuUtilRestore")->trigger();
+        QCOMPARE(m_prompter.asked().last().defaultAnswer, Answer::No);
+        QVERIFY(QFileInfo::exists(game + QStringLiteral("/RULES.INI")));
+        m_prompter.expect(Answer::Yes);
         m_prompter.expect(Answer::Ok);
         action(*w, "MnuUtilRestore")->trigger();
         QCOMPARE(m_prompter.asked().last().text, QStringLiteral("Red Alert defaults restored."));
@@ -424,6 +826,12 @@ private slots:
         w->applyGameFolder(game, false);
         QVERIFY(m_prompter.asked().last().text.startsWith(
             QStringLiteral("The Following Add-On Pack was been detected:\n\nRed Alert: The Aftermath\n")));
+        // It names a menu entry that exists.
+        QVERIFY(m_prompter.asked().last().text.endsWith(
+            QStringLiteral("To enable advanced features, please look at the file settings tab in the options window. "
+                           "(Options->Preferences...)")));
+        QCOMPARE(action(*w, "MnuOptPreferences")->text(), QStringLiteral("&Preferences..."));
+        QCOMPARE(action(*w, "MnuOptPreferences")->parent()->objectName(), QStringLiteral("MnuOptions"));
         QVERIFY(w->installedAddOns().counterstrike && w->installedAddOns().aftermath);
         QVERIFY(w->preferences().amEnhanced && w->preferences().useCSEnhance);
         QVERIFY(!w->preferences().windowsEdition);
@@ -452,7 +860,7 @@ private slots:
         auto w = makeWindow();
         w->setCommandLine({QStringLiteral("SKIPSPLASH"), QStringLiteral("-file"), file});
         w->show();
-        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane 98 Shareware - [START]"));
+        QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [START]"));
         QCOMPARE(w->document().currentFile(), file);
         QVERIFY(m_launcher.started.isEmpty());
     }
@@ -478,7 +886,7 @@ private slots:
         QVERIFY(!w->queryClose());
         QCOMPARE(m_prompter.texts(),
                  (QStringList{"Changes to the Infantry settings have been made, do you wish to save them?",
-                              QString::fromLatin1(kCannotCloseMessage)}));
+                              "Quorvane cannot close, there is still at least 1 window open"}));
         QVERIFY(editor.open);
         // Yes commits and closes it; nothing else is asked with unchanged settings.
         m_prompter.expect(Answer::Yes);

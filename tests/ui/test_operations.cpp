@@ -5,6 +5,7 @@
 #include "model/defaults.h"
 #include "opstestsupport.h"
 #include "platform/helpprovider.h"
+#include "platform/helpviewer.h"
 #include "platform/processlauncher.h"
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -327,6 +329,13 @@ private slots:
         QVERIFY(m_prompter.asked().front().text.startsWith(
             QStringLiteral("Pellmoor Map Manager (Tessary.EXE) was not found.")));
         QVERIFY(!m_prompter.asked().front().text.contains(QStringLiteral("http")));
+        // The message sends the user to a help page that exists, through its Help button.
+        const int page = m_prompter.asked().front().helpContext;
+        QVERIFY(page != 0);
+        QVERIFY(HelpViewer::pageFor(page) != HelpViewer::pageFor(-12345));  // not the contents fallback
+        QFile help(HelpViewer::pageFor(page));
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        QVERIFY(help.readAll().contains("Tessary.EXE"));
         QVERIFY(m_launcher.started.isEmpty());
 
         writeFile(path(QStringLiteral("tessary.exe")), "");

@@ -1,5 +1,6 @@
 #include "files/mapsettings.h"
 
+#include "files/safewrite.h"
 #include "files/session.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
@@ -97,6 +98,10 @@ MapCommandResult attachSettingsToMap(SettingsBlock& b,
                                      const RetryPrompt& retry)
 {
     MapCommandResult result;
+    if (const OutputCheck check = checkOutput(map, request.inputs); check.refused()) {
+        result.message = check.message;
+        return result;
+    }
     const auto original = readWholeFile(map);
     if (!original) {
         result.message = loadErrorMessage(map.string());
@@ -131,6 +136,10 @@ MapCommandResult attachSettingsToMap(SettingsBlock& b,
 MapCommandResult removeSettingsFromMap(const std::filesystem::path& map)
 {
     MapCommandResult result;
+    if (const OutputCheck check = checkOutput(map); check.refused()) {
+        result.message = check.message;
+        return result;
+    }
     const auto original = readWholeFile(map);
     if (!original) {
         result.message = loadErrorMessage(map.string());

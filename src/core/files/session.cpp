@@ -1,9 +1,11 @@
 #include "files/session.h"
 
+#include "files/safewrite.h"
 #include "model/defaults.h"
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 namespace qrvn::core {
 namespace {
@@ -28,6 +30,31 @@ Message plain(std::string text)
 }
 
 constexpr int kFileErrorHelp = 7;
+
+// The first two bytes of a file as a settings file version; -1 when they cannot be read.
+int fileVersionOf(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    unsigned char bytes[2] = {};
+    if (!in.read(reinterpret_cast<char*>(bytes), 2))
+        return -1;
+    return bytes[0] | (bytes[1] << 8);
+}
+
+// Versions 5 to 8 are the program's earlier formats; anything else is not a settings file at all
+// (a rules text saved as .qvs, say), and saying "old file" would send the user the wrong way.
+Message wrongVersionMessage(const std::string& fileName)
+{
+    const int version = fileVersionOf(fileName);
+    if (version >= 5 && version < kFileVersion)
+        return information(std::string(kOldVersionMessage), 0);
+    Message m;
+    m.kind = Message::Kind::Error;
+    m.text = "The file \"" + fileName
+             + "\" is not a Quorvane 98 settings file: it does not start with a settings "
+               "file version.\nIf it is a rules text file, read it with File, Import....";
+    return m;
+}
 constexpr int kSaveSettingsHelp = 4;
 constexpr int kAddOnHelp = 62;
 
@@ -65,7 +92,9 @@ std::string captionFor(std::string_view title, std::string_view fileName)
     if (fileName.empty())
         return std::string(title);
     std::string_view shown = fileNameOnly(fileName);
-    shown = shown.substr(0, shown.size() >= 4 ? shown.size() - 4 : 0);
+    // The extension and its dot go; a name without one is shown whole.
+    if (const auto dot = shown.rfind('.'); dot != std::string_view::npos && dot > 0)
+        shown = shown.substr(0, dot);
     return std::string(title) + " - [" + std::string(shown) + "]";
 }
 
@@ -119,6 +148,8 @@ LoadReport SettingsSession::load(const std::string& fileName, bool remember, dou
             // Whatever was read is discarded: the live settings fall back to the defaults.
             report.messages.push_back(information(loadErrorMessage(report.upperName), kFileErrorHelp));
             newSettings(now);
+        } else if (error->kind == FileError::Kind::WrongVersion) {
+            report.messages.push_back(wrongVersionMessage(fileName));
         } else {
             report.messages.push_back(plain(readErrorMessage(*error, fileName)));
         }
@@ -146,6 +177,11 @@ SaveReport SettingsSession::save(const std::string& fileName, bool remember)
     if (isCompileTargetName(fileName)) {
         report.status = SaveReport::Status::CompileRequested;
         report.addToRecent = remember;
+        return report;
+    }
+    if (const OutputCheck check = checkOutput(fileName); check.refused()) {
+        report.status = SaveReport::Status::Failed;
+        report.error = Message{Message::Kind::Error, Message::Buttons::Ok, check.message, 0};
         return report;
     }
     if (const auto error = writeSettingsFile(fileName, m_block)) {

@@ -39,8 +39,8 @@ std::string_view fileNameOnly(std::string_view path);
 bool isImportName(std::string_view name);
 /// True when the extension is exactly ".ini" or ".rap" in lower case: saving compiles rules text.
 bool isCompileTargetName(std::string_view name);
-/// "Title - [NAME]" with the name's folder and last four characters removed; the title alone for
-/// an empty name.
+/// "Title - [NAME]" with the name's folder and extension removed (a name without an extension is
+/// shown whole); the title alone for an empty name.
 std::string captionFor(std::string_view title, std::string_view fileName);
 /// The file a Reopen entry names: its caption ("&1, path") without the first four characters.
 std::string reopenFileName(std::string_view entryCaption);

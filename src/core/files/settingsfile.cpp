@@ -81,11 +81,16 @@ std::vector<std::uint8_t> settingsImage(const SettingsBlock& block)
     return image;
 }
 
-std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+std::optional<FileError>
+writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteFunction& write)
 {
-    const TemporaryWrite tmp = writeTemporaryBeside(path, bytes);
+    // A folder, device or pipe is never replaced; a symbolic link keeps pointing at the new file.
+    const OutputCheck check = checkOutput(path);
+    if (check.refused())
+        return FileError{FileError::Kind::WriteFailed, path, 0, {}, check.reason};
+    const TemporaryWrite tmp = writeTemporaryBeside(check.target, bytes, write);
     int error = tmp.error;
-    if (error == 0 && std::rename(tmp.path.c_str(), path.c_str()) != 0) {
+    if (error == 0 && std::rename(tmp.path.c_str(), check.target.c_str()) != 0) {
         error = errno;
         std::remove(tmp.path.c_str());
     }

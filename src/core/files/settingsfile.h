@@ -7,6 +7,7 @@
 //
 // Reading and writing never touch process-wide state; every failure comes back as a value.
 
+#include "files/safewrite.h"
 #include "model/settingsblock.h"
 
 #include <cstddef>
@@ -58,8 +59,11 @@ std::vector<std::uint8_t> settingsImage(const SettingsBlock& block);
 /// Writes the image through a temporary file in the same folder and a rename, so a failure
 /// leaves any previous file intact.
 std::optional<FileError> writeSettingsFile(const std::filesystem::path& path, const SettingsBlock& block);
-/// Writes `bytes` to `path` atomically (temporary file, flush, rename).
-std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+/// Writes `bytes` to `path` atomically (temporary file, flush, rename). A folder, device, named
+/// pipe or socket at `path` is refused; a symbolic link is followed and kept. `write` stands in
+/// for ::write (see writeTemporaryBeside).
+std::optional<FileError>
+writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteFunction& write = {});
 
 /// Sets every Prerequisite1/Prerequisite2 of -1 to 0; returns how many were changed.
 int correctPrerequisites(SettingsBlock& block);

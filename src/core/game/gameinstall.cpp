@@ -56,7 +56,7 @@ std::optional<std::string> addOnFoundMessage(bool counterstrikeFound, bool after
     if (aftermathFound)
         text += "Red Alert: The Aftermath\n";
     text += "\nTo enable advanced features, please look at the file settings tab in the options window. "
-            "(Options->Options Dialog)";
+            "(Options->Preferences...)";
     return text;
 }
 

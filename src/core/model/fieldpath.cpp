@@ -1,6 +1,7 @@
 #include "model/fieldpath.h"
 
 #include "model/catalogue.h"
+#include "model/fieldtext.h"
 #include "text/codepage.h"
 
 #include <algorithm>
@@ -75,23 +76,90 @@ std::string numberText(double v)
     return ec == std::errc{} ? std::string(buf, end) : std::string();
 }
 
+// The lists whose entries `set` accepts by name; the others are plain numbers.
+bool selectsFromList(const Field& f)
+{
+    return f.ref != Ref::None && f.ref != Ref::ZeroOne;
+}
+
+// "none" for the empty choice of a list counted from 1, else the entry's identifier.
+std::string choiceName(const Field& f, std::int64_t n)
+{
+    const auto e = refEntry(f.ref, n);
+    return e ? std::string(e->id) : std::string("none");
+}
+
+// The number of the list entry named `text` (identifier, then display name, any case).
+std::optional<std::int64_t> choiceByName(const Field& f, std::string_view text)
+{
+    const auto range = refRange(f.ref);
+    for (bool byDisplayName : {false, true})
+        for (std::int64_t n = range->min; n <= range->max; ++n) {
+            const auto e = refEntry(f.ref, n);
+            const std::string_view name = !e ? std::string_view("none") : byDisplayName ? e->name : e->id;
+            if (equalIgnoringCase(name, text))
+                return n;
+        }
+    return std::nullopt;
+}
+
+std::string choicesText(const Field& f)
+{
+    const auto range = refRange(f.ref);
+    std::string text;
+    for (std::int64_t n = range->min; n <= range->max; ++n)
+        text += (n > range->min ? ", " : "") + choiceName(f, n);
+    return "one of " + text + ", or a number " + rangeText(f);
+}
+
+// Header values that would make the file unreadable, or claim what it does not hold.
+std::optional<std::string> headerProblem(const Field& f, std::int64_t value)
+{
+    if (f == fields::header::FileVersion && value != 9)
+        return std::to_string(value)
+               + " is not allowed: the file version is always 9 (any other makes the file "
+                 "unreadable)";
+    if (f == fields::header::AddOnFlags && (value < 4 || value > 7))
+        return std::to_string(value)
+               + " is out of range (4..7: bit 0 requires Counterstrike, bit 1 requires Aftermath, bit 2 marks the "
+                 "custom names block and is always set)";
+    return std::nullopt;
+}
+
+std::optional<std::string> setText(SettingsBlock& block, const Field& f, int record, std::string_view text)
+{
+    const auto bytes = utf8ToCodePage(text);
+    if (!bytes)
+        return "\"" + std::string(text) + "\" has characters the Windows code page cannot hold";
+    if (bytes->size() > f.capacity)
+        return "\"" + std::string(text) + "\" is longer than " + std::to_string(f.capacity) + " characters";
+    if (auto problem = fieldTextProblem(f, *bytes, {}))
+        return problem;
+    block.setString(f, *bytes, record);
+    return std::nullopt;
+}
+
 std::optional<std::string> setOne(SettingsBlock& block, const Field& f, int record, int index, std::string_view text)
 {
-    if (f.type == FieldType::String) {
-        const auto bytes = utf8ToCodePage(text);
-        if (!bytes)
-            return "\"" + std::string(text) + "\" has characters the Windows code page cannot hold";
-        if (bytes->size() > f.capacity)
-            return "\"" + std::string(text) + "\" is longer than " + std::to_string(f.capacity) + " characters";
-        block.setString(f, *bytes, record);
-        return std::nullopt;
-    }
+    if (f.type == FieldType::String)
+        return setText(block, f, record, text);
     const ValueRange range = fieldRange(f);
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (f.isInteger()) {
         std::int64_t value = 0;
-        const auto [end, ec] = std::from_chars(first, last, value);
+        auto [end, ec] = std::from_chars(first, last, value);
+        if ((ec != std::errc{} || end != last) && selectsFromList(f)) {
+            const auto named = choiceByName(f, text);
+            if (!named)
+                return "\"" + std::string(text) + "\" is not a choice here (" + choicesText(f) + ")";
+            value = *named;
+            ec = std::errc{};
+            end = last;
+        }
+        if (ec == std::errc{} && end == last)
+            if (auto problem = headerProblem(f, value))
+                return problem;
         if (ec == std::errc::result_out_of_range
             || (ec == std::errc{} && end == last && (double(value) < range.min || double(value) > range.max)))
             return std::string(text) + " is out of range (" + rangeText(f) + ")";
@@ -110,6 +178,41 @@ std::optional<std::string> setOne(SettingsBlock& block, const Field& f, int reco
     return std::nullopt;
 }
 
+// " (one of A, B, C)": what a refusal offers instead of an unknown name.
+template <typename Range, typename Name> std::string oneOf(const Range& items, Name name)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? " (one of " : ", ") + std::string(name(item));
+    return text + ")";
+}
+
+std::string groupChoices(bool custom)
+{
+    std::vector<std::string_view> keys;
+    for (const Group& g : groups())
+        if ((g.part == BlockPart::Custom) == custom)
+            keys.push_back(g.key);
+    if (!custom)
+        keys.push_back("custom");
+    return oneOf(keys, [](std::string_view k) { return k; });
+}
+
+std::string recordChoices(GroupId g)
+{
+    std::vector<std::string_view> ids;
+    for (int n = 1; n <= group(g).records; ++n)
+        ids.push_back(recordEntry(g, n).id);
+    return oneOf(ids, [](std::string_view id) { return id; });
+}
+
+std::string elementChoices(const Field& f)
+{
+    if (f.name == "Owner")
+        return oneOf(kOwnerStorageOrder, [](std::string_view o) { return o; });
+    return " (0.." + std::to_string(f.count - 1) + ")";
+}
+
 }  // namespace
 
 std::variant<FieldPath, std::string> resolveFieldPath(std::string_view path)
@@ -118,15 +221,15 @@ std::variant<FieldPath, std::string> resolveFieldPath(std::string_view path)
     if (parts.size() == 3 && parts[0] == "custom") {
         const auto g = customGroup(parts[1]);
         if (!g)
-            return "unknown custom names group \"" + std::string(parts[1]) + "\"";
+            return "unknown custom names group \"" + std::string(parts[1]) + "\"" + groupChoices(true);
         const auto record = recordByName(*g, parts[2]);
         if (!record)
-            return "no " + std::string(parts[1]) + " entry \"" + std::string(parts[2]) + "\"";
+            return "no " + std::string(parts[1]) + " entry \"" + std::string(parts[2]) + "\"" + recordChoices(*g);
         return FieldPath{&group(*g).fields[0], *record, 0};
     }
     const Group* g = parts.empty() ? nullptr : findGroup(parts[0]);
     if (!g)
-        return "unknown group \"" + std::string(parts.empty() ? path : parts[0]) + "\"";
+        return "unknown group \"" + std::string(parts.empty() ? path : parts[0]) + "\"" + groupChoices(false);
     FieldPath result;
     std::size_t next = 1;
     if (g->isArray()) {
@@ -134,7 +237,7 @@ std::variant<FieldPath, std::string> resolveFieldPath(std::string_view path)
             return "expected " + std::string(g->key) + ".RECORD.FIELD";
         const auto record = recordByName(g->id, parts[1]);
         if (!record)
-            return "no " + std::string(g->key) + " record \"" + std::string(parts[1]) + "\"";
+            return "no " + std::string(g->key) + " record \"" + std::string(parts[1]) + "\"" + recordChoices(g->id);
         result.record = *record;
         next = 2;
     }
@@ -142,11 +245,13 @@ std::variant<FieldPath, std::string> resolveFieldPath(std::string_view path)
         return "expected a field name after \"" + std::string(path) + "\"";
     result.field = findField(*g, parts[next]);
     if (!result.field)
-        return "no field \"" + std::string(parts[next]) + "\" in " + std::string(g->key);
+        return "no field \"" + std::string(parts[next]) + "\" in " + std::string(g->key)
+               + oneOf(g->fields, [](const Field& f) { return f.name; });
     if (parts.size() == next + 2 && result.field->count > 1) {
         const auto index = elementIndex(*result.field, parts[next + 1]);
         if (!index)
-            return "no element \"" + std::string(parts[next + 1]) + "\" of " + std::string(result.field->name);
+            return "no element \"" + std::string(parts[next + 1]) + "\" of " + std::string(result.field->name)
+                   + elementChoices(*result.field);
         result.index = *index;
     } else if (parts.size() != next + 1) {
         return "unexpected \"" + std::string(parts[next + 1]) + "\" after field " + std::string(result.field->name);

@@ -2,6 +2,7 @@
 
 #include "files/session.h"
 #include "model/catalogue.h"
+#include "model/fieldtext.h"
 
 #include <array>
 #include <bit>
@@ -793,7 +794,8 @@ std::vector<std::string> textReport(const std::vector<ReportRow>& rows,
     std::vector<std::string> lines;
     lines.push_back(source == ReportSource::Defaults ? "Changes made from defaults for " + name + " are :"
                                                      : "Changes Since Last Save for " + name + " are :");
-    lines.push_back("File description : " + std::string(description));
+    // Texts the user typed (description, names, labels) stay on their line of the report.
+    lines.push_back("File description : " + oneLineText(description, false));
     lines.emplace_back(" ");
     const std::string bar31(31, '-'), bar16(16, '-');
     lines.push_back("/" + bar31 + "," + bar31 + "," + bar16 + "," + bar31 + "\\");
@@ -808,8 +810,9 @@ std::vector<std::string> textReport(const std::vector<ReportRow>& rows,
             lines.push_back(emptyLine);
             setting.erase(0, 1);
         }
-        lines.push_back("|" + padded(setting, 31) + "|" + padded(r.newValue, 31) + "|"
-                        + padded(readableRelation(r.relation), 16) + "|" + padded(r.oldValue, 31) + "|");
+        lines.push_back("|" + padded(oneLineText(setting, false), 31) + "|" + padded(oneLineText(r.newValue, false), 31)
+                        + "|" + padded(readableRelation(r.relation), 16) + "|"
+                        + padded(oneLineText(r.oldValue, false), 31) + "|");
     }
     lines.push_back("\\" + bar31 + "^" + bar31 + "^" + bar16 + "^" + bar31 + "/");
     lines.emplace_back(" ");

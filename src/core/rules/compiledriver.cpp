@@ -4,6 +4,7 @@
 #include "game/gamefolder.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
+#include "model/fieldtext.h"
 #include "text/decimal.h"
 #include "text/oledate.h"
 
@@ -37,7 +38,7 @@ std::optional<SaveFailure> writeTemporary(Target& t, const std::string& bytes)
 {
     const TemporaryWrite tmp = writeTemporaryBeside(t.final, bytes);
     if (tmp.error != 0)
-        return SaveFailure{tmp.error, t.final, !tmp.created};
+        return SaveFailure{tmp.error, t.final, !tmp.created, {}};
     t.temp = tmp.path;
     return std::nullopt;
 }
@@ -292,6 +293,17 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
         checkUnread(w, b, d, sectionOf(GroupId::Structures, n), fields::structures::Reload, n);
     for (int n = 1; n <= 18; ++n)
         checkUnread(w, b, d, sectionOf(GroupId::Projectiles, n), fields::projectiles::RangeLimit, n);
+
+    // Texts that would break their line, or be cut at ";", are written with spaces there.
+    for (const TextFault& t : textFaults(b)) {
+        const Group& g = group(t.field->group);
+        const bool value = isRulesValueText(*t.field);
+        w.add(g.isArray() ? sectionOf(g.id, t.record) : std::string(g.key),
+              t.field->name,
+              oneLineText(b.getString(*t.field, t.record), value),
+              value ? "control characters and \";\" are written as spaces"
+                    : "control characters are written as spaces");
+    }
     return list;
 }
 
@@ -411,6 +423,13 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
         targets.push_back({request.targetFile, &text.main, {}});
     }
 
+    // 0. Only regular files (or new names) that this compile does not read are replaced.
+    for (Target& t : targets) {
+        const OutputCheck check = checkOutput(t.final, request.inputs);
+        if (check.refused())
+            return SaveFailure{0, t.final, false, check.message};
+        t.final = check.target;
+    }
     // 1. Every text complete in a temporary file first: a failure here changes nothing.
     for (Target& t : targets) {
         if (!t.text)
@@ -430,7 +449,7 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
             fs::rename(t.final, backup, ec);  // replaces an older backup in one step
             if (ec) {
                 removeTemporaries(targets);
-                return SaveFailure{ec.value(), t.final, false};
+                return SaveFailure{ec.value(), t.final, false, {}};
             }
         }
         if (t.temp.empty())
@@ -441,7 +460,7 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
             if (exists)
                 fs::rename(backup, t.final, ignored);
             removeTemporaries(targets);
-            return SaveFailure{ec.value(), t.final, false};
+            return SaveFailure{ec.value(), t.final, false, {}};
         }
         t.temp.clear();
     }
@@ -481,6 +500,11 @@ compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progr
     result.warnings = compileWarnings(b, request.options);
 
     while (auto failure = saveRulesFiles(*text, request)) {
+        if (!failure->refusal.empty()) {
+            result.status = CompileStatus::WriteFailed;
+            result.message = failure->refusal;
+            return result;
+        }
         if (failure->cannotCreate) {
             result.status = CompileStatus::WriteFailed;
             result.message = "Cannot create file " + failure->path.string();

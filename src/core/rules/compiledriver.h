@@ -58,6 +58,8 @@ struct CompileRequest
     std::filesystem::path gameFolder;
     /// One named file holding all text; used when gameFolder is empty.
     std::filesystem::path targetFile;
+    /// The files this compile reads (the settings file): no target may be one of them.
+    std::vector<std::filesystem::path> inputs;
 
     bool toGameFolder() const { return !gameFolder.empty(); }
 };
@@ -82,13 +84,15 @@ struct SaveFailure
     int code = 0;
     std::filesystem::path path;
     bool cannotCreate = false;  ///< the file could not even be created
+    std::string refusal;        ///< a target that may not be written (checkOutput); nothing was touched
 };
 
 /// Saves the texts. Each target is first written completely to a temporary file in its folder;
 /// only then is the old file (found whatever its letter case) renamed to its .BAK name, an older
 /// .BAK deleted first, and the new file moved into place under the old file's own name. Any
 /// failure leaves the folder as it was. For a game folder without an Aftermath text an existing
-/// Aftrmath.INI is moved to its backup.
+/// Aftrmath.INI is moved to its backup. Every target is checked first (checkOutput): a refused
+/// one fails the save before anything is written, and a symbolic link is written through.
 std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const CompileRequest& request);
 
 enum class CompileStatus

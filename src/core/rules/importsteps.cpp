@@ -1,6 +1,7 @@
 #include "rules/importsteps.h"
 
 #include "model/catalogue.h"
+#include "model/fieldtext.h"
 #include "rules/rulesreader.h"
 #include "text/numberparse.h"
 
@@ -423,8 +424,12 @@ void readKey(KeyReader& r, SettingsBlock& b, const KeySpec& k, int record)
             b.setInt(k.field, *v, record);
         break;
     case Kind::Name:
-        if (const auto v = r.readText(k.key))
-            b.setString(k.field, v->substr(0, k.field.capacity), record);
+        if (const auto v = r.readText(k.key)) {
+            if (fieldTextProblem(k.field, *v, {}))
+                r.logNotValid(k.key.name, *v);  // a text that would break its line in a rules file
+            else
+                b.setString(k.field, v->substr(0, k.field.capacity), record);
+        }
         break;
     case Kind::Prereq1:
         readPrerequisite(r, b, k.field, 1, record);

@@ -1,6 +1,7 @@
 #include "rules/rulesreader.h"
 
 #include "model/catalogue.h"
+#include "model/fieldtext.h"
 #include "text/numberparse.h"
 
 #include <array>
@@ -342,6 +343,8 @@ void readImage(
     }
     if (const auto n = lookUp(list, found->second))
         block.setInt(number, *n, record);
+    else if (fieldTextProblem(custom, found->second, {}))
+        r.logNotValid(key.name, found->second);  // a text that would break its line in a rules file
     else
         block.setString(custom, upperCase(found->second.substr(0, custom.capacity)), record);
 }
@@ -365,6 +368,8 @@ void readReport(KeyReader& r, SettingsBlock& block, const Field& report, const F
     }
     if (const auto n = lookUp(NameListId::Sound, found->second))
         block.setInt(report, *n, record);
+    else if (fieldTextProblem(custom, found->second, {}))
+        r.logNotValid(key.name, found->second);  // a text that would break its line in a rules file
     else
         block.setString(custom, upperCase(found->second.substr(0, custom.capacity)), record);
 }

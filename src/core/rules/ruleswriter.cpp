@@ -1,6 +1,7 @@
 #include "rules/ruleswriter.h"
 
 #include "model/catalogue.h"
+#include "model/fieldtext.h"
 #include "text/decimal.h"
 
 #include <array>
@@ -31,7 +32,8 @@ public:
 
     void line(std::string_view key, std::string_view value)
     {
-        m_out.push_back(std::string(key) + "=" + std::string(value));
+        // Values carry texts the user typed: kept on this one line, and whole (";" would cut them).
+        m_out.push_back(std::string(key) + "=" + oneLineText(value, true));
     }
     /// A line that SmartCompile leaves out when `neutral` is true.
     void smartLine(std::string_view key, std::string_view value, bool neutral)
@@ -114,8 +116,8 @@ void headerComments(Lines& out, const SettingsBlock& b, const HeaderTexts& h, st
     out.push_back("; File Created :" + h.createdDate);
     out.push_back("; Compile Date/Time : " + h.compileDate + "," + h.compileTime);
     out.emplace_back(";");
-    out.push_back("; Settings Author : " + b.getString(fields::header::Author));
-    out.push_back("; Settings Description : " + b.getString(fields::header::Description));
+    out.push_back("; Settings Author : " + oneLineText(b.getString(fields::header::Author), false));
+    out.push_back("; Settings Description : " + oneLineText(b.getString(fields::header::Description), false));
     out.emplace_back("; This file is the (C) of the author(s). If it is modified please credit them.");
 }
 

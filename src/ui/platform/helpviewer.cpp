@@ -1,9 +1,11 @@
 #include "platform/helpviewer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace qrvn::ui {
 
@@ -50,6 +52,14 @@ void HelpViewer::showPage(const QString& page)
         m_window->resize(560, 480);
     }
     m_browser->setSource(QUrl(QStringLiteral("qrc") + page));
+    // Help asked for from a modal dialog (About, a message box's Help) must be usable while that
+    // dialog stays open: the viewer becomes the dialog's companion window, which the dialog's
+    // modality does not block. It stays open when the dialog closes.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->window() != m_window) {
+        m_window->winId();
+        if (QWindow* handle = m_window->windowHandle())
+            handle->setTransientParent(modal->window()->windowHandle());
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

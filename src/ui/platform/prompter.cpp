@@ -2,6 +2,7 @@
 
 #include "text/codepage.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace qrvn::ui {
@@ -89,6 +90,30 @@ QString qtNameFilters(const QString& pipeFilter)
         filters << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+QString filterSuffix(const QString& pipeFilter, int index)
+{
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    const qsizetype at = 2 * qsizetype(index) + 1;
+    if (index < 0 || at >= parts.size())
+        return {};
+    const QString pattern = parts[at].section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!pattern.startsWith(QStringLiteral("*.")) || pattern.size() < 3 || pattern.mid(2).contains(QLatin1Char('*')))
+        return {};
+    return pattern.mid(1).toLower();
+}
+
+QString withFilterSuffix(const QString& name, const QString& pipeFilter, int index)
+{
+    const QString fileName = QFileInfo(name).fileName();
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return name;
+    const QString suffix = filterSuffix(pipeFilter, index);
+    if (suffix.isEmpty())
+        return name;
+    // "tour1." already ends in the dot.
+    return name.endsWith(QLatin1Char('.')) ? name + suffix.mid(1) : name + suffix;
 }
 
 }  // namespace qrvn::ui

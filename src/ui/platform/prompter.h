@@ -77,9 +77,15 @@ public:
     virtual ~FilePicker() = default;
     virtual std::optional<QString> openFile(QWidget* parent, const FileRequest& request) = 0;
     virtual std::optional<QString> saveFile(QWidget* parent, const FileRequest& request) = 0;
+    /// The filter (0-based pair of the request's filter) the last save dialog ended with.
+    virtual int selectedFilter() const { return 0; }
 };
 
 /// "A (*.a)|*.a|B|*.b" as a Qt name filter list "A (*.a);;B (*.b)".
 QString qtNameFilters(const QString& pipeFilter);
+/// The extension (".a") of filter `index` of a pipe filter; empty for "*.*" or no such filter.
+QString filterSuffix(const QString& pipeFilter, int index);
+/// `name` with the extension of filter `index` added when its file name has no extension.
+QString withFilterSuffix(const QString& name, const QString& pipeFilter, int index);
 
 }  // namespace qrvn::ui

@@ -50,10 +50,15 @@ private:
 class ScriptedFilePicker final : public FilePicker
 {
 public:
-    /// The next dialog returns `name`; nullopt = the user cancelled.
-    void expect(std::optional<QString> name) { m_names.push_back(std::move(name)); }
+    /// The next dialog returns `name` with filter `filter` chosen; nullopt = the user cancelled.
+    void expect(std::optional<QString> name, int filter = 0)
+    {
+        m_names.push_back(std::move(name));
+        m_filters.push_back(filter);
+    }
     std::optional<QString> openFile(QWidget*, const FileRequest& request) override { return next(request); }
     std::optional<QString> saveFile(QWidget*, const FileRequest& request) override { return next(request); }
+    int selectedFilter() const override { return m_filter; }
     const QList<FileRequest>& requests() const { return m_requests; }
     bool allAnswered() const { return m_names.empty(); }
 
@@ -67,9 +72,13 @@ private:
         }
         auto name = m_names.front();
         m_names.pop_front();
+        m_filter = m_filters.front();
+        m_filters.pop_front();
         return name;
     }
     std::deque<std::optional<QString>> m_names;
+    std::deque<int> m_filters;
+    int m_filter = 0;
     QList<FileRequest> m_requests;
 };
 

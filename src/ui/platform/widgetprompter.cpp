@@ -4,10 +4,13 @@
 #include "shell/appinfo.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace qrvn::ui {
 
@@ -83,27 +86,55 @@ Answer answerFor(int button)
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const Question& question, HelpProvider* help)
+{
+    const QString title = question.title.isEmpty() ? QString::fromUtf8(core::kApplicationTitle.data()) : question.title;
+    auto box = std::make_unique<QMessageBox>(
+        iconFor(question.kind), title, question.text, buttonsFor(question.buttons), parent);
+    box->setDefaultButton(standardFor(question.defaultAnswer));
+    if (question.buttons == Buttons::YesNo)
+        box->setEscapeButton(QMessageBox::No);
+    // A message box sizes itself to its text only, and a short text leaves the title bar too narrow
+    // for the title: a spacer across the bottom keeps the box as wide as the title needs, with
+    // room for the title bar's own icon and buttons.
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(),
+                      0,
+                      1,
+                      grid->columnCount());
+    // Help opens its page while the question stays open, so the page can be read beside it
+    // (a button of the box itself would close the box).
+    if (question.helpContext != 0 && help) {
+        auto* helpButton = new QPushButton(QStringLiteral("&Help"), box.get());
+        helpButton->setObjectName(QStringLiteral("helpButton"));
+        helpButton->setAutoDefault(false);
+        QObject::connect(helpButton, &QPushButton::clicked, box.get(), [help, context = question.helpContext] {
+            help->showContext(context);
+        });
+        // In the row of the box's own buttons, at the left where that row is empty.
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        auto* buttonRow = box->findChild<QDialogButtonBox*>();
+        int row = grid ? grid->rowCount() : 0;
+        if (grid && buttonRow && grid->indexOf(buttonRow) >= 0) {
+            int column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(buttonRow), &row, &column, &rowSpan, &columnSpan);
+        }
+        if (grid)
+            grid->addWidget(helpButton, row, 0, 1, grid->columnCount(), Qt::AlignLeft | Qt::AlignVCenter);
+        helpButton->raise();
+    }
+    return box;
+}
+
 Answer WidgetPrompter::ask(QWidget* parent, const Question& question)
 {
-    QMessageBox box(iconFor(question.kind),
-                    question.title.isEmpty() ? QString::fromUtf8(core::kApplicationTitle.data()) : question.title,
-                    question.text,
-                    buttonsFor(question.buttons),
-                    parent);
-    box.setDefaultButton(standardFor(question.defaultAnswer));
-    if (question.buttons == Buttons::YesNo)
-        box.setEscapeButton(QMessageBox::No);
-    QPushButton* help = nullptr;
-    if (question.helpContext != 0 && m_help)
-        help = box.addButton(QMessageBox::Help);
-    // Help opens its page and leaves the question open.
-    for (;;) {
-        box.exec();
-        if (!help || box.clickedButton() != help)
-            break;
-        m_help->showContext(question.helpContext);
-    }
-    return answerFor(box.standardButton(box.clickedButton()));
+    const auto box = buildMessageBox(parent, question, m_help);
+    box->exec();
+    return answerFor(box->standardButton(box->clickedButton()));
 }
 
 std::optional<QString> DialogFilePicker::openFile(QWidget* parent, const FileRequest& request)
@@ -120,12 +151,21 @@ std::optional<QString> DialogFilePicker::saveFile(QWidget* parent, const FileReq
 {
     const QString folder =
         request.fileName.isEmpty() ? request.folder : QDir(request.folder).filePath(request.fileName);
-    QString selected;
-    const QString name =
-        QFileDialog::getSaveFileName(parent, request.caption, folder, qtNameFilters(request.filter), &selected);
-    if (name.isEmpty())
+    QFileDialog dialog(parent, request.caption, folder, qtNameFilters(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = dialog.nameFilters();
+    // The dialog adds the chosen type's extension to a bare name, and asks about replacing the
+    // file it will really write.
+    const auto follow = [&dialog, &request, &filters](const QString& filter) {
+        dialog.setDefaultSuffix(filterSuffix(request.filter, int(filters.indexOf(filter))).mid(1));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    follow(dialog.selectedNameFilter());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QDir::toNativeSeparators(name);
+    m_selectedFilter = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 }  // namespace qrvn::ui

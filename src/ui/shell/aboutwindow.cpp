@@ -40,6 +40,8 @@ TAboutForm::TAboutForm(const QString& version, const QString& programFolder, Hel
     if (movie->isValid()) {
         picture->setMovie(movie);
         movie->start();
+    } else {
+        picture->hide();  // no empty space where the picture would be
     }
     layout->addWidget(picture);
 
@@ -67,7 +69,9 @@ TAboutForm::TAboutForm(const QString& version, const QString& programFolder, Hel
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &TAboutForm::scrollCredits);
     timer->start(40);
-    resize(420, 320);
+    // As large as what it shows, and as wide as the text needs to wrap well.
+    legal->setMinimumWidth(380);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TAboutForm::scrollCredits()

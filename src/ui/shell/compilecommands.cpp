@@ -55,6 +55,9 @@ core::CompileRequest CompileCommands::baseRequest() const
     request.texts.version = toStd(m_main.versionText());
     request.formats = userDateFormats();
     request.now = nowAsOleDate();
+    // No target may be the settings file the block came from.
+    if (!m_main.document().isUntitled())
+        request.inputs = {toStd(m_main.document().currentFile())};
     return request;
 }
 
@@ -173,7 +176,10 @@ void CompileCommands::showWarnings(const std::vector<core::CompileWarning>& warn
         m_warnings->close();
     if (warnings.empty())
         return;
-    m_warnings = new TF_CompileWarnings(warnings, m_services.prompter, m_services.picker, &m_main);
+    std::vector<std::filesystem::path> inputs;
+    if (!m_main.document().isUntitled())
+        inputs.emplace_back(toStd(m_main.document().currentFile()));
+    m_warnings = new TF_CompileWarnings(warnings, m_services.prompter, m_services.picker, &m_main, inputs);
     m_warnings->show();
 }
 

@@ -13,10 +13,12 @@ namespace qrvn::ui {
 TF_CompileWarnings::TF_CompileWarnings(const std::vector<core::CompileWarning>& warnings,
                                        Prompter& prompter,
                                        FilePicker& picker,
-                                       QWidget* parent)
+                                       QWidget* parent,
+                                       std::vector<std::filesystem::path> inputs)
     : QDialog(parent)
     , m_prompter(prompter)
     , m_picker(picker)
+    , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("TF_CompileWarnings"));
     setWindowTitle(QStringLiteral("Compile Warnings"));
@@ -56,7 +58,7 @@ QStringList TF_CompileWarnings::items() const
 
 QString TF_CompileWarnings::save()
 {
-    return saveLinesAsText(this, m_prompter, m_picker, QStringLiteral("Save Compile Warnings"), m_lines);
+    return saveLinesAsText(this, m_prompter, m_picker, QStringLiteral("Save Compile Warnings"), m_lines, m_inputs);
 }
 
 }  // namespace qrvn::ui

@@ -21,7 +21,8 @@ public:
     TF_CompileWarnings(const std::vector<core::CompileWarning>& warnings,
                        Prompter& prompter,
                        FilePicker& picker,
-                       QWidget* parent = nullptr);
+                       QWidget* parent = nullptr,
+                       std::vector<std::filesystem::path> inputs = {});
 
     QStringList items() const;
     /// "Save to File...": the file written, or empty.
@@ -31,6 +32,7 @@ private:
     std::vector<std::string> m_lines;
     Prompter& m_prompter;
     FilePicker& m_picker;
+    std::vector<std::filesystem::path> m_inputs;  ///< files the list may not be saved over
     QListWidget* m_list = nullptr;
 };
 

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qrvn::ui {
 
 namespace {
@@ -84,12 +86,27 @@ TProperties_Frm::TProperties_Frm(SettingsDocument& document, QWidget* parent)
     m_description->setText(fromCodePage(b.getString(header::Description)));
     m_author->setObjectName(QStringLiteral("authorEdit"));
     m_author->setText(fromCodePage(b.getString(header::Author)));
-    m_author->setEnabled(false);
+    // Read only rather than disabled: the author cannot be changed here, but a long one can be
+    // scrolled through and copied.
+    m_author->setReadOnly(true);
+    m_author->setCursorPosition(0);
+    // The description holds up to 255 characters: the field shows a good part of them, and the
+    // author field as much of the author as a reasonable window allows.
+    const QFontMetrics metrics(m_description->font());
+    const int wide = metrics.averageCharWidth() * 60;
+    m_description->setMinimumWidth(wide);
+    m_author->setMinimumWidth(
+        std::clamp(metrics.horizontalAdvance(m_author->text()) + 4 * metrics.averageCharWidth(), wide, 2 * wide));
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     auto* descriptionCaption = new QLabel(QStringLiteral("Settings &Description"), this);
+    descriptionCaption->setObjectName(QStringLiteral("descriptionCaption"));
     descriptionCaption->setBuddy(m_description);
     form->addRow(descriptionCaption, m_description);
-    form->addRow(new QLabel(QStringLiteral("Settings &Author"), this), m_author);
+    auto* authorCaption = new QLabel(QStringLiteral("Settings &Author"), this);
+    authorCaption->setObjectName(QStringLiteral("authorCaption"));
+    authorCaption->setBuddy(m_author);
+    form->addRow(authorCaption, m_author);
     form->addRow(new QLabel(QStringLiteral("Settings Template"), this),
                  named(new QLabel(fromCodePage(b.getString(templ::TemplateName)), this), "templateLabel"));
     layout->addLayout(form);

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -164,13 +165,26 @@ TF_Import::TF_Import(const QString& importFile, const Context& context, QWidget*
     auto* sections = new QGroupBox(QStringLiteral("Sections to import"), this);
     buildGroups(sections);
     middle->addWidget(sections);
-    auto* optional = new QGroupBox(QStringLiteral("&Optional Sub-sections"), this);
-    auto* optionalLayout = new QVBoxLayout(optional);
+    // Alt+O belongs to OK.
+    auto* optional = new QGroupBox(QStringLiteral("Optional &Sub-sections"), this);
+    auto* optionalLayout = new QHBoxLayout(optional);
     m_tabs = new QTabWidget(optional);
     m_tabs->setObjectName(QStringLiteral("PC_Opts"));
     m_tabs->setTabPosition(QTabWidget::South);
-    optionalLayout->addWidget(m_tabs);
+    // Ten tabs do not fit a tab row: the pages are chosen from a list that shows all of them.
+    m_tabs->tabBar()->hide();
+    m_pageList = new QListWidget(optional);
+    m_pageList->setObjectName(QStringLiteral("LB_SubSections"));
+    optionalLayout->addWidget(m_pageList);
+    optionalLayout->addWidget(m_tabs, 1);
     buildTabs();
+    // The window keeps the room of the sub-sections while none is shown, so it does not jump
+    // wider when the first one appears.
+    for (QWidget* w : {static_cast<QWidget*>(m_tabs), static_cast<QWidget*>(m_pageList)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     middle->addWidget(optional, 1);
     layout->addLayout(middle, 1);
 
@@ -179,7 +193,7 @@ TF_Import::TF_Import(const QString& importFile, const Context& context, QWidget*
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("B_Help"));
     help->setToolTip(QStringLiteral("Get help for this window"));
-    auto* opts = new QPushButton(QStringLiteral("O&ptions"), this);
+    auto* opts = new QPushButton(QStringLiteral("Op&tions"), this);
     opts->setObjectName(QStringLiteral("B_Options"));
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("B_OK"));
@@ -269,9 +283,20 @@ void TF_Import::buildTabs()
         m_tabPages[index(info.group)] = page;
         m_lists[index(info.group)] = list;
     }
-    for (int i = 0; i < m_tabs->count(); ++i)
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        m_pageList->addItem(m_tabs->tabText(i));
         m_tabs->setTabVisible(i, false);
+        m_pageList->item(i)->setHidden(true);
+    }
+    m_pageList->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_pageList->setFixedWidth(m_pageList->sizeHintForColumn(0) + 2 * m_pageList->frameWidth() + 8);
+    connect(m_pageList, &QListWidget::currentRowChanged, m_tabs, [this](int row) {
+        if (row >= 0)
+            m_tabs->setCurrentIndex(row);
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, m_pageList, [this](int tab) { m_pageList->setCurrentRow(tab); });
     m_tabs->setVisible(false);
+    m_pageList->setVisible(false);
 }
 
 void TF_Import::buildOptionsMenu()
@@ -314,16 +339,16 @@ void TF_Import::buildOptionsMenu()
                                "Create a line in the log file for each error-free, sucessful section section.",
                                true);
 
-    QMenu* notFound = m_options->addMenu(QStringLiteral("Properties Not Found Action"));
+    QMenu* notFound = m_options->addMenu(QStringLiteral("Properties Not &Found Action"));
     auto* weapons = new QActionGroup(this);
     weapons->addAction(addOption(notFound,
                                  "MnuWeaponDefault",
-                                 "Set Secondary Weapon to Default",
+                                 "Set Secondary Weapon to &Default",
                                  "If a secondary weapon property is not found, use the unit's default",
                                  true));
     m_weaponNone = addOption(notFound,
                              "MnuWeaponNone",
-                             "Set Secondary Weapon to None",
+                             "Set Secondary Weapon to N&one",
                              "If a Secondary Weapon property is not found, set it to none",
                              false);
     weapons->addAction(m_weaponNone);
@@ -336,8 +361,10 @@ void TF_Import::groupToggled(std::size_t group, bool on)
         return;
     const int tab = m_tabs->indexOf(page);
     m_tabs->setTabVisible(tab, on);
+    m_pageList->item(tab)->setHidden(!on);
     if (on) {
         m_tabs->setVisible(true);
+        m_pageList->setVisible(true);
         m_tabs->setCurrentIndex(tab);
         return;
     }
@@ -348,6 +375,7 @@ void TF_Import::groupToggled(std::size_t group, bool on)
         }
     }
     m_tabs->setVisible(false);
+    m_pageList->setVisible(false);
 }
 
 bool TF_Import::eventFilter(QObject* watched, QEvent* event)
@@ -442,14 +470,22 @@ core::ImportStatus TF_Import::runImport()
     m_context.document.notify(SettingsDocument::Change::Replaced);
     if (!result.failure.empty())
         m_context.prompter.error(this, qs(result.failure));
-    showLog(std::move(result.log));
+    // Save Log to File may replace neither the imported files nor the open settings file.
+    std::vector<std::filesystem::path> inputs{request.file};
+    if (result.aftermathAppended)
+        if (const auto beside = core::findAftermathBeside(request.file))
+            inputs.push_back(*beside);
+    if (!m_context.document.isUntitled())
+        inputs.emplace_back(toStd(m_context.document.currentFile()));
+    showLog(std::move(result.log), std::move(inputs));
     accept();
     return result.status;
 }
 
-void TF_Import::showLog(std::vector<std::string> log)
+void TF_Import::showLog(std::vector<std::string> log, std::vector<std::filesystem::path> inputs)
 {
-    TF_Logview viewer(std::move(log), m_context.prompter, m_context.picker, m_context.printSetup, this);
+    TF_Logview viewer(
+        std::move(log), m_context.prompter, m_context.picker, m_context.printSetup, this, std::move(inputs));
     m_presentLog(viewer);
 }
 

@@ -75,7 +75,7 @@ private:
     void buildTabs();
     void buildOptionsMenu();
     void groupToggled(std::size_t group, bool on);
-    void showLog(std::vector<std::string> log);
+    void showLog(std::vector<std::string> log, std::vector<std::filesystem::path> inputs);
 
     QString m_file;
     Context m_context;
@@ -86,6 +86,7 @@ private:
     std::array<QListWidget*, core::kImportGroupCount> m_lists{};
     std::array<QWidget*, core::kImportGroupCount> m_tabPages{};
     QTabWidget* m_tabs = nullptr;
+    QListWidget* m_pageList = nullptr;  ///< the shown sub-sections, one line each
     QMenu* m_options = nullptr;
     QAction* m_merge = nullptr;
     QAction* m_logIncorrect = nullptr;

@@ -49,13 +49,18 @@ QFont logFont()
 
 }  // namespace
 
-TF_Logview::TF_Logview(
-    std::vector<std::string> log, Prompter& prompter, FilePicker& picker, PrintSetup& printSetup, QWidget* parent)
+TF_Logview::TF_Logview(std::vector<std::string> log,
+                       Prompter& prompter,
+                       FilePicker& picker,
+                       PrintSetup& printSetup,
+                       QWidget* parent,
+                       std::vector<std::filesystem::path> inputs)
     : QDialog(parent)
     , m_log(std::move(log))
     , m_prompter(prompter)
     , m_picker(picker)
     , m_printSetup(printSetup)
+    , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("TF_Logview"));
     setWindowTitle(QStringLiteral("Import Log Viewer"));
@@ -82,8 +87,12 @@ TF_Logview::TF_Logview(
     auto* print = new QPushButton(QStringLiteral("Print Log"), this);
     print->setObjectName(QStringLiteral("B_Print"));
     buttons->addStretch();
-    for (QPushButton* b : {ok, save, print})
+    // Only OK is ever the default: after Save or Print, Enter closes the viewer rather than
+    // running the same command again.
+    for (QPushButton* b : {ok, save, print}) {
+        b->setAutoDefault(b == ok);
         buttons->addWidget(b);
+    }
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -99,7 +108,7 @@ QString TF_Logview::text() const
 
 QString TF_Logview::saveLog()
 {
-    return saveLinesAsText(this, m_prompter, m_picker, QStringLiteral("Save Log to File"), m_log);
+    return saveLinesAsText(this, m_prompter, m_picker, QStringLiteral("Save Log to File"), m_log, m_inputs);
 }
 
 bool TF_Logview::printLog()

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ public:
                Prompter& prompter,
                FilePicker& picker,
                PrintSetup& printSetup,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr,
+               std::vector<std::filesystem::path> inputs = {});
 
     /// "Save Log to File": the file written, or empty.
     QString saveLog();
@@ -38,6 +40,7 @@ private:
     Prompter& m_prompter;
     FilePicker& m_picker;
     PrintSetup& m_printSetup;
+    std::vector<std::filesystem::path> m_inputs;  ///< files Save Log to File may not replace
     QPlainTextEdit* m_text = nullptr;
 };
 

@@ -1,11 +1,13 @@
 #include "shell/mainmenus.h"
 
 #include "prefs/toolbar.h"
+#include "shell/icons.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 
 namespace qrvn::ui {
 
@@ -57,6 +59,7 @@ QAction* addItem(QMenu* menu, const Item& item)
     QString hint = item.hint ? QString::fromLatin1(item.hint) : QString();
     if (item.number > 0) {
         action->setProperty(kWindowNumberProperty, item.number);
+        action->setIcon(commandIcon(item.number));
         if (hint.isEmpty())
             hint = QString::fromStdString(core::stringResourceText(2000 + item.number));
     }
@@ -245,6 +248,24 @@ MainMenus buildMainMenus(QMenuBar* bar)
     buildSettingsMenu(bar, m);
     buildViewMenu(bar, m);
     buildOtherMenus(bar, m);
+    // Commands the desktop has pictures for and that no window number names.
+    const struct
+    {
+        const char* name;
+        const char* icon;
+        QStyle::StandardPixmap fallback;
+    } pictures[] = {
+        {"MnuFileSaveAs", "document-save-as", QStyle::SP_DialogSaveButton},
+        {"MnuFileProperties", "document-properties", QStyle::SP_FileDialogInfoView},
+        {"MnuFileReopenItem", "document-open-recent", QStyle::SP_DirOpenIcon},
+        {"MnuFileExit", "application-exit", QStyle::SP_DialogCloseButton},
+        {"MnuHelpIndex", "help-contents", QStyle::SP_DialogHelpButton},
+        {"MnuHelpAbout", "help-about", QStyle::SP_MessageBoxInformation},
+    };
+    for (const auto& p : pictures) {
+        if (auto* a = bar->findChild<QAction*>(QString::fromLatin1(p.name)))
+            a->setIcon(themeIcon(p.icon, p.fallback));
+    }
     return m;
 }
 

@@ -2,10 +2,11 @@
 
 #include "prefs/toolbar.h"
 #include "shell/appinfo.h"
+#include "shell/icons.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 
 namespace qrvn::ui {
@@ -17,31 +18,26 @@ QString resourceText(int id)
     return QString::fromStdString(core::stringResourceText(id));
 }
 
+// Button captions such as "C & D" hold a literal ampersand, not an access key.
+QString literalCaption(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+constexpr int kTitleGap = 10;  // pixels between the last button and the title
+
 }  // namespace
 
 QIcon toolbarIcon(int number)
 {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = QColor::fromHsv((number * 47) % 360, 150, 170);
-    p.setBrush(colour);
-    p.setPen(colour.darker(140));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(11);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, resourceText(1000 + number).left(2));
-    return QIcon(pixmap);
+    return commandIcon(number);
 }
 
 MainToolbar::MainToolbar(QWidget* parent)
     : QToolBar(parent)
 {
     setObjectName(QStringLiteral("mainToolbar"));
+    setWindowTitle(QStringLiteral("Toolbar"));
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(24, 24));
@@ -59,17 +55,21 @@ std::string MainToolbar::build(const std::string& config)
             addSeparator();
             continue;
         }
-        auto* button = new QToolButton(this);
+        // Each button is an action of the bar, so the buttons that do not fit the window's
+        // width are listed, and work, in the menu of the bar's extension button.
+        const QString caption = literalCaption(resourceText(1000 + number));
+        QAction* a = addAction(toolbarIcon(number), caption);
+        a->setIconText(caption);
+        a->setObjectName(QStringLiteral("toolAction%1_%2").arg(index).arg(number));
+        a->setProperty("windowNumber", number);
+        a->setToolTip(resourceText(2000 + number));
+        a->setStatusTip(resourceText(2000 + number));
+        auto* button = qobject_cast<QToolButton*>(widgetForAction(a));
         button->setObjectName(QStringLiteral("toolButton%1_%2").arg(index++).arg(number));
         button->setProperty("windowNumber", number);
-        button->setText(resourceText(1000 + number));
-        button->setToolTip(resourceText(2000 + number));
-        button->setStatusTip(resourceText(2000 + number));
-        button->setIcon(toolbarIcon(number));
         button->setMinimumSize(65, 50);
         button->setAutoRaise(true);
-        connect(button, &QToolButton::clicked, this, [this, button, number] { emit buttonClicked(button, number); });
-        addWidget(button);
+        connect(a, &QAction::triggered, this, [this, button, number] { emit buttonClicked(button, number); });
     }
     setShowCaptions(toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
     return layout.config;
@@ -77,11 +77,17 @@ std::string MainToolbar::build(const std::string& config)
 
 QToolButton* MainToolbar::buttonFor(int number) const
 {
-    for (QToolButton* b : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (b->property("windowNumber").toInt() == number)
-            return b;
+    for (QAction* a : actions()) {
+        if (a->property("windowNumber").toInt() == number)
+            return qobject_cast<QToolButton*>(widgetForAction(a));
     }
     return nullptr;
+}
+
+QMenu* MainToolbar::overflowMenu() const
+{
+    const auto* extension = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    return extension ? extension->menu() : nullptr;
 }
 
 void MainToolbar::setShowCaptions(bool show)
@@ -106,37 +112,62 @@ void MainToolbar::setBackgroundText(bool show, core::TextAlign align)
 
 void MainToolbar::setAvailable(const std::function<bool(int)>& available)
 {
-    for (QToolButton* b : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
-        b->setEnabled(available(b->property("windowNumber").toInt()));
+    for (QAction* a : actions()) {
+        if (a->property("windowNumber").isValid())
+            a->setEnabled(available(a->property("windowNumber").toInt()));
+    }
+}
+
+QRect MainToolbar::titleArea() const
+{
+    if (!m_showText)
+        return {};
+    // Everything the bar shows (buttons, separators, the extension button) stays clear of the
+    // title, so no caption is ever drawn over.
+    int left = 0;
+    int right = width();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisibleTo(this) || w->isWindow())
+            continue;
+        if (w->objectName() == QStringLiteral("qt_toolbar_ext_button"))
+            right = std::min(right, w->x());
+        else
+            left = std::max(left, w->geometry().right() + 1);
+    }
+    const QRect area(left + kTitleGap, 0, right - left - 2 * kTitleGap, height());
+    return area.width() > 0 ? area : QRect();
 }
 
 void MainToolbar::paintEvent(QPaintEvent* event)
 {
     QToolBar::paintEvent(event);
-    if (!m_showText)
+    const QRect area = titleArea();
+    if (area.isEmpty())
         return;
-    // The title, embossed, as large as fits the bar.
+    // The title, embossed, as large as fits the free part of the bar.
     QPainter p(this);
+    p.setClipRect(area);
     const QString title = QString::fromUtf8(core::kApplicationTitle.data());
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
     font.setItalic(true);
-    const QRect area = rect().adjusted(5, 0, -5, 0);
     int size = 2;
     for (;; ++size) {
         font.setPixelSize(size + 1);
         const QFontMetrics m(font);
-        if (m.height() >= area.height() || m.horizontalAdvance(title) >= area.width())
+        if (m.height() >= area.height() || m.horizontalAdvance(title) + 4 >= area.width())
             break;
     }
+    if (size < 8)
+        return;  // too small to read
     font.setPixelSize(size);
     p.setFont(font);
     const int width = QFontMetrics(font).horizontalAdvance(title);
-    int x = area.left() + 2;
+    int x = area.left();
     if (m_align == core::TextAlign::Centre)
         x = area.left() + (area.width() - width) / 2;
     else if (m_align == core::TextAlign::Right)
-        x = area.right() - width - 10;
+        x = area.right() - width - 2;
     const QRect textRect(x, 0, width, height());
     p.setPen(palette().color(QPalette::Highlight));
     p.drawText(textRect.translated(2, 2), Qt::AlignVCenter, title);

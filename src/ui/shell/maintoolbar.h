@@ -1,6 +1,6 @@
 #pragma once
 // The main window's toolbar: one button per window number of the configuration string, with
-// the application title drawn behind the buttons.
+// the application title drawn behind the buttons in the free part of the bar.
 
 #include "prefs/preferences.h"
 
@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QMenu;
 class QToolButton;
 
 namespace qrvn::ui {
@@ -26,6 +27,12 @@ public:
     QToolButton* buttonFor(int number) const;
     /// Window numbers of the buttons, in order (0 for separators).
     QList<int> layout() const { return m_layout; }
+    /// The menu of the bar's extension button: the buttons that do not fit the bar's width
+    /// (none while every button fits).
+    QMenu* overflowMenu() const;
+    /// Where the title goes: the part of the bar right of the last shown button (empty when
+    /// there is no room, or the title is switched off).
+    QRect titleArea() const;
 
     void setShowCaptions(bool show);
     void setFlat(bool flat);
@@ -44,7 +51,8 @@ private:
     core::TextAlign m_align = core::TextAlign::Centre;
 };
 
-/// The picture of window number n (drawn: the program ships no picture files).
+/// The picture of window number n: the desktop theme's icon where the command has a standard
+/// one, else the program's own drawing.
 QIcon toolbarIcon(int number);
 
 }  // namespace qrvn::ui

@@ -44,6 +44,8 @@ TMain::TMain(const Services& services, QWidget* parent)
     , m_document(this)
 {
     setObjectName(QStringLiteral("TMain"));
+    // Only the width can change: a maximised window would be a screen-wide bar of fixed height.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_menus = buildMainMenus(menuBar());
     m_toolbar = new MainToolbar(this);
     addToolBar(m_toolbar);
@@ -144,7 +146,7 @@ void TMain::HandleSetsWindRequest(QToolButton* button, int number)
     }
     switch (number) {
     case 14:
-        m_services.help.showContents();
+        latestInfoCommand();
         break;
     case 17:
         newCommand();
@@ -329,6 +331,19 @@ void TMain::connectOtherMenus()
     });
 }
 
+QMenu* TMain::createPopupMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("toolbarPopupMenu"));
+    QAction* properties = menu->addAction(QStringLiteral("&Properties"));
+    properties->setObjectName(QStringLiteral("MnuToolbarProperties"));
+    QAction* editor = action("MnuOptToolbar");
+    properties->setStatusTip(editor->statusTip());
+    properties->setEnabled(editor->isEnabled());
+    connect(properties, &QAction::triggered, editor, &QAction::trigger);
+    return menu;
+}
+
 void TMain::refreshMiscChecks()
 {
     action("MnuMiscFineDiff")->setChecked(m_document.block().getInt(core::fields::general::FineDiffControl) != 0);
@@ -377,11 +392,14 @@ bool TMain::queryClose()
 
 void TMain::writePreferences()
 {
+    // A maximised or full-screen window keeps its normal size for the next start.
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    const QRect geometry = normal ? frameGeometry() : normalGeometry();
     core::WindowPlacement placement;
-    placement.top = pos().y();
-    placement.left = pos().x();
+    placement.top = normal ? pos().y() : geometry.top();
+    placement.left = normal ? pos().x() : geometry.left();
     placement.height = height();
-    placement.width = width();
+    placement.width = normal ? width() : geometry.width();
     core::savePlacement(placement, m_services.store);
     core::savePreferences(m_prefs, m_services.store);
     core::saveRecentFiles(m_recent, m_services.store);

@@ -18,8 +18,11 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string_view>
 
 class QLabel;
+class QMenu;
 class QTimer;
 class QToolButton;
 
@@ -43,7 +46,11 @@ public:
     CloseAllSequence& settingsWindows() { return m_settingsWindows; }
     QString versionText() const { return m_version; }
     QString statusText() const;
+    /// The user's templates: "Template" in the user's data folder, where New Based on Template
+    /// starts and the template manager creates and deletes.
     QString templateFolder() const;
+    /// The templates shipped with the program: "Template" in the program's folder, read only.
+    QString shippedTemplateFolder() const;
 
     // The window router.
     using WindowHandler = std::function<void(QToolButton* button)>;
@@ -85,6 +92,8 @@ public:
     void applyGameFolder(const QString& folder, bool windowsEdition);
     void restoreDefaultsCommand();
     void rollbackCommand();
+    /// "Get Latest Info": the maker's latest-information page (LatestInfoURL) in the browser.
+    void latestInfoCommand();
     /// The game folder finder, modal; true when a folder was chosen.
     bool locateGame();
 
@@ -96,6 +105,9 @@ public:
     bool queryClose();
     /// Writes preferences, placement and the recent files.
     void writePreferences();
+
+    /// The toolbar's right-click menu: "&Properties" opens the toolbar editor.
+    QMenu* createPopupMenu() override;
 
 signals:
     /// The start timer has run: the hints and welcome windows open now (TOTD preference).
@@ -126,6 +138,9 @@ private:
     void addToRecent(const std::string& fileName);
     void runAddOnCheck();
     bool askToSave(core::FileCommand command);
+    bool confirm(const QString& text, int helpContext = 0);
+    /// The save dialog of Save and Save As; the name carries the chosen type's extension.
+    std::optional<QString> askSaveName(std::string_view caption);
     void showMessages(const std::vector<core::Message>& messages);
     QToolButton* buttonFor(int number) const;
     QAction* action(const char* name) const;
@@ -155,6 +170,20 @@ private:
     bool m_splashNoWait = false;
     bool m_ending = false;
 };
+
+/// The preference that holds the address of the latest-information page ("Get Latest Info").
+inline constexpr char kLatestInfoKey[] = "LatestInfoURL";
+/// The message while no address is known; %1 is where the preferences are kept.
+inline constexpr char kLatestInfoUnset[] =
+    "No address is set for the latest information page, so Quorvane 98 cannot show it. To use \"Get Latest "
+    "Info\", enter the page's address as the value LatestInfoURL in the preferences (%1). What is new in this "
+    "version is under Help, Whats New.";
+inline constexpr char kRollbackQuestion[] =
+    "Rollback swaps the game's rules files with their backups (RULES.INI with RULES.BAK, AFTRMATH.INI with "
+    "AFTRMATH.BAK): the compiled settings now in the game become the backups. Do you want to roll back?";
+inline constexpr char kRestoreQuestion[] =
+    "Restoring the Red Alert defaults turns the game's rules files into backups (RULES.BAK, AFTRMATH.BAK) and "
+    "deletes the backups there were before. Do you want to restore the defaults?";
 
 inline constexpr char kCannotCloseMessage[] = "Quorvane cannot close, there is still at least 1 window open";
 inline constexpr char kDisclaimer[] =

@@ -13,9 +13,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QTime>
 
 namespace qrvn::ui {
@@ -60,7 +62,7 @@ void TMain::connectFileMenu()
     for (int i = 0; i < 4; ++i)
         connect(m_menus.reopenEntries[i], &QAction::triggered, this, [this, i] { reopenCommand(i); });
     connect(action("MnuUtilTemplates"), &QAction::triggered, this, [this] {
-        TF_TempMan manager(templateFolder(), m_services.prompter, m_services.help, this);
+        TF_TempMan manager(templateFolder(), shippedTemplateFolder(), m_services.prompter, m_services.help, this);
         manager.exec();
         applyTemplateChoice(static_cast<int>(manager.result()), manager.chosenFile());
     });
@@ -68,7 +70,12 @@ void TMain::connectFileMenu()
 
 void TMain::SetMainCaption()
 {
-    setWindowTitle(m_document.caption());
+    // "[*]" marks where the window shows that the settings differ from the file; a caption that
+    // holds those three characters itself keeps them.
+    QString caption = m_document.caption();
+    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(caption + QStringLiteral("[*]"));
+    setWindowModified(m_document.isModified());
 }
 
 void TMain::showMessages(const std::vector<core::Message>& messages)
@@ -156,17 +163,32 @@ void TMain::openCommand()
         LoadFile(*name, true);
 }
 
+std::optional<QString> TMain::askSaveName(std::string_view caption)
+{
+    const FileRequest r = request(caption, core::kSaveFilter);
+    const auto chosen = m_services.picker.saveFile(this, r);
+    if (!chosen)
+        return std::nullopt;
+    // A name typed without an extension gets the one of the chosen file type; the dialog asked
+    // about the name it returned, so replacing the other one is asked here.
+    const QString name = withFilterSuffix(*chosen, r.filter, m_services.picker.selectedFilter());
+    if (name != *chosen && QFileInfo::exists(name)
+        && !confirm(QDir::toNativeSeparators(name) + QStringLiteral(" already exists.\nDo you want to replace it?")))
+        return std::nullopt;
+    return name;
+}
+
 bool TMain::saveCommand()
 {
     if (!m_document.isUntitled())
         return SaveFile(m_document.currentFile(), false);
-    const auto name = m_services.picker.saveFile(this, request(core::kSaveTitle, core::kSaveFilter));
+    const auto name = askSaveName(core::kSaveTitle);
     return name && SaveFile(*name, true);
 }
 
 void TMain::saveAsCommand()
 {
-    if (const auto name = m_services.picker.saveFile(this, request(core::kSaveAsTitle, core::kSaveFilter)))
+    if (const auto name = askSaveName(core::kSaveAsTitle))
         SaveFile(*name, true);
 }
 
@@ -181,6 +203,15 @@ void TMain::reopenCommand(int index)
 }
 
 QString TMain::templateFolder() const
+{
+    // The program's folder is not the user's to write to once the program is installed.
+    const QString userData = m_services.userDataFolder.isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                 : m_services.userDataFolder;
+    return QDir(userData).filePath(QStringLiteral("Template"));
+}
+
+QString TMain::shippedTemplateFolder() const
 {
     const QString program =
         m_services.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_services.programFolder;
@@ -242,21 +273,33 @@ void TMain::addToRecent(const std::string& fileName)
 
 void TMain::refreshReopenMenu()
 {
+    bool any = false;
     for (std::size_t i = 0; i < core::kRecentCount; ++i) {
         const auto caption = core::recentCaption(m_recent, i);
         m_menus.reopenEntries[i]->setVisible(caption.has_value());
         m_menus.reopenEntries[i]->setText(caption ? fromStd(*caption) : QString());
+        any = any || caption.has_value();
     }
+    // A submenu without a visible entry opens as nothing and then stays shut for the session:
+    // while the list is empty, the item is shown disabled instead.
+    m_menus.reopen->menuAction()->setEnabled(any);
+}
+
+bool TMain::confirm(const QString& text, int helpContext)
+{
+    // Yes here throws something away, so Enter alone must not.
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = text;
+    q.buttons = Buttons::YesNo;
+    q.defaultAnswer = Answer::No;
+    q.helpContext = helpContext;
+    return m_services.prompter.ask(this, q) == Answer::Yes;
 }
 
 void TMain::clearRecentFiles()
 {
-    Question q;
-    q.kind = Question::Kind::Confirmation;
-    q.text = QStringLiteral("Are you sure?");
-    q.buttons = Buttons::YesNo;
-    q.defaultAnswer = Answer::Yes;
-    if (m_services.prompter.ask(this, q) != Answer::Yes)
+    if (!confirm(QStringLiteral("Are you sure?")))
         return;
     m_recent = core::clearedRecentFiles();
     core::saveRecentFiles(m_recent, m_services.store);
@@ -281,13 +324,7 @@ void TMain::runAddOnCheck()
 
 void TMain::resetSettingsCommand()
 {
-    Question q;
-    q.kind = Question::Kind::Confirmation;
-    q.text = QStringLiteral("This will erase all settings in memory, are you sure?");
-    q.buttons = Buttons::YesNo;
-    q.defaultAnswer = Answer::Yes;
-    q.helpContext = 5;
-    if (m_services.prompter.ask(this, q) != Answer::Yes)
+    if (!confirm(QStringLiteral("This will erase all settings in memory, are you sure?"), 5))
         return;
     core::resetAll(m_document.block(), nowAsOleDate());
     m_document.notify(SettingsDocument::Change::Replaced);

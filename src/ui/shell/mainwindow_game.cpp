@@ -5,6 +5,7 @@
 #include "platform/helpprovider.h"
 #include "platform/processlauncher.h"
 #include "platform/prompter.h"
+#include "prefs/preferences.h"
 #include "shell/commandline.h"
 #include "shell/locatedialog.h"
 #include "shell/mainwindow.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QUrl>
 
 namespace qrvn::ui {
 
@@ -81,7 +83,7 @@ void TMain::RunRedAlert()
 
 void TMain::restoreDefaultsCommand()
 {
-    if (!m_prefs.gameFolderKnown())
+    if (!m_prefs.gameFolderKnown() || !confirm(QString::fromLatin1(kRestoreQuestion)))
         return;
     core::restoreGameDefaults(m_prefs.gameFolder);
     m_services.prompter.inform(this, qs(core::kRestoredMessage));
@@ -89,10 +91,29 @@ void TMain::restoreDefaultsCommand()
 
 void TMain::rollbackCommand()
 {
-    if (!m_prefs.gameFolderKnown())
+    if (!m_prefs.gameFolderKnown() || !confirm(QString::fromLatin1(kRollbackQuestion)))
         return;
     core::rollbackRules(m_prefs.gameFolder);
     m_services.prompter.inform(this, qs(core::kRollbackMessage));
+}
+
+void TMain::latestInfoCommand()
+{
+    // The page lives on the maker's site; its address is a setting, since a program cannot know
+    // where a site will be. Without one, the user is told so rather than shown something else.
+    QString address = fromStd(m_services.store.read(kLatestInfoKey).value_or(std::string())).trimmed();
+    if (address.isEmpty())
+        address = m_services.latestInfoUrl.trimmed();
+    if (address.isEmpty()) {
+        const QString where = m_services.preferencesLocation.isEmpty() ? QStringLiteral("the preferences store")
+                                                                       : m_services.preferencesLocation;
+        m_services.prompter.inform(this, QString::fromLatin1(kLatestInfoUnset).arg(where));
+        return;
+    }
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid() || !m_services.launcher.openUrl(url))
+        m_services.prompter.tell(this,
+                                 QStringLiteral("Could not open web page. (\"") + address + QStringLiteral("\")"));
 }
 
 // ---- start-up ----

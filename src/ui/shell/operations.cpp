@@ -2,6 +2,7 @@
 
 #include "files/mapfile.h"
 #include "files/mapsettings.h"
+#include "files/safewrite.h"
 #include "platform/processlauncher.h"
 #include "platform/prompter.h"
 #include "shell/compilecommands.h"
@@ -82,6 +83,14 @@ void MainOperations::removeCommand()
         &m_main, mapRequest("Select A Map File To Remove The Settings From...", kAttachFilter));
     if (!file)
         return;
+    // The open settings file is no map: taking "the settings" out of it would destroy it.
+    std::vector<std::filesystem::path> inputs;
+    if (!m_main.document().isUntitled())
+        inputs.emplace_back(toStd(m_main.document().currentFile()));
+    if (const core::OutputCheck check = core::checkOutput(toStd(*file), inputs); check.refused()) {
+        m_services.prompter.error(&m_main, qs(check.message));
+        return;
+    }
     Question q;
     q.kind = Question::Kind::Confirmation;
     q.text = qs(core::kRemoveQuestion);
@@ -105,7 +114,7 @@ void MainOperations::mapManagerCommand()
         if (name.compare(QString::fromLatin1(kMapManagerFile), Qt::CaseInsensitive) == 0)
             program = folder.filePath(name);
     if (program.isEmpty()) {
-        m_services.prompter.inform(&m_main, QString::fromLatin1(kMapManagerMissing));
+        m_services.prompter.inform(&m_main, QString::fromLatin1(kMapManagerMissing), kMapManagerHelp);
         return;
     }
     QStringList args;

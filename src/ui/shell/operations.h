@@ -47,8 +47,9 @@ private:
 inline constexpr char kMapManagerFile[] = "Tessary.EXE";
 inline constexpr char kMapManagerMissing[] =
     "Pellmoor Map Manager (Tessary.EXE) was not found.\n"
-    "The map manager is a separate program of Pellmoor Software and is not part of Quorvane 98; the program's help "
-    "(Help, Index) tells where it can be obtained. Once Tessary.EXE is in the program's folder, this command starts "
-    "it.";
+    "The map manager is a separate program of Pellmoor Software and is not part of Quorvane 98. Press Help to read "
+    "where it can be obtained; once Tessary.EXE is in the program's folder, this command starts it.";
+/// The help page about the map manager.
+inline constexpr int kMapManagerHelp = 70;
 
 }  // namespace qrvn::ui

@@ -1,5 +1,6 @@
 #include "shell/savetext.h"
 
+#include "files/safewrite.h"
 #include "files/settingsfile.h"
 #include "platform/prompter.h"
 #include "shell/settingsdocument.h"
@@ -13,7 +14,8 @@ QString saveLinesAsText(QWidget* parent,
                         Prompter& prompter,
                         FilePicker& picker,
                         const QString& caption,
-                        const std::vector<std::string>& lines)
+                        const std::vector<std::string>& lines,
+                        const std::vector<std::filesystem::path>& inputs)
 {
     const auto chosen = picker.saveFile(parent, FileRequest{caption, QStringLiteral("Text File|*.txt"), {}, {}});
     if (!chosen)
@@ -31,6 +33,10 @@ QString saveLinesAsText(QWidget* parent,
             if (prompter.ask(parent, q) != Answer::Yes)
                 return {};
         }
+    }
+    if (const core::OutputCheck check = core::checkOutput(toStd(name), inputs); check.refused()) {
+        prompter.error(parent, fromStd(check.message));
+        return {};
     }
     std::string bytes;
     for (const std::string& line : lines)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,15 @@ class FilePicker;
 
 /// Asks for a .txt name ("Text File|*.txt"; the extension is added when the name has none, and
 /// an existing file is only replaced after a question), then writes the lines, each followed by
-/// CR LF, as they are. Returns the file written, or an empty string.
+/// CR LF, as they are. A name that is a folder, device or pipe, or one of `inputs` (the open
+/// settings file, the imported file), is refused in an error box. Returns the file written, or
+/// an empty string.
 QString saveLinesAsText(QWidget* parent,
                         Prompter& prompter,
                         FilePicker& picker,
                         const QString& caption,
-                        const std::vector<std::string>& lines);
+                        const std::vector<std::string>& lines,
+                        const std::vector<std::filesystem::path>& inputs = {});
 
 /// The lines as one text for display, converted from the game's code page.
 QString linesForDisplay(const std::vector<std::string>& lines);

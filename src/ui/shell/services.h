@@ -28,6 +28,13 @@ struct Services
     QString programPath;
     /// The name written as Author by New Based on Template; the login name when empty.
     QString userName;
+    /// The user's data folder (the user's templates); the system's application data folder when
+    /// empty.
+    QString userDataFolder = {};
+    /// Where the preferences are kept, as the messages name it.
+    QString preferencesLocation = {};
+    /// The latest-information page when the preferences name none (a packager's setting).
+    QString latestInfoUrl = {};
 };
 
 }  // namespace qrvn::ui

@@ -33,6 +33,9 @@ QLabel* valueLabel(const char* name, QWidget* parent)
     return label;
 }
 
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kShippedRole = Qt::UserRole + 1;
+
 QPushButton* button(const char* caption, const char* name, QWidget* parent)
 {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
@@ -42,10 +45,13 @@ QPushButton* button(const char* caption, const char* name, QWidget* parent)
 
 }  // namespace
 
-TF_TempMan::TF_TempMan(const QString& folder, Prompter& prompter, HelpProvider& help, QWidget* parent)
+TF_TempMan::TF_TempMan(
+    const QString& folder, const QString& shippedFolder, Prompter& prompter, HelpProvider& help, QWidget* parent)
     : QDialog(parent)
     , m_folder(folder)
+    , m_shippedFolder(shippedFolder)
     , m_prompter(prompter)
+    , m_delete(button("Delete Template", "deleteButton", this))
     , m_list(new QListWidget(this))
     , m_seeInfo(new QCheckBox(QStringLiteral("See File Information"), this))
     , m_info(new QWidget(this))
@@ -63,7 +69,7 @@ TF_TempMan::TF_TempMan(const QString& folder, Prompter& prompter, HelpProvider& 
     auto* left = new QVBoxLayout;
     left->addWidget(m_list, 1);
     left->addWidget(m_seeInfo);
-    auto* del = button("Delete Template", "deleteButton", this);
+    auto* del = m_delete;
     auto* use = button("&Use", "useButton", this);
     auto* closeButton = button("&Close", "closeButton", this);
     auto* helpButton = button("&Help", "helpButton", this);
@@ -103,12 +109,25 @@ TF_TempMan::TF_TempMan(const QString& folder, Prompter& prompter, HelpProvider& 
 void TF_TempMan::fillList()
 {
     m_list->clear();
-    const QDir dir(m_folder);
-    // The templates' extension in any case: the folder may come from a system that ignores case.
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (name.endsWith(QStringLiteral(".qvt"), Qt::CaseInsensitive))
-            m_list->addItem(name);
+    QStringList seen;
+    for (const QString& folder : {m_folder, m_shippedFolder}) {
+        const QDir dir(folder);
+        const bool shipped = folder == m_shippedFolder && folder != m_folder;
+        // The templates' extension in any case: the folder may come from a system that ignores case.
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+            if (!name.endsWith(QStringLiteral(".qvt"), Qt::CaseInsensitive) || seen.contains(name, Qt::CaseInsensitive))
+                continue;
+            seen << name;
+            auto* item = new QListWidgetItem(name, m_list);
+            item->setData(kPathRole, dir.filePath(name));
+            item->setData(kShippedRole, shipped);
+            if (shipped)
+                item->setToolTip(QStringLiteral("Shipped with Quorvane 98 (") + QDir::toNativeSeparators(folder)
+                                 + QStringLiteral("); it can be used but not deleted"));
+        }
     }
+    m_list->sortItems();
+    m_delete->setEnabled(false);
 }
 
 void TF_TempMan::setInfoVisible(bool visible)
@@ -120,7 +139,7 @@ void TF_TempMan::setInfoVisible(bool visible)
 QString TF_TempMan::selectedPath() const
 {
     const QListWidgetItem* item = m_list->currentItem();
-    return item ? QDir(m_folder).filePath(item->text()) : QString();
+    return item ? item->data(kPathRole).toString() : QString();
 }
 
 void TF_TempMan::selectTemplate(const QString& name)
@@ -133,6 +152,7 @@ void TF_TempMan::selectTemplate(const QString& name)
 void TF_TempMan::showInfo()
 {
     const QString path = selectedPath();
+    m_delete->setEnabled(!path.isEmpty() && !m_list->currentItem()->data(kShippedRole).toBool());
     if (path.isEmpty())
         return;
     core::HeaderInfo info;
@@ -153,14 +173,14 @@ void TF_TempMan::showInfo()
 void TF_TempMan::deleteTemplate()
 {
     const QString path = selectedPath();
-    if (path.isEmpty())
+    if (path.isEmpty() || m_list->currentItem()->data(kShippedRole).toBool())
         return;
     Question q;
     q.kind = Question::Kind::Confirmation;
     q.text =
         QStringLiteral("Are you sure you want to delete \"") + m_list->currentItem()->text() + QStringLiteral("\" ?");
     q.buttons = Buttons::YesNo;
-    q.defaultAnswer = Answer::Yes;
+    q.defaultAnswer = Answer::No;  // Yes deletes the file
     if (m_prompter.ask(this, q) != Answer::Yes)
         return;
     const QString shown = QDir::toNativeSeparators(path);

@@ -1,12 +1,13 @@
 #pragma once
-// The template manager: lists the templates of the template folder, shows their header
-// information, deletes them and starts new settings from them.
+// The template manager: lists the user's templates and those shipped with the program, shows
+// their header information, deletes the user's ones and starts new settings from any.
 
 #include <QDialog>
 
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QWidget;
 
 namespace qrvn::ui {
@@ -26,7 +27,13 @@ public:
         CreateBasedOn
     };
 
-    TF_TempMan(const QString& folder, Prompter& prompter, HelpProvider& help, QWidget* parent = nullptr);
+    /// `folder` holds the user's templates (created when missing); `shippedFolder` those that came
+    /// with the program, listed too but never deleted (a user's template of the same name wins).
+    TF_TempMan(const QString& folder,
+               const QString& shippedFolder,
+               Prompter& prompter,
+               HelpProvider& help,
+               QWidget* parent = nullptr);
 
     Result result() const { return m_result; }
     QString chosenFile() const { return m_chosen; }
@@ -43,7 +50,9 @@ private:
     QString selectedPath() const;
 
     QString m_folder;
+    QString m_shippedFolder;
     Prompter& m_prompter;
+    QPushButton* m_delete;
     Result m_result = Result::Nothing;
     QString m_chosen;
     QListWidget* m_list;
