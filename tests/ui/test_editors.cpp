@@ -204,11 +204,12 @@ private slots:
     // as they are and kept: an untouched commit changes nothing.
     void untouchedCommitKeepsWhatTheControlsCannotShow()
     {
-        auto& block = m_main->document().block();
-        block.setInt(vehicles::Strength, 0, 3);
-        block.setInt(vehicles::Image, 37, 3);
-        block.setInt(weapons::Projectile, 0, 4);
-        const core::SettingsBlock before = block;
+        m_main->document().edit({SettingsDocument::Change::Replaced, {}, {}}, [](core::SettingsBlock& block) {
+            block.setInt(vehicles::Strength, 0, 3);
+            block.setInt(vehicles::Image, 37, 3);
+            block.setInt(weapons::Projectile, 0, 4);
+        });
+        const core::SettingsBlock before = m_main->document().block();
         RecordEditor* v = open(QStringLiteral("Tvehiclesettings"));
         QVERIFY(v->EZIndexClick(3));
         QCOMPARE(v->view()->findChild<QSpinBox*>(QStringLiteral("SE_Strength"))->value(), 0);
@@ -312,6 +313,35 @@ private slots:
         report->setCurrentIndex(report->findData(1));
         QVERIFY(!play->isEnabled());
         QCOMPARE(play->toolTip(), QStringLiteral("No sound bundle (sounds.rcc) in the program's folder"));
+    }
+
+    // A commit says what it wrote; New runs the close-all sequence first and stops on Cancel.
+    void commitsAreTypedAndNewClosesTheEditorsFirst()
+    {
+        std::vector<SettingsDocument::Changed> seen;
+        connect(&m_main->document(), &SettingsDocument::changed, this, [&seen](const SettingsDocument::Changed& c) {
+            seen.push_back(c);
+        });
+        RecordEditor* e = open(QStringLiteral("Tvehiclesettings"));
+        nudge(firstSpin(e));
+        QVERIFY(e->commit());
+        QCOMPARE(int(seen.size()), 1);
+        QCOMPARE(seen[0].kind, SettingsDocument::Change::Committed);
+        QVERIFY(seen[0].touches(core::GroupId::Vehicles) && seen[0].touches(core::GroupId::CustomVehicles));
+        QVERIFY(!seen[0].touches(core::GroupId::Infantry));
+
+        nudge(firstSpin(e));
+        const core::SettingsBlock committed = m_main->document().block();
+        m_prompter.expect(Answer::Cancel);
+        m_main->HandleSetsWindRequest(nullptr, 17);
+        QVERIFY(m_editors->editor(QStringLiteral("Tvehiclesettings")));
+        QVERIFY(m_main->document().block() == committed);
+
+        m_prompter.expect(Answer::No);  // the editor's edits
+        m_prompter.expect(Answer::No);  // the settings' unsaved changes
+        m_main->HandleSetsWindRequest(nullptr, 17);
+        QTRY_VERIFY(!m_editors->editor(QStringLiteral("Tvehiclesettings")));
+        QCOMPARE(m_main->document().block().getInt(vehicles::Cost, 1), core::defaultBlock().getInt(vehicles::Cost, 1));
     }
 
     void propertyButtonOpensTheOtherEditor()

@@ -295,8 +295,11 @@ bool RecordEditor::commit()
 {
     if (DataHasChanged() && !SaveRec())
         return false;
-    m_copy.commitTo(m_document.block());
-    m_document.notify(SettingsDocument::Change::Committed);
+    std::vector<core::GroupId> groups{form().group};
+    if (form().customGroup)
+        groups.push_back(*form().customGroup);
+    m_document.edit({SettingsDocument::Change::Committed, std::move(groups), {}},
+                    [this](core::SettingsBlock& b) { m_copy.commitTo(b); });
     refreshCaption();
     return true;
 }
