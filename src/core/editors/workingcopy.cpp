@@ -123,6 +123,12 @@ std::vector<ListItem> listItems(ListSource source)
         return fromList(explosionList(), 0);
     case ListSource::InfantryDeaths:
         return fromList(infDeathList(), 0);
+    case ListSource::CrateImages:
+        return fromList(crateAnimList(), 0);
+    case ListSource::UnitCrateTypes:
+        return fromList(unitCrateList(), 0);
+    case ListSource::Powerups:
+        return fromList(powerupList(), 1);
     }
     return items;
 }
@@ -161,9 +167,10 @@ void WorkingCopy::load(const SettingsBlock& source)
     m_storesPending = false;
 }
 
-bool WorkingCopy::sameAsStored(const FormControl& c, const FieldValue& value, int n) const
+bool WorkingCopy::sameAsStored(const FormControl& c, const FieldValue& value, int record) const
 {
     const Field& f = *c.field;
+    const int n = recordOf(f, record);
     switch (c.kind) {
     case ControlKind::Text:
         return std::holds_alternative<std::string>(value) && std::get<std::string>(value) == m_block.getString(f, n);
@@ -178,6 +185,8 @@ bool WorkingCopy::sameAsStored(const FormControl& c, const FieldValue& value, in
     }
     case ControlKind::Decimal:
     case ControlKind::Spin:
+    case ControlKind::Slider:
+    case ControlKind::CrateData:
         if (f.type == FieldType::Float32) {
             const double d = std::holds_alternative<double>(value) ? std::get<double>(value) : double(asInt(value));
             const float stored = m_block.getFloat(f, n);
@@ -203,7 +212,7 @@ RecordValues WorkingCopy::show(int n) const
                 v.customId = std::move(text);
             continue;
         }
-        FieldValue value = m_block.get(*c.field, n, c.element);
+        FieldValue value = m_block.get(*c.field, recordOf(*c.field, n), c.element);
         if (c.kind == ControlKind::List && asInt(value) == -1)
             value = std::int64_t{0};
         if (c.kind == ControlKind::Check)
@@ -228,7 +237,7 @@ SettingsBlock WorkingCopy::build(int n, const RecordValues& v) const
         }
         if (!writesSomething(c) || sameAsStored(c, v.values[i], n))
             continue;
-        out.set(*c.field, v.values[i], n, c.element);
+        out.set(*c.field, v.values[i], recordOf(*c.field, n), c.element);
     }
     // Ticking BaseNormal places the structure next to others again: adjacency 1.
     if (m_form->group == GroupId::Structures) {
@@ -267,22 +276,42 @@ StoreResult WorkingCopy::store(int n, const RecordValues& v)
     return {};
 }
 
+// A reset is an edit of the working copy the settings do not have yet: closing asks about it.
 void WorkingCopy::resetRecord(int n)
 {
     defaults::resetRecord(m_block, m_form->group, n);
     if (m_form->customGroup)
         m_block.setString(group(*m_form->customGroup).fields.front(), {}, n);
+    m_storesPending = true;
 }
 
 void WorkingCopy::resetAll()
 {
     for (int n = 1; n <= records(); ++n)
         resetRecord(n);
+    // The general values an editor of another group shows besides its records (the crate editor).
+    if (!m_form->generalPart.empty() && m_form->group != GroupId::General)
+        defaults::resetGroup(m_block, GroupId::General);
 }
 
 void WorkingCopy::commitTo(SettingsBlock& target)
 {
-    copyGroup(group(m_form->group), m_block, target);
+    if (m_form->generalPart.empty()) {
+        copyGroup(group(m_form->group), m_block, target);
+    } else {
+        // Only the fields this editor edits: other editors of the general settings edit the rest.
+        for (const Field* f : editedFields(*m_form)) {
+            const Group& g = group(f->group);
+            for (int n = 1; n <= g.records; ++n) {
+                const std::size_t at = g.offsetOf(*f, n);
+                const std::size_t size = f->width() * f->count;
+                if (g.part == BlockPart::Main)
+                    std::memcpy(target.mainBytes().data() + at, m_block.mainBytes().data() + at, size);
+                else
+                    std::memcpy(target.customBytes().data() + at, m_block.customBytes().data() + at, size);
+            }
+        }
+    }
     if (m_form->customGroup)
         copyGroup(group(*m_form->customGroup), m_block, target);
     m_storesPending = false;
@@ -290,6 +319,8 @@ void WorkingCopy::commitTo(SettingsBlock& target)
 
 bool WorkingCopy::outOfRange(const FormControl& c, double value)
 {
+    if (c.kind == ControlKind::Slider)
+        return value < 0 || value > 1;
     if (c.kind != ControlKind::Spin && c.kind != ControlKind::Decimal)
         return false;
     return value < c.minimum || value > c.maximum;

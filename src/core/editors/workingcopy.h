@@ -79,7 +79,7 @@ public:
     static bool outOfRange(const FormControl& c, double value);
 
 private:
-    bool sameAsStored(const FormControl& c, const FieldValue& value, int n) const;
+    bool sameAsStored(const FormControl& c, const FieldValue& value, int record) const;
 
     const EditorForm* m_form;
     SettingsBlock m_block;
