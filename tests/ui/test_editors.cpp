@@ -3,6 +3,7 @@
 // sequence, and values the controls cannot show.
 
 #include "editors/currentselection.h"
+#include "editors/editorwindow.h"
 #include "editors/editorwindows.h"
 #include "editors/formview.h"
 #include "editors/recordeditor.h"
@@ -23,12 +24,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
+#include <set>
 
 using namespace qrvn;
 using namespace qrvn::ui;
@@ -60,21 +63,33 @@ private:
     std::unique_ptr<TMain> m_main;
     EditorWindows* m_editors = nullptr;
 
-    RecordEditor* open(const QString& className)
+    // Opens an editor as the user does: by its window number, or by its menu item.
+    EditorWindow* openAny(const QString& className)
     {
         const auto* form = core::editors::findForm(className.toStdString());
-        m_main->HandleSetsWindRequest(nullptr, *form->windowNumber);
+        if (form->windowNumber)
+            m_main->HandleSetsWindRequest(nullptr, *form->windowNumber);
+        else
+            action(*m_main, QStringLiteral("MnuAftermathSettings"))->trigger();
         return m_editors->editor(className);
     }
-    // The first spin box a user can change, in the form's order.
-    static QSpinBox* firstSpin(RecordEditor* e)
+    RecordEditor* open(const QString& className) { return qobject_cast<RecordEditor*>(openAny(className)); }
+    // The first number box a user can change, in the form's order.
+    static QAbstractSpinBox* firstSpin(EditorWindow* e)
     {
         for (std::size_t i = 0; i < e->form().controls.size(); ++i)
-            if (auto* s = qobject_cast<QSpinBox*>(e->view()->control(i)); s && !s->isHidden() && s->isEnabled())
+            if (auto* s = qobject_cast<QAbstractSpinBox*>(e->view()->control(i)); s && !s->isHidden() && s->isEnabled())
                 return s;
         return nullptr;
     }
-    static void nudge(QSpinBox* s) { s->setValue(s->value() == s->maximum() ? s->value() - 1 : s->value() + 1); }
+    static void nudge(QAbstractSpinBox* s)
+    {
+        if (auto* i = qobject_cast<QSpinBox*>(s))
+            i->setValue(i->value() == i->maximum() ? i->value() - 1 : i->value() + 1);
+        else if (auto* d = qobject_cast<QDoubleSpinBox*>(s))
+            d->setValue(d->value() + d->singleStep() > d->maximum() ? d->value() - d->singleStep()
+                                                                    : d->value() + d->singleStep());
+    }
     static QAction* action(TMain& w, const QString& name) { return w.menuBar()->findChild<QAction*>(name); }
 
 private slots:
@@ -109,28 +124,37 @@ private slots:
         QFETCH(QString, viewItem);
         QVERIFY(action(*m_main, QStringLiteral("MnuSetInfantry"))->isEnabled());
         const core::SettingsBlock before = m_main->document().block();
-        RecordEditor* e = open(className);
+        EditorWindow* e = openAny(className);
         QVERIFY(e);
         QCOMPARE(e->objectName(), className);
         QVERIFY(e->isVisible());
         QVERIFY(action(*m_main, viewItem)->isVisible());
         QVERIFY(!e->DataHasChanged());
 
-        // One edit of every kind of control the form has.
-        bool spin = false, check = false, list = false;
+        // Each kind of control the form has, edited alone, reads as a change; then all together.
+        std::set<QString> kinds;
         for (std::size_t i = 0; i < e->form().controls.size(); ++i) {
             QWidget* w = e->view()->control(i);
-            if (!w->isEnabled() || w->isHidden())
+            const QString kind = QString::fromLatin1(w->metaObject()->className());
+            if (!w->isEnabled() || w->isHidden() || w->objectName().startsWith(QStringLiteral("KB_Cust"))
+                || !kinds.insert(kind).second)
                 continue;
-            if (auto* s = qobject_cast<QSpinBox*>(w); s && !spin)
-                spin = true, s->setValue(s->value() == s->maximum() ? s->value() - 1 : s->value() + 1);
-            else if (auto* b = qobject_cast<QCheckBox*>(w);
-                     b && !check && w->objectName().startsWith(QStringLiteral("KB_Cust")) == false)
-                check = true, b->toggle();
-            else if (auto* c = qobject_cast<QComboBox*>(w); c && !list)
-                list = true, c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+            QVERIFY(!e->DataHasChanged());
+            if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+                nudge(s);
+            else if (auto* b = qobject_cast<QCheckBox*>(w))
+                b->toggle();
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+            else if (auto* l = qobject_cast<QSlider*>(w))
+                l->setValue(l->value() == 100 ? 99 : l->value() + 1);
+            else if (auto* t = qobject_cast<QLineEdit*>(w))
+                t->setText(t->text() + QStringLiteral("1"));
+            QVERIFY2(e->DataHasChanged(), qPrintable(w->objectName()));
+            e->view()->setValues(e->workingCopy().show(1));
         }
-        QVERIFY(spin && check && list);
+        QVERIFY(!kinds.empty());
+        nudge(firstSpin(e));
         QVERIFY(e->DataHasChanged());
 
         // Cancel, then No: nothing reaches the settings and the View item goes away.
@@ -142,8 +166,8 @@ private slots:
         QVERIFY(!action(*m_main, viewItem)->isVisible());
 
         // Again, and Yes this time: committed, the document modified.
-        e = open(className);
-        QSpinBox* s = firstSpin(e);
+        e = openAny(className);
+        QAbstractSpinBox* s = firstSpin(e);
         QVERIFY(s);
         nudge(s);
         m_prompter.expect(Answer::Yes);
@@ -321,7 +345,7 @@ private slots:
         QVERIFY(button && button->isEnabled());
         const int warhead = w->view()->findChild<QComboBox*>(QStringLiteral("CB_Warhead"))->currentData().toInt();
         button->click();
-        RecordEditor* h = m_editors->editor(QStringLiteral("TWHeadsFrm"));
+        RecordEditor* h = m_editors->recordEditor(QStringLiteral("TWHeadsFrm"));
         QVERIFY(h);
         QCOMPARE(h->currentRecord(), warhead);
     }

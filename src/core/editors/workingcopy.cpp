@@ -139,6 +139,27 @@ bool listHas(ListSource source, std::int64_t number)
     return std::any_of(items.begin(), items.end(), [&](const ListItem& i) { return i.number == number; });
 }
 
+CrateDataKind crateDataKind(std::string_view dataLabel)
+{
+    if (dataLabel.empty() || dataLabel == "Null")
+        return {};
+    return {true, dataLabel.front() == '!', std::string(dataLabel.substr(1))};
+}
+
+bool crateDataAccepts(const CrateDataKind& kind, std::string_view text)
+{
+    if (text.size() > 5)
+        return false;
+    int points = 0;
+    for (char c : text) {
+        if (c == '.' && !kind.whole && ++points == 1)
+            continue;
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
 std::string nameProblem(std::string_view fieldLabel, std::string_view text)
 {
     for (char c : text) {

@@ -86,6 +86,19 @@ private:
     bool m_storesPending = false;
 };
 
+/// How a crate power-up shows its data: its DataLabel "Null" hides the box; otherwise the label is
+/// the text after the first character, and a first character "!" asks for whole numbers.
+struct CrateDataKind
+{
+    bool shown = false;
+    bool whole = false;
+    std::string label;
+};
+CrateDataKind crateDataKind(std::string_view dataLabel);
+/// Whether `text` may stand in the data box of that kind: at most five characters, digits, and
+/// for decimal data one point.
+bool crateDataAccepts(const CrateDataKind& kind, std::string_view text);
+
 /// The problem with a name a user typed, or an empty text: the game cuts a value at ";" and a
 /// control character would break the rules file's line.
 std::string nameProblem(std::string_view fieldLabel, std::string_view text);

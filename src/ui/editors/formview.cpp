@@ -11,10 +11,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <map>
 
 namespace qrvn::ui {
@@ -67,6 +69,7 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
 {
     setTabPosition(QTabWidget::South);
     setUsesScrollButtons(false);  // every page's tab stays in sight
+    setTabBarAutoHide(true);      // a form of one page shows no tab
     std::vector<Page> pages(form.pages.size());
     for (std::size_t p = 0; p < pages.size(); ++p) {
         auto* w = new QWidget(this);
@@ -82,6 +85,8 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
     m_marks.resize(form.controls.size(), nullptr);
     m_propertyButtons.resize(form.controls.size(), nullptr);
     m_rows.resize(form.controls.size(), nullptr);
+    m_labels.resize(form.controls.size(), nullptr);
+    m_shownAsLoaded.resize(form.controls.size());
 
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
         const FormControl& c = form.controls[i];
@@ -114,8 +119,18 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
                 grid = new QGridLayout(box);
                 page.widget->layout()->addWidget(box);
             }
-            const int n = grid->count();
-            grid->addLayout(row, n / 3, n % 3);
+            // A labelled control takes a label and a control column; a check box both.
+            const int n = grid->property("cells").toInt();
+            if (c.kind == ControlKind::Check) {
+                grid->addLayout(row, n / 4, n % 4, 1, 2);
+            } else {
+                auto* label = new QLabel(text(c.label), page.widget);
+                label->setBuddy(widget);
+                m_labels[i] = label;
+                grid->addWidget(label, n / 4, n % 4);
+                grid->addLayout(row, n / 4, n % 4 + 1);
+            }
+            grid->setProperty("cells", n + 2);
         } else if (c.kind == ControlKind::Check) {
             page.checks->addLayout(row, page.checkCount / 2, page.checkCount % 2);
             ++page.checkCount;
@@ -127,7 +142,18 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
         } else {
             auto* label = new QLabel(text(c.label), page.widget);
             label->setBuddy(widget);
+            m_labels[i] = label;
             page.fields->addRow(label, row);
+        }
+        if (c.kind == ControlKind::Slider && !m_total) {
+            m_total = new QLabel(page.widget);
+            m_total->setObjectName(QStringLiteral("L_Total"));
+            auto* totalRow = new QHBoxLayout;
+            totalRow->addWidget(new QLabel(
+                QStringLiteral("Total Base Percentage (This Should allways be above 100% for the base to grow)"),
+                page.widget));
+            totalRow->addWidget(m_total);
+            static_cast<QVBoxLayout*>(page.widget->layout())->insertLayout(2, totalRow);
         }
     }
     for (Page& page : pages)
@@ -209,6 +235,31 @@ QWidget* FormView::build(std::size_t index)
         w = box;
         break;
     }
+    case ControlKind::Slider: {
+        auto* slider = new QSlider(Qt::Horizontal, this);
+        slider->setRange(0, 100);
+        auto* value = new QLabel(this);
+        value->setObjectName(name + QStringLiteral("_Value"));
+        m_propertyButtons[index] = value;  // sits beside the slider
+        connect(slider, &QSlider::valueChanged, this, [this, value](int v) {
+            value->setText(QStringLiteral("%1 %").arg(v));
+            updateSliders();
+            if (!m_loading)
+                emit edited();
+        });
+        w = slider;
+        break;
+    }
+    case ControlKind::CrateData: {
+        auto* e = new QLineEdit(this);
+        e->setMaxLength(5);
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!m_loading)
+                emit edited();
+        });
+        w = e;
+        break;
+    }
     case ControlKind::CustomId: {
         const bool sound = c.objectName == "KB_CustSnd";
         auto* b = new QCheckBox(sound ? QStringLiteral("Use Custom Sound") : QStringLiteral("Use Custom Image"), this);
@@ -287,6 +338,17 @@ void FormView::setValues(const RecordValues& v)
             updatePropertyButton(i);
             break;
         }
+        case ControlKind::Slider: {
+            // The nearest whole percent, halves up.
+            const double fraction = asDouble(v.values[i]);
+            static_cast<QSlider*>(w)->setValue(int(std::floor(fraction * 100 + 0.5)));
+            static_cast<QLabel*>(m_propertyButtons[i])
+                ->setText(QStringLiteral("%1 %").arg(static_cast<QSlider*>(w)->value()));
+            break;
+        }
+        case ControlKind::CrateData:
+            static_cast<QLineEdit*>(w)->setText(QString::number(asDouble(v.values[i]), 'g', 6));
+            break;
         case ControlKind::CustomId:
             static_cast<QCheckBox*>(w)->setChecked(v.customId.has_value());
             m_customEdit->setText(v.customId ? fromCodePage(*v.customId) : QString());
@@ -295,7 +357,47 @@ void FormView::setValues(const RecordValues& v)
         }
         markRange(i);
     }
+    m_loaded = v;
+    for (std::size_t i = 0; i < m_form.controls.size(); ++i)
+        m_shownAsLoaded[i] = widgetValue(i);
+    updateSliders();
     m_loading = false;
+}
+
+QVariant FormView::widgetValue(std::size_t index) const
+{
+    QWidget* w = m_controls[index];
+    switch (m_form.controls[index].kind) {
+    case ControlKind::Spin:
+        return static_cast<QSpinBox*>(w)->value();
+    case ControlKind::Decimal:
+        return static_cast<QDoubleSpinBox*>(w)->value();
+    case ControlKind::Slider:
+        return static_cast<QSlider*>(w)->value();
+    case ControlKind::CrateData:
+        return static_cast<QLineEdit*>(w)->text();
+    default:
+        return {};
+    }
+}
+
+int FormView::sliderTotal() const
+{
+    int total = 0;
+    for (std::size_t i = 0; i < m_form.controls.size(); ++i)
+        if (m_form.controls[i].kind == ControlKind::Slider)
+            total += static_cast<QSlider*>(m_controls[i])->value();
+    return total;
+}
+
+void FormView::updateSliders()
+{
+    if (!m_total)
+        return;
+    const int total = sliderTotal();
+    m_total->setText(QStringLiteral("%1 %").arg(total));
+    // Below 101 the computer's base stops growing.
+    m_total->setStyleSheet(total < 101 ? QStringLiteral("color: red") : QString());
 }
 
 RecordValues FormView::values() const
@@ -304,6 +406,11 @@ RecordValues FormView::values() const
     v.values.reserve(m_form.controls.size());
     for (std::size_t i = 0; i < m_form.controls.size(); ++i) {
         QWidget* w = m_controls[i];
+        const QVariant now = widgetValue(i);
+        if (now.isValid() && now == m_shownAsLoaded[i] && i < m_loaded.values.size()) {
+            v.values.push_back(m_loaded.values[i]);
+            continue;
+        }
         switch (m_form.controls[i].kind) {
         case ControlKind::Text:
             v.values.emplace_back(toCodePage(static_cast<QLineEdit*>(w)->text()));
@@ -319,6 +426,12 @@ RecordValues FormView::values() const
             break;
         case ControlKind::List:
             v.values.emplace_back(std::int64_t{static_cast<QComboBox*>(w)->currentData().toLongLong()});
+            break;
+        case ControlKind::Slider:
+            v.values.emplace_back(static_cast<QSlider*>(w)->value() / 100.0);
+            break;
+        case ControlKind::CrateData:
+            v.values.emplace_back(static_cast<QLineEdit*>(w)->text().toDouble());
             break;
         case ControlKind::CustomId: {
             const std::string id = toCodePage(m_customEdit->text());
@@ -389,6 +502,8 @@ void FormView::markRange(std::size_t index)
 
 void FormView::updatePropertyButton(std::size_t index)
 {
+    if (m_form.controls[index].kind != ControlKind::List)
+        return;
     if (QWidget* b = m_propertyButtons[index])
         b->setEnabled(static_cast<QComboBox*>(m_controls[index])->currentData().toLongLong() != 0);
 }

@@ -1,5 +1,6 @@
 #include "editors/recordeditor.h"
 
+#include "editors/cratedata.h"
 #include "editors/formview.h"
 #include "editors/soundpreview.h"
 #include "model/catalogue.h"
@@ -71,6 +72,14 @@ QString editorFor(ListSource list)
     }
 }
 
+// The small tables (lands, countries, difficulty levels, crate power-ups) step with Back and Next.
+bool stepsWithButtons(const EditorForm& form)
+{
+    using G = core::GroupId;
+    return form.group == G::Lands || form.group == G::Countries || form.group == G::Difficulty
+           || form.group == G::Powerups;
+}
+
 }  // namespace
 
 RecordEditor::RecordEditor(const EditorForm& form,
@@ -80,7 +89,7 @@ RecordEditor::RecordEditor(const EditorForm& form,
                            const core::Preferences& prefs,
                            const QString& programFolder,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : EditorWindow(parent, Qt::Window)
     , m_programFolder(programFolder)
     , m_document(document)
     , m_prompter(prompter)
@@ -125,6 +134,18 @@ RecordEditor::RecordEditor(const EditorForm& form,
     bar->addWidget(reset);
     bar->addWidget(m_banner, 1);
     column->addLayout(bar);
+    if (stepsWithButtons(form)) {
+        m_back = new QPushButton(QStringLiteral("&Back"), this);
+        m_back->setObjectName(QStringLiteral("BackBtn"));
+        m_back->setToolTip(text(form.texts.previousHint));
+        m_next = new QPushButton(QStringLiteral("&Next"), this);
+        m_next->setObjectName(QStringLiteral("NextBtn"));
+        m_next->setToolTip(text(form.texts.nextHint));
+        connect(m_back, &QPushButton::clicked, this, [this] { EZIndexClick(m_record - 1); });
+        connect(m_next, &QPushButton::clicked, this, [this] { EZIndexClick(m_record + 1); });
+        bar->insertWidget(0, m_back);
+        bar->addWidget(m_next);
+    }
 
     m_view = new FormView(form, this);
     column->addWidget(m_view, 1);
@@ -241,7 +262,13 @@ QString RecordEditor::recordName(int n) const
 void RecordEditor::display(int n)
 {
     m_record = n;
+    if (form().group == core::GroupId::Powerups)
+        showCrateData(*m_view, m_copy.block().getString(core::fields::powerups::DataLabel, n));
     m_view->setValues(m_copy.show(n));
+    if (m_back) {
+        m_back->setEnabled(n > 1);
+        m_next->setEnabled(n < m_copy.records());
+    }
     for (const QString& name : {QStringLiteral("CB_prea"), QStringLiteral("CB_preb")})
         if (auto* list = qobject_cast<QComboBox*>(m_view->controlNamed(name)))
             list->setProperty("previous", list->currentIndex());

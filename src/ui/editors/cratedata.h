@@ -1,0 +1,14 @@
+#pragma once
+// The crate editor's data box: its label, visibility and number kind follow the shown power-up's
+// DataLabel.
+
+#include <string_view>
+
+namespace qrvn::ui {
+
+class FormView;
+
+/// Sets up the "Txt_Data" box of `view` for a power-up whose DataLabel is `dataLabel`.
+void showCrateData(FormView& view, std::string_view dataLabel);
+
+}  // namespace qrvn::ui

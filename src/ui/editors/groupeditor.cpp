@@ -1,0 +1,236 @@
+#include "editors/groupeditor.h"
+
+#include "editors/formview.h"
+#include "platform/helpprovider.h"
+#include "platform/prompter.h"
+#include "prefs/preferences.h"
+#include "shell/settingsdocument.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qrvn::ui {
+
+using namespace core::editors;
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+}  // namespace
+
+GroupEditor::GroupEditor(const EditorForm& form,
+                         SettingsDocument& document,
+                         Prompter& prompter,
+                         HelpProvider& help,
+                         const core::Preferences& prefs,
+                         QWidget* parent)
+    : EditorWindow(parent, Qt::Window)
+    , m_document(document)
+    , m_prompter(prompter)
+    , m_help(help)
+    , m_prefs(prefs)
+    , m_copy(form, document.block())
+{
+    setObjectName(text(form.className));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(this);
+    m_view = new FormView(form, this);
+    column->addWidget(m_view, 1);
+    connect(m_view, &FormView::edited, this, &GroupEditor::refresh);
+
+    auto* buttons = new QHBoxLayout;
+    auto* helpButton = new QPushButton(QStringLiteral("&Help"), this);
+    helpButton->setObjectName(QStringLiteral("HelpBtn"));
+    const bool named = !form.texts.resetAll.empty();
+    auto* reset = new QPushButton(named ? text(form.texts.resetAll) : QStringLiteral("&Reset "), this);
+    reset->setObjectName(QStringLiteral("ResetButton"));
+    reset->setToolTip(text(form.texts.resetAllHint.empty()
+                               ? std::string_view("Reset all settings to default (recoverable)")
+                               : form.texts.resetAllHint));
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("OKBtn"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    // Flat buttons at the bottom, as the general settings editors have them.
+    for (QPushButton* b : {helpButton, reset, m_ok, cancel}) {
+        b->setFlat(true);
+        buttons->addWidget(b);
+    }
+    buttons->insertStretch(2, 1);
+    column->addLayout(buttons);
+
+    m_saveMenu = new QMenu(this);
+    m_saveMenu->setObjectName(QStringLiteral("PmnuSaves"));
+    QAction* saveContinue = m_saveMenu->addAction(QStringLiteral("&Save and Continue"), this, [this] { commit(); });
+    saveContinue->setObjectName(QStringLiteral("PmnuSavesSaveNCont"));
+    m_saveMenu->setDefaultAction(saveContinue);
+    QAction* saveClose = m_saveMenu->addAction(QStringLiteral("Save and &Close"), this, [this] { commitAndClose(); });
+    saveClose->setObjectName(QStringLiteral("PmnuSavesSaveNClose"));
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (m_prefs.autoSaveChanges)
+            commitAndClose();
+        else
+            m_saveMenu->popup(m_ok->mapToGlobal(QPoint(m_ok->width(), m_ok->height())));
+    });
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(reset, &QPushButton::clicked, this, &GroupEditor::reset);
+    connect(helpButton, &QPushButton::clicked, this, [this] { m_help.showContext(this->form().helpContext); });
+
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] { m_help.showContext(this->form().helpContext); });
+    auto* saveKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+    connect(saveKey, &QShortcut::activated, this, [this] { commit(); });
+    auto* closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this);
+    connect(closeKey, &QShortcut::activated, this, &GroupEditor::commitAndClose);
+    auto* escKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escKey, &QShortcut::activated, this, &QWidget::close);
+
+    if (form.group == core::GroupId::IQ)
+        wireIQ();
+    display();
+}
+
+// No IQ value may exceed the number of IQ levels, and the number cannot fall below a value in use.
+void GroupEditor::wireIQ()
+{
+    auto* maxIQ = static_cast<QSpinBox*>(m_view->controlNamed(QStringLiteral("SE_MaxIQ")));
+    std::vector<QSpinBox*> values;
+    for (std::size_t i = 0; i < form().controls.size(); ++i)
+        if (auto* s = qobject_cast<QSpinBox*>(m_view->control(i)); s && s != maxIQ)
+            values.push_back(s);
+    for (QSpinBox* s : values)
+        connect(s, &QSpinBox::valueChanged, this, [this, maxIQ, s](int v) {
+            if (!m_displaying && v > maxIQ->value())
+                s->setValue(maxIQ->value());
+        });
+    connect(maxIQ, &QSpinBox::valueChanged, this, [this, maxIQ, values](int v) {
+        if (m_displaying)
+            return;
+        int highest = 0;
+        for (QSpinBox* s : values)
+            highest = std::max(highest, s->value());
+        if (v >= highest)
+            return;
+        Question q;
+        q.kind = Question::Kind::Error;
+        q.text = QStringLiteral("Cannot set the new value, a setting is currently at a higher IQ Setting.");
+        m_prompter.ask(this, q);
+        maxIQ->setValue(highest);
+    });
+}
+
+QString GroupEditor::closeAllName() const
+{
+    return text(form().closeAllName);
+}
+
+void GroupEditor::display()
+{
+    m_displaying = true;
+    m_view->setValues(m_copy.show(1));
+    m_displaying = false;
+    refresh();
+}
+
+void GroupEditor::refresh()
+{
+    setWindowTitle(text(form().caption) + QStringLiteral("[*]"));
+    setWindowModified(hasUncommitted());
+}
+
+bool GroupEditor::DataHasChanged() const
+{
+    return m_copy.differs(1, m_view->values());
+}
+
+bool GroupEditor::commit()
+{
+    if (DataHasChanged() && !m_copy.store(1, m_view->values()))
+        return false;
+    m_copy.commitTo(m_document.block());
+    m_document.notify(SettingsDocument::Change::Committed);
+    display();
+    return true;
+}
+
+void GroupEditor::reset()
+{
+    if (!form().texts.resetAllQuestion.empty()) {
+        Question q;
+        q.kind = Question::Kind::Confirmation;
+        q.text = text(form().texts.resetAllQuestion);
+        q.buttons = Buttons::YesNo;
+        q.defaultAnswer = Answer::No;
+        if (m_prompter.ask(this, q) != Answer::Yes)
+            return;
+    }
+    m_copy.resetAll();
+    display();
+}
+
+void GroupEditor::commitAndClose()
+{
+    if (!commit())
+        return;
+    m_discard = true;
+    close();
+}
+
+void GroupEditor::discardAndClose()
+{
+    m_discard = true;
+    close();
+}
+
+void GroupEditor::closeEvent(QCloseEvent* event)
+{
+    if (m_discard || !hasUncommitted()) {
+        event->accept();
+        return;
+    }
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = text(form().texts.closeQuestion);
+    q.buttons = Buttons::YesNoCancel;
+    q.defaultAnswer = Answer::Yes;
+    q.helpContext = 3;
+    switch (m_prompter.ask(this, q)) {
+    case Answer::Yes:
+        if (commit())
+            event->accept();
+        else
+            event->ignore();
+        break;
+    case Answer::No:
+        event->accept();
+        break;
+    default:
+        event->ignore();
+        break;
+    }
+}
+
+void GroupEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    emit shown(true);
+}
+
+void GroupEditor::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit shown(false);
+}
+
+}  // namespace qrvn::ui
