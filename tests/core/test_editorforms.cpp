@@ -315,6 +315,41 @@ private slots:
         }
     }
 
+    void crateDataKinds_data()
+    {
+        QTest::addColumn<QString>("dataLabel");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("null hides") << "Null"
+                                    << "" << false << "" << true;
+        QTest::newRow("whole number") << "!Amount"
+                                      << "2000" << true << "Amount" << true;
+        QTest::newRow("whole refuses a point") << "!Amount"
+                                               << "2.5" << true << "Amount" << false;
+        QTest::newRow("decimal takes one point") << "#Multiplier"
+                                                 << "2.5" << true << "Multiplier" << true;
+        QTest::newRow("decimal refuses a second") << "#Multiplier"
+                                                  << "2.5." << true << "Multiplier" << false;
+        QTest::newRow("five characters at most") << "!Amount"
+                                                 << "123456" << true << "Amount" << false;
+        QTest::newRow("no letters") << "#Multiplier"
+                                    << "1e3" << true << "Multiplier" << false;
+    }
+    void crateDataKinds()
+    {
+        QFETCH(QString, dataLabel);
+        QFETCH(QString, typed);
+        QFETCH(bool, shown);
+        QFETCH(QString, label);
+        QFETCH(bool, accepted);
+        const CrateDataKind kind = crateDataKind(dataLabel.toStdString());
+        QCOMPARE(kind.shown, shown);
+        QCOMPARE(QString::fromStdString(kind.label), label);
+        QCOMPARE(crateDataAccepts(kind, typed.toStdString()), accepted);
+    }
+
     void storeRefusals_data()
     {
         QTest::addColumn<QString>("form");
