@@ -379,6 +379,17 @@ private slots:
         QCOMPARE(maxIQ->value(), 5);
     }
 
+    // The general editors mark what the compile would warn about, from the compile's own checks.
+    void groupEditorsCarryTheCompileWarnings()
+    {
+        m_main->document().block().setFloat(general::GapRadius, 2.5f);
+        EditorWindow* e = openAny(QStringLiteral("TSpecialWeapsFrm"));
+        auto* mark = e->view()->findChild<QLabel*>(QStringLiteral("FSE_GapRadius_Mark"));
+        QVERIFY(!mark->text().isEmpty());
+        e->view()->findChild<QSpinBox*>(QStringLiteral("FSE_GapRadius"))->setValue(4);
+        QVERIFY(mark->text().isEmpty());
+    }
+
     void navigationAndTemporarySaves()
     {
         RecordEditor* e = open(QStringLiteral("Tvehiclesettings"));

@@ -4,6 +4,7 @@
 #include "platform/helpprovider.h"
 #include "platform/prompter.h"
 #include "prefs/preferences.h"
+#include "rules/compiledriver.h"
 #include "shell/settingsdocument.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace qrvn::ui {
 
@@ -145,6 +147,18 @@ void GroupEditor::display()
 
 void GroupEditor::refresh()
 {
+    // The compile's own checks on the values as the controls describe them, beside the controls.
+    const core::Group& g = core::group(form().group);
+    const std::string section = g.id == core::GroupId::General    ? std::string("General")
+                                : g.id == core::GroupId::Recharge ? std::string("Recharge")
+                                : g.id == core::GroupId::AI       ? std::string("AI")
+                                                                  : std::string(g.key);
+    std::map<std::string, std::string> byKey;
+    for (const core::CompileWarning& w :
+         core::compileWarnings(m_copy.build(1, m_view->values()), core::CompileOptions{}))
+        if (w.section == section)
+            byKey.emplace(w.key, w.reason);
+    m_view->setWarnings(std::move(byKey));
     setWindowTitle(text(form().caption) + QStringLiteral("[*]"));
     setWindowModified(hasUncommitted());
 }
