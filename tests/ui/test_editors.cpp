@@ -390,6 +390,29 @@ private slots:
         QVERIFY(mark->text().isEmpty());
     }
 
+    // A partial reset of the computer players keeps the displayed edits of the rest.
+    void aiPartialResets()
+    {
+        auto& block = m_main->document().block();
+        block.setFloat(ai::RefineryRatio, 0.5f);
+        block.setFloat(ai::BarracksRatio, 0.3f);
+        const core::SettingsBlock before = block;
+        EditorWindow* e = openAny(QStringLiteral("TAIForm"));
+        e->view()->findChild<QSpinBox*>(QStringLiteral("se_BaseAddSize"))->setValue(42);
+        m_prompter.expect(Answer::Yes);
+        e->findChild<QAction*>(QStringLiteral("MnuResetOnly_tb_Refineries"))->trigger();
+        QCOMPARE(m_prompter.asked().back().text, QStringLiteral("Are You Sure?"));
+        QVERIFY(block == before);
+        QCOMPARE(e->view()->findChild<QSlider*>(QStringLiteral("tb_Barracks"))->value(), 30);
+        QCOMPARE(e->view()->findChild<QSpinBox*>(QStringLiteral("se_BaseAddSize"))->value(), 42);
+        QVERIFY(e->commit());
+        core::SettingsBlock defaults = before;
+        core::defaults::resetAI(defaults);
+        QCOMPARE(block.getFloat(ai::RefineryRatio), defaults.getFloat(ai::RefineryRatio));
+        QCOMPARE(block.getFloat(ai::BarracksRatio), 0.3f);
+        QCOMPARE(block.getInt(ai::BaseSizeAdd), 42);
+    }
+
     void navigationAndTemporarySaves()
     {
         RecordEditor* e = open(QStringLiteral("Tvehiclesettings"));

@@ -315,6 +315,16 @@ void WorkingCopy::resetAll()
         defaults::resetGroup(m_block, GroupId::General);
 }
 
+void WorkingCopy::resetFields(int n, std::span<const Field* const> fields)
+{
+    SettingsBlock defaults = m_block;
+    defaults::resetRecord(defaults, m_form->group, n);
+    for (const Field* f : fields)
+        for (int e = 0; e < f->count; ++e)
+            m_block.set(*f, defaults.get(*f, recordOf(*f, n), e), recordOf(*f, n), e);
+    m_storesPending = true;
+}
+
 void WorkingCopy::commitTo(SettingsBlock& target)
 {
     if (m_form->generalPart.empty()) {

@@ -7,6 +7,7 @@
 #include "model/settingsblock.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
 
     void resetRecord(int n);
     void resetAll();
+    /// Fields of record `n` to their defaults, the rest of the record as it is.
+    void resetFields(int n, std::span<const Field* const> fields);
 
     bool storesPending() const { return m_storesPending; }
     /// Copies the editor's groups into `target` and clears stores pending.

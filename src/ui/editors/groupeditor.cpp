@@ -100,6 +100,8 @@ GroupEditor::GroupEditor(const EditorForm& form,
 
     if (form.group == core::GroupId::IQ)
         wireIQ();
+    if (form.group == core::GroupId::AI)
+        wireAIResets(reset);
     display();
 }
 
@@ -130,6 +132,70 @@ void GroupEditor::wireIQ()
         m_prompter.ask(this, q);
         maxIQ->setValue(highest);
     });
+}
+
+// The computer players' Reset button also offers partial resets: the standard values, the base
+// composition, or one structure kind's ratio and limit.
+void GroupEditor::wireAIResets(QPushButton* button)
+{
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("PMnuReset"));
+    const auto partial = [this](const QString& question, std::vector<const core::Field*> fields) {
+        Question q;
+        q.kind = Question::Kind::Confirmation;
+        q.text = question;
+        q.buttons = Buttons::YesNo;
+        q.defaultAnswer = Answer::No;
+        if (m_prompter.ask(this, q) != Answer::Yes)
+            return;
+        if (DataHasChanged() && !m_copy.store(1, m_view->values()))
+            return;
+        m_copy.resetFields(1, fields);
+        display();
+    };
+    const auto page = [this](std::uint8_t p) {
+        std::vector<const core::Field*> fields;
+        for (const FormControl& c : form().controls)
+            if (c.page == p)
+                fields.push_back(c.field);
+        return fields;
+    };
+    QAction* all = menu->addAction(text(form().texts.resetAll), this, &GroupEditor::reset);
+    all->setObjectName(QStringLiteral("MnuResetAll"));
+    menu->setDefaultAction(all);
+    menu->addAction(QStringLiteral("Reset &Standard Settings Only"),
+                    this,
+                    [partial, page] {
+                        partial(QStringLiteral(
+                                    "This Will Reset All Standard AI settings In Memory, Are You Sure? (recoverable)"),
+                                page(0));
+                    })
+        ->setObjectName(QStringLiteral("MnuResetStandard"));
+    QMenu* advanced = menu->addMenu(QStringLiteral("Advanced Settings"));
+    advanced
+        ->addAction(QStringLiteral("Reset &All Advanced"),
+                    this,
+                    [partial, page] {
+                        partial(QStringLiteral(
+                                    "This Will Reset All Advanced AI settings In Memory, Are You Sure? (recoverable)"),
+                                page(1));
+                    })
+        ->setObjectName(QStringLiteral("MnuResetAdvanced"));
+    // Each slider is followed by its structure kind's limit.
+    const auto& controls = form().controls;
+    for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
+        if (controls[i].kind != ControlKind::Slider)
+            continue;
+        QString label = text(controls[i].label);
+        if (label == QStringLiteral("Anti Aircraft Batteries"))
+            label = QStringLiteral("AA Batteries");
+        QAction* a = advanced->addAction(QStringLiteral("Reset Only &") + label, this, [partial, i, &controls] {
+            partial(QStringLiteral("Are You Sure?"), {controls[i].field, controls[i + 1].field});
+        });
+        a->setObjectName(QStringLiteral("MnuResetOnly_") + text(controls[i].objectName));
+    }
+    disconnect(button, &QPushButton::clicked, this, &GroupEditor::reset);
+    button->setMenu(menu);
 }
 
 QString GroupEditor::closeAllName() const

@@ -54,6 +54,7 @@ private:
     void display();
     void refresh();
     void wireIQ();
+    void wireAIResets(QPushButton* button);
 
     SettingsDocument& m_document;
     Prompter& m_prompter;
