@@ -343,6 +343,10 @@ private slots:
         QCOMPARE(data->maxLength(), 5);
         QTest::keyClicks(data, QStringLiteral(".5"));
         QCOMPARE(data->text(), QStringLiteral("20005"));
+        // No picture bundle in the program folder: the picture area stays empty.
+        auto* picture = e->view()->findChild<QLabel*>(QStringLiteral("Img_PwrUp"));
+        QVERIFY(picture);
+        QVERIFY(!picture->movie() && picture->pixmap().isNull());
     }
 
     // The multiplayer editor shows the stored values, Money 0 included, and keeps them.

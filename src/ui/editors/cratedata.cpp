@@ -1,10 +1,13 @@
 #include "editors/cratedata.h"
 
+#include "editors/currentselection.h"
 #include "editors/formview.h"
 #include "platform/textconv.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMovie>
 #include <QValidator>
 
 namespace qrvn::ui {
@@ -29,6 +32,32 @@ private:
 };
 
 }  // namespace
+
+void attachCratePicture(FormView& view, const PictureSource* pictures)
+{
+    auto* list = qobject_cast<QComboBox*>(view.controlNamed(QStringLiteral("CB_CrateImages")));
+    if (!list)
+        return;
+    auto* picture = new QLabel(&view);
+    picture->setObjectName(QStringLiteral("Img_PwrUp"));
+    auto* movie = new QMovie(picture);
+    for (std::size_t i = 0; i < view.form().controls.size(); ++i)
+        if (view.control(i) == list)
+            view.addBeside(i, picture);
+    const auto update = [list, picture, movie, pictures] {
+        movie->stop();
+        picture->clear();
+        const auto file = pictures ? pictures->picture(PictureSource::Kind::CrateAnimation, list->currentData().toInt())
+                                   : std::nullopt;
+        if (!file)
+            return;
+        movie->setFileName(*file);
+        picture->setMovie(movie);
+        movie->start();
+    };
+    QObject::connect(list, &QComboBox::currentIndexChanged, picture, update);
+    update();
+}
 
 void showCrateData(FormView& view, std::string_view dataLabel)
 {

@@ -1,6 +1,8 @@
 #include "editors/editorwindows.h"
 
+#include "editors/cratedata.h"
 #include "editors/currentselection.h"
+#include "editors/formview.h"
 #include "editors/groupeditor.h"
 #include "editors/recordeditor.h"
 #include "shell/mainwindow.h"
@@ -182,6 +184,11 @@ EditorWindow* EditorWindows::open(const QString& className, int record)
                                    &m_main);
         slot.window = e;
         watchViewItem(slot);
+        if (slot.form.group == core::GroupId::Powerups) {
+            if (!m_pictures)
+                m_pictures = std::make_unique<BundlePictureSource>(m_services.programFolder);
+            attachCratePicture(*e->view(), m_pictures->isLoaded() ? m_pictures.get() : nullptr);
+        }
         connect(e, &RecordEditor::openEditor, this, [this](const QString& other, int n) { open(other, n); });
         connect(e, &RecordEditor::recordShown, this, [this](core::GroupId g, int n) {
             using K = PictureSource::Kind;
