@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -48,6 +49,16 @@ GroupEditor::GroupEditor(const EditorForm& form,
     setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(this);
     m_view = new FormView(form, this);
+    if (form.group == core::GroupId::AI) {
+        // The banner names the tab shown.
+        auto* banner = new QLabel(QStringLiteral("Artifical Intelligence"), this);
+        banner->setObjectName(QStringLiteral("Banner"));
+        connect(m_view, &QTabWidget::currentChanged, banner, [banner](int tab) {
+            banner->setText(tab == 0 ? QStringLiteral("Artifical Intelligence")
+                                     : QStringLiteral("Base Composition Editor"));
+        });
+        column->addWidget(banner);
+    }
     column->addWidget(m_view, 1);
     connect(m_view, &FormView::edited, this, &GroupEditor::refresh);
 

@@ -244,7 +244,7 @@ void RecordEditor::refreshCaption()
 {
     refreshWarnings();
     const QString name = recordName(m_record);
-    m_banner->setText(name);
+    m_banner->setText(form().group == core::GroupId::Lands ? QStringLiteral("| ") + name + QStringLiteral(" |") : name);
     setWindowTitle(text(form().texts.captionPrefix) + name + QStringLiteral("][*]"));
     setWindowModified(hasUncommitted());
 }
