@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -348,6 +349,23 @@ private slots:
         QCOMPARE(kind.shown, shown);
         QCOMPARE(QString::fromStdString(kind.label), label);
         QCOMPARE(crateDataAccepts(kind, typed.toStdString()), accepted);
+    }
+
+    // A data box that holds no number stops the store; nothing is written.
+    void crateDataWithoutANumberIsRefused()
+    {
+        const EditorForm& form = *findForm("TCrateSettings");
+        const SettingsBlock original = defaultBlock();
+        WorkingCopy copy(form, original);
+        RecordValues v = copy.show(8);
+        v.values[indexOf(form, "Txt_Data")] = std::numeric_limits<double>::quiet_NaN();
+        QVERIFY(copy.differs(8, v));
+        const StoreResult r = copy.store(8, v);
+        QCOMPARE(r.error, StoreError::BadNumber);
+        QVERIFY(copy.block() == original);
+        v.values[indexOf(form, "Txt_Data")] = 500.0;
+        QVERIFY(copy.store(8, v));
+        QCOMPARE(copy.block().getFloat(fields::powerups::Data, 8), 500.0f);
     }
 
     void storeRefusals_data()

@@ -284,6 +284,8 @@ StoreResult WorkingCopy::store(int n, const RecordValues& v)
     const auto& controls = m_form->controls;
     for (std::size_t i = 0; i < controls.size() && i < v.values.size(); ++i) {
         const FormControl& c = controls[i];
+        if (const auto* d = std::get_if<double>(&v.values[i]); c.kind == ControlKind::CrateData && d && *d != *d)
+            return {StoreError::BadNumber, "The data is not a valid number"};
         const auto* text = std::get_if<std::string>(&v.values[i]);
         if ((c.kind == ControlKind::Text || c.kind == ControlKind::CustomId) && text) {
             std::string problem =

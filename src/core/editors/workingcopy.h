@@ -37,6 +37,7 @@ enum class StoreError
     None,
     CustomIdMissing,  ///< the box is ticked and the identifier blank
     BadName,          ///< a name holds ";" or a control character
+    BadNumber,        ///< a crate power-up's data box holds no number
 };
 
 struct StoreResult
@@ -66,7 +67,8 @@ public:
     SettingsBlock build(int n, const RecordValues& v) const;
     /// Whether the controls differ from working record `n`.
     bool differs(int n, const RecordValues& v) const;
-    /// Temporary save: writes the controls into working record `n`.
+    /// Temporary save: writes the controls into working record `n`. A crate data box that holds no
+    /// number (NaN) is refused.
     StoreResult store(int n, const RecordValues& v);
 
     void resetRecord(int n);

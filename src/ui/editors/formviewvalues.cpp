@@ -12,6 +12,7 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <limits>
 
 // Moving one record's values into the controls and back out.
 namespace qrvn::ui {
@@ -157,9 +158,12 @@ RecordValues FormView::values() const
         case ControlKind::Slider:
             v.values.emplace_back(static_cast<QSlider*>(w)->value() / 100.0);
             break;
-        case ControlKind::CrateData:
-            v.values.emplace_back(static_cast<QLineEdit*>(w)->text().toDouble());
-            break;
+        case ControlKind::CrateData: {
+            // No number (an empty box): the store refuses it rather than storing 0.
+            bool ok = false;
+            const double d = static_cast<QLineEdit*>(w)->text().toDouble(&ok);
+            v.values.emplace_back(ok ? d : std::numeric_limits<double>::quiet_NaN());
+        } break;
         case ControlKind::CustomId: {
             const std::string id = toCodePage(m_customEdit->text());
             v.values.emplace_back(id);
