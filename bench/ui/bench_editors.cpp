@@ -1,4 +1,4 @@
-// Opening each record editor offscreen (built, filled and shown), and committing one record.
+// Opening each editor offscreen (built, filled and shown), and committing one record.
 
 #include "editors/editorwindows.h"
 #include "editors/formview.h"
@@ -49,7 +49,7 @@ void openEditor(benchmark::State& state, const char* className)
     Fixture& f = fixture();
     const QString name = QString::fromLatin1(className);
     for (auto _ : state) {
-        RecordEditor* e = f.editors->open(name);
+        EditorWindow* e = f.editors->open(name);
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(e);
         state.PauseTiming();
@@ -62,7 +62,7 @@ void openEditor(benchmark::State& state, const char* className)
 void commitRecord(benchmark::State& state)
 {
     Fixture& f = fixture();
-    RecordEditor* e = f.editors->open(QStringLiteral("Tvehiclesettings"));
+    EditorWindow* e = f.editors->open(QStringLiteral("Tvehiclesettings"));
     auto* cost = e->view()->findChild<QSpinBox*>(QStringLiteral("SE_Price"));
     int value = 100;
     for (auto _ : state) {
@@ -81,6 +81,12 @@ BENCHMARK_CAPTURE(openEditor, structures, "TStructureSettings")->Unit(benchmark:
 BENCHMARK_CAPTURE(openEditor, weapons, "TWeapStatsFrm")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openEditor, projectiles, "TProjStatsForm")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openEditor, warheads, "TWHeadsFrm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openEditor, ai, "TAIForm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openEditor, crates, "TCrateSettings")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openEditor, combat, "TCombatNDamageFrm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openEditor, difficulty, "TDifficultyForm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openEditor, countries, "TCountrySets")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openEditor, audiovisual, "TAVSettingsFrm")->Unit(benchmark::kMillisecond);
 BENCHMARK(commitRecord)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

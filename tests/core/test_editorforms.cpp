@@ -6,8 +6,10 @@
 
 #include <QTest>
 
+#include <limits>
 #include <set>
 #include <string>
+#include <tuple>
 
 using namespace qrvn::core;
 using namespace qrvn::core::editors;
@@ -37,6 +39,30 @@ bool inGroup(const Group& g, std::size_t offset, BlockPart part)
     return g.part == part && offset >= g.base && offset < g.base + std::size_t(g.recordSize) * g.records;
 }
 
+bool edits(const EditorForm& form, const Field& f)
+{
+    for (const Field* e : editedFields(form))
+        if (*e == f)
+            return true;
+    return false;
+}
+
+// Whether main-block byte `offset` belongs to a field the editor edits.
+bool inEditedField(const EditorForm& form, std::size_t offset)
+{
+    for (const Field* f : editedFields(form)) {
+        const Group& g = group(f->group);
+        if (g.part != BlockPart::Main)
+            continue;
+        for (int n = 1; n <= g.records; ++n) {
+            const std::size_t at = g.offsetOf(*f, n);
+            if (offset >= at && offset < at + f->width() * f->count)
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 class TestEditorForms : public QObject
@@ -58,7 +84,7 @@ private slots:
                 continue;
 
             std::set<std::pair<std::string_view, int>> names;
-            std::set<std::pair<std::uint16_t, int>> shown;
+            std::set<std::tuple<GroupId, std::uint16_t, int>> shown;
             for (const FormControl& c : form.controls) {
                 const std::string where = std::string(form.className) + "." + std::string(c.objectName);
                 QVERIFY2(names.insert({c.objectName, c.element}).second, where.c_str());
@@ -68,9 +94,9 @@ private slots:
                     continue;
                 }
                 QVERIFY2(c.field != nullptr, where.c_str());
-                QVERIFY2(c.field->group == form.group, where.c_str());
+                QVERIFY2(edits(form, *c.field), where.c_str());
                 QVERIFY2(c.element < c.field->count, where.c_str());
-                shown.insert({c.field->offset, c.element});
+                shown.insert({c.field->group, c.field->offset, c.element});
                 if (c.kind == ControlKind::Spin || c.kind == ControlKind::Decimal) {
                     QVERIFY2(c.minimum <= c.maximum, where.c_str());
                     QVERIFY2(c.minimum >= typeMinimum(*c.field) && c.maximum <= typeMaximum(*c.field), where.c_str());
@@ -83,14 +109,14 @@ private slots:
                     QVERIFY2(!listItems(c.list).empty(), where.c_str());
                 }
             }
-            // Every element of every field is either shown or listed as kept.
-            for (const Field& f : group(form.group).fields) {
+            // Every element of every field the editor edits is either shown or listed as kept.
+            for (const Field* f : editedFields(form)) {
                 bool kept = false;
                 for (const Field* k : form.kept)
-                    kept = kept || *k == f;
-                for (int e = 0; e < f.count; ++e)
-                    QVERIFY2(kept || shown.count({f.offset, e}),
-                             (std::string(form.className) + " misses " + std::string(f.name)).c_str());
+                    kept = kept || *k == *f;
+                for (int e = 0; e < f->count; ++e)
+                    QVERIFY2(kept || shown.count({f->group, f->offset, e}),
+                             (std::string(form.className) + " misses " + std::string(f->name)).c_str());
             }
         }
         QCOMPARE(int(editorForms().size()), 22);
@@ -200,12 +226,14 @@ private slots:
             SettingsBlock target = patternedBlock(9);
             const SettingsBlock before = target;
             copy.commitTo(target);
-            const Group& g = group(form.group);
             bool changedInside = false;
             for (std::size_t i = 0; i < before.mainBytes().size(); ++i) {
                 if (before.mainBytes()[i] == target.mainBytes()[i])
                     continue;
-                QVERIFY2(inGroup(g, i, BlockPart::Main), form.className.data());
+                // An editor of a part of the general settings writes its fields' bytes only.
+                const bool allowed =
+                    form.generalPart.empty() ? inGroup(group(form.group), i, BlockPart::Main) : inEditedField(form, i);
+                QVERIFY2(allowed, (std::string(form.className) + " " + std::to_string(i)).c_str());
                 changedInside = true;
             }
             for (std::size_t i = 0; i < before.customBytes().size(); ++i)
@@ -286,6 +314,58 @@ private slots:
             QCOMPARE(copy.block().getInt(fields::structures::Invisible, 12), 1);
             QCOMPARE(copy.block().getInt(fields::structures::Cost, 12), 1234);
         }
+    }
+
+    void crateDataKinds_data()
+    {
+        QTest::addColumn<QString>("dataLabel");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("null hides") << "Null"
+                                    << "" << false << "" << true;
+        QTest::newRow("whole number") << "!Amount"
+                                      << "2000" << true << "Amount" << true;
+        QTest::newRow("whole refuses a point") << "!Amount"
+                                               << "2.5" << true << "Amount" << false;
+        QTest::newRow("decimal takes one point") << "#Multiplier"
+                                                 << "2.5" << true << "Multiplier" << true;
+        QTest::newRow("decimal refuses a second") << "#Multiplier"
+                                                  << "2.5." << true << "Multiplier" << false;
+        QTest::newRow("five characters at most") << "!Amount"
+                                                 << "123456" << true << "Amount" << false;
+        QTest::newRow("no letters") << "#Multiplier"
+                                    << "1e3" << true << "Multiplier" << false;
+    }
+    void crateDataKinds()
+    {
+        QFETCH(QString, dataLabel);
+        QFETCH(QString, typed);
+        QFETCH(bool, shown);
+        QFETCH(QString, label);
+        QFETCH(bool, accepted);
+        const CrateDataKind kind = crateDataKind(dataLabel.toStdString());
+        QCOMPARE(kind.shown, shown);
+        QCOMPARE(QString::fromStdString(kind.label), label);
+        QCOMPARE(crateDataAccepts(kind, typed.toStdString()), accepted);
+    }
+
+    // A data box that holds no number stops the store; nothing is written.
+    void crateDataWithoutANumberIsRefused()
+    {
+        const EditorForm& form = *findForm("TCrateSettings");
+        const SettingsBlock original = defaultBlock();
+        WorkingCopy copy(form, original);
+        RecordValues v = copy.show(8);
+        v.values[indexOf(form, "Txt_Data")] = std::numeric_limits<double>::quiet_NaN();
+        QVERIFY(copy.differs(8, v));
+        const StoreResult r = copy.store(8, v);
+        QCOMPARE(r.error, StoreError::BadNumber);
+        QVERIFY(copy.block() == original);
+        v.values[indexOf(form, "Txt_Data")] = 500.0;
+        QVERIFY(copy.store(8, v));
+        QCOMPARE(copy.block().getFloat(fields::powerups::Data, 8), 500.0f);
     }
 
     void storeRefusals_data()

@@ -3,6 +3,7 @@
 // sequence, and values the controls cannot show.
 
 #include "editors/currentselection.h"
+#include "editors/editorwindow.h"
 #include "editors/editorwindows.h"
 #include "editors/formview.h"
 #include "editors/recordeditor.h"
@@ -23,12 +24,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
+#include <set>
 
 using namespace qrvn;
 using namespace qrvn::ui;
@@ -60,21 +63,33 @@ private:
     std::unique_ptr<TMain> m_main;
     EditorWindows* m_editors = nullptr;
 
-    RecordEditor* open(const QString& className)
+    // Opens an editor as the user does: by its window number, or by its menu item.
+    EditorWindow* openAny(const QString& className)
     {
         const auto* form = core::editors::findForm(className.toStdString());
-        m_main->HandleSetsWindRequest(nullptr, *form->windowNumber);
+        if (form->windowNumber)
+            m_main->HandleSetsWindRequest(nullptr, *form->windowNumber);
+        else
+            action(*m_main, QStringLiteral("MnuAftermathSettings"))->trigger();
         return m_editors->editor(className);
     }
-    // The first spin box a user can change, in the form's order.
-    static QSpinBox* firstSpin(RecordEditor* e)
+    RecordEditor* open(const QString& className) { return qobject_cast<RecordEditor*>(openAny(className)); }
+    // The first number box a user can change, in the form's order.
+    static QAbstractSpinBox* firstSpin(EditorWindow* e)
     {
         for (std::size_t i = 0; i < e->form().controls.size(); ++i)
-            if (auto* s = qobject_cast<QSpinBox*>(e->view()->control(i)); s && !s->isHidden() && s->isEnabled())
+            if (auto* s = qobject_cast<QAbstractSpinBox*>(e->view()->control(i)); s && !s->isHidden() && s->isEnabled())
                 return s;
         return nullptr;
     }
-    static void nudge(QSpinBox* s) { s->setValue(s->value() == s->maximum() ? s->value() - 1 : s->value() + 1); }
+    static void nudge(QAbstractSpinBox* s)
+    {
+        if (auto* i = qobject_cast<QSpinBox*>(s))
+            i->setValue(i->value() == i->maximum() ? i->value() - 1 : i->value() + 1);
+        else if (auto* d = qobject_cast<QDoubleSpinBox*>(s))
+            d->setValue(d->value() + d->singleStep() > d->maximum() ? d->value() - d->singleStep()
+                                                                    : d->value() + d->singleStep());
+    }
     static QAction* action(TMain& w, const QString& name) { return w.menuBar()->findChild<QAction*>(name); }
 
 private slots:
@@ -109,28 +124,37 @@ private slots:
         QFETCH(QString, viewItem);
         QVERIFY(action(*m_main, QStringLiteral("MnuSetInfantry"))->isEnabled());
         const core::SettingsBlock before = m_main->document().block();
-        RecordEditor* e = open(className);
+        EditorWindow* e = openAny(className);
         QVERIFY(e);
         QCOMPARE(e->objectName(), className);
         QVERIFY(e->isVisible());
         QVERIFY(action(*m_main, viewItem)->isVisible());
         QVERIFY(!e->DataHasChanged());
 
-        // One edit of every kind of control the form has.
-        bool spin = false, check = false, list = false;
+        // Each kind of control the form has, edited alone, reads as a change; then all together.
+        std::set<QString> kinds;
         for (std::size_t i = 0; i < e->form().controls.size(); ++i) {
             QWidget* w = e->view()->control(i);
-            if (!w->isEnabled() || w->isHidden())
+            const QString kind = QString::fromLatin1(w->metaObject()->className());
+            if (!w->isEnabled() || w->isHidden() || w->objectName().startsWith(QStringLiteral("KB_Cust"))
+                || !kinds.insert(kind).second)
                 continue;
-            if (auto* s = qobject_cast<QSpinBox*>(w); s && !spin)
-                spin = true, s->setValue(s->value() == s->maximum() ? s->value() - 1 : s->value() + 1);
-            else if (auto* b = qobject_cast<QCheckBox*>(w);
-                     b && !check && w->objectName().startsWith(QStringLiteral("KB_Cust")) == false)
-                check = true, b->toggle();
-            else if (auto* c = qobject_cast<QComboBox*>(w); c && !list)
-                list = true, c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+            QVERIFY(!e->DataHasChanged());
+            if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+                nudge(s);
+            else if (auto* b = qobject_cast<QCheckBox*>(w))
+                b->toggle();
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+            else if (auto* l = qobject_cast<QSlider*>(w))
+                l->setValue(l->value() == 100 ? 99 : l->value() + 1);
+            else if (auto* t = qobject_cast<QLineEdit*>(w))
+                t->setText(t->text() + QStringLiteral("1"));
+            QVERIFY2(e->DataHasChanged(), qPrintable(w->objectName()));
+            e->view()->setValues(e->workingCopy().show(1));
         }
-        QVERIFY(spin && check && list);
+        QVERIFY(!kinds.empty());
+        nudge(firstSpin(e));
         QVERIFY(e->DataHasChanged());
 
         // Cancel, then No: nothing reaches the settings and the View item goes away.
@@ -142,14 +166,255 @@ private slots:
         QVERIFY(!action(*m_main, viewItem)->isVisible());
 
         // Again, and Yes this time: committed, the document modified.
-        e = open(className);
-        QSpinBox* s = firstSpin(e);
+        e = openAny(className);
+        QAbstractSpinBox* s = firstSpin(e);
         QVERIFY(s);
         nudge(s);
         m_prompter.expect(Answer::Yes);
         QVERIFY(e->close());
         QVERIFY(!(m_main->document().block() == before));
         QVERIFY(m_main->document().isModified());
+    }
+
+    // Two editors of the general settings open at once: each commit writes its own fields only,
+    // and an untouched commit keeps what its controls round or clamp.
+    void generalEditorsCommitTheirOwnFields()
+    {
+        auto& block = m_main->document().block();
+        block.setFloat(general::ReloadRate, 0.123f);  // shown with two places
+        block.setInt(general::RepairStep, 0);         // below the control's minimum
+        block.setFloat(general::ChronoDuration, 1.005f);
+        const core::SettingsBlock before = block;
+        EditorWindow* repair = openAny(QStringLiteral("TRepairNRefitFrm"));
+        EditorWindow* special = openAny(QStringLiteral("TSpecialWeapsFrm"));
+        QVERIFY(!repair->DataHasChanged() && !special->DataHasChanged());
+        QVERIFY(repair->commit() && special->commit());
+        QVERIFY(m_main->document().block() == before);
+
+        special->view()->findChild<QSpinBox*>(QStringLiteral("SE_BadgBombCount"))->setValue(9);
+        repair->view()->findChild<QSpinBox*>(QStringLiteral("SE_RefundPrec"))->setValue(77);
+        QVERIFY(special->commit());
+        QVERIFY(repair->commit());
+        QCOMPARE(block.getInt(general::BadgerBombCount), 9);
+        QCOMPARE(block.getInt(general::RefundPercent), 77);
+        QCOMPARE(block.getFloat(general::ReloadRate), 0.123f);
+        QCOMPARE(block.getFloat(general::ChronoDuration), 1.005f);
+    }
+
+    // A reset is an edit of the working copy: closing asks, and No leaves the settings alone.
+    void groupResetIsRecoverable()
+    {
+        auto& block = m_main->document().block();
+        block.setInt(general::QuakeChance, 55);
+        const core::SettingsBlock before = block;
+        EditorWindow* e = openAny(QStringLiteral("TChronoSideFXForm"));
+        e->findChild<QPushButton*>(QStringLiteral("ResetButton"))->click();
+        QVERIFY(e->view()->findChild<QSpinBox*>(QStringLiteral("SE_QChance"))->value() != 55);
+        m_prompter.expect(Answer::No);
+        QVERIFY(e->close());
+        QCOMPARE(m_prompter.asked().back().text, QStringLiteral("Changes have been made, do you wish to save them ?"));
+        QVERIFY(m_main->document().block() == before);
+    }
+
+    // The base composition: whole percents, the total red below 101, and a ratio the slider
+    // rounds is kept unless that slider moves.
+    void aiSlidersAndTotal()
+    {
+        auto& block = m_main->document().block();
+        const float ratios[] = {0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f};
+        const core::Field* fields[] = {&ai::RefineryRatio,
+                                       &ai::BarracksRatio,
+                                       &ai::WarRatio,
+                                       &ai::AARatio,
+                                       &ai::TeslaRatio,
+                                       &ai::HelipadRatio,
+                                       &ai::AirstripRatio,
+                                       &ai::DefenseRatio};
+        for (int i = 0; i < 8; ++i)
+            block.setFloat(*fields[i], ratios[i]);
+        const core::SettingsBlock before = block;
+        EditorWindow* e = openAny(QStringLiteral("TAIForm"));
+        auto* refineries = e->view()->findChild<QSlider*>(QStringLiteral("tb_Refineries"));
+        auto* total = e->view()->findChild<QLabel*>(QStringLiteral("L_Total"));
+        QCOMPARE(refineries->value(), 13);
+        QCOMPARE(e->view()->findChild<QLabel*>(QStringLiteral("tb_Refineries_Value"))->text(), QStringLiteral("13 %"));
+        QCOMPARE(total->text(), QStringLiteral("104 %"));
+        QVERIFY(!total->styleSheet().contains(QStringLiteral("red")));
+        QVERIFY(!e->DataHasChanged());
+        QVERIFY(e->commit());
+        QVERIFY(m_main->document().block() == before);
+
+        e->view()->findChild<QSlider*>(QStringLiteral("tb_Defense"))->setValue(9);
+        QCOMPARE(total->text(), QStringLiteral("100 %"));
+        QVERIFY(total->styleSheet().contains(QStringLiteral("red")));
+        e->view()->findChild<QSlider*>(QStringLiteral("tb_Defense"))->setValue(10);
+        QCOMPARE(total->text(), QStringLiteral("101 %"));
+        QVERIFY(!total->styleSheet().contains(QStringLiteral("red")));
+        QVERIFY(e->commit());
+        QCOMPARE(block.getFloat(ai::DefenseRatio), 0.1f);
+        QCOMPARE(block.getFloat(ai::RefineryRatio), 0.125f);
+    }
+
+    // Moving between levels stores into the window's copy only; the commit writes all three.
+    void difficultyLevels()
+    {
+        auto& block = m_main->document().block();
+        const core::SettingsBlock before = block;
+        RecordEditor* e = open(QStringLiteral("TDifficultyForm"));
+        QCOMPARE(e->currentRecord(), 1);
+        QVERIFY(!e->findChild<QPushButton*>(QStringLiteral("BackBtn"))->isEnabled());
+        e->view()->findChild<QDoubleSpinBox*>(QStringLiteral("FSE_cost"))->setValue(2.5);
+        m_prompter.expect(Answer::Yes);
+        e->findChild<QPushButton*>(QStringLiteral("NextBtn"))->click();
+        QCOMPARE(e->currentRecord(), 2);
+        QVERIFY(block == before);  // Yes stored the level in the window, not in the settings
+        e->view()->findChild<QDoubleSpinBox*>(QStringLiteral("FSE_cost"))->setValue(3.5);
+        m_prompter.expect(Answer::Yes);
+        e->findChild<QPushButton*>(QStringLiteral("NextBtn"))->click();
+        QCOMPARE(e->currentRecord(), 3);
+        QVERIFY(!e->findChild<QPushButton*>(QStringLiteral("NextBtn"))->isEnabled());
+        m_prompter.expect(Answer::Yes);
+        QVERIFY(e->close());
+        QCOMPARE(block.getFloat(difficulty::Cost, 1), 2.5f);
+        QCOMPARE(block.getFloat(difficulty::Cost, 2), 3.5f);
+
+        // Reset All then OK: every level back to its defaults, not only the shown one.
+        e = open(QStringLiteral("TDifficultyForm"));
+        m_prompter.expect(Answer::Yes);
+        e->resetAll();
+        e->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        core::SettingsBlock defaults = before;
+        for (int level = 1; level <= 3; ++level)
+            core::defaults::resetDifficulty(defaults, level);
+        for (int level = 1; level <= 3; ++level)
+            QCOMPARE(block.getFloat(difficulty::Cost, level), defaults.getFloat(difficulty::Cost, level));
+    }
+
+    // The countries' Reset All resets the window's copy only: Cancel then No keeps the settings.
+    void countryResetAllIsRecoverable()
+    {
+        auto& block = m_main->document().block();
+        block.setFloat(countries::Armor, 1.7f, 1);
+        const core::SettingsBlock before = block;
+        RecordEditor* e = open(QStringLiteral("TCountrySets"));
+        QCOMPARE(e->view()->findChild<QDoubleSpinBox*>(QStringLiteral("Arm"))->value(), 1.7);
+        m_prompter.expect(Answer::Yes);
+        e->resetAll();
+        QVERIFY(e->view()->findChild<QDoubleSpinBox*>(QStringLiteral("Arm"))->value() != 1.7);
+        QVERIFY(block == before);
+        m_prompter.expect(Answer::No);
+        e->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        QTRY_VERIFY(!m_editors->editor(QStringLiteral("TCountrySets")));
+        QVERIFY(block == before);
+    }
+
+    // Crate Reset All shows the reset power-up, so the commit stores the defaults for it too.
+    void crateResetAllShowsTheResetRecord()
+    {
+        auto& block = m_main->document().block();
+        block.setInt(powerups::Shares, 77, 1);
+        RecordEditor* e = open(QStringLiteral("TCrateSettings"));
+        auto* shares = e->view()->findChild<QSpinBox*>(QStringLiteral("SE_SharesNum"));
+        QCOMPARE(shares->value(), 77);
+        m_prompter.expect(Answer::Yes);
+        e->resetAll();
+        QVERIFY(shares->value() != 77);
+        QVERIFY(e->commit());
+        core::SettingsBlock defaults = block;
+        core::defaults::resetPowerup(defaults, 1);
+        QCOMPARE(block.getInt(powerups::Shares, 1), defaults.getInt(powerups::Shares, 1));
+    }
+
+    // The data box follows the power-up's DataLabel: hidden for "Null", whole numbers for "!".
+    void crateDataBox()
+    {
+        auto& block = m_main->document().block();
+        block.setString(powerups::DataLabel, "Null", 2);
+        block.setString(powerups::DataLabel, "!Amount", 8);
+        block.setFloat(powerups::Data, 2000, 8);
+        RecordEditor* e = open(QStringLiteral("TCrateSettings"));
+        auto* data = e->view()->findChild<QLineEdit*>(QStringLiteral("Txt_Data"));
+        QVERIFY(e->EZIndexClick(2));
+        QVERIFY(data->isHidden());
+        QVERIFY(e->EZIndexClick(8));
+        QVERIFY(!data->isHidden());
+        QCOMPARE(data->text(), QStringLiteral("2000"));
+        QCOMPARE(e->view()->findChild<QLabel*>(QStringLiteral("L_Data"))->text(), QStringLiteral("Amount"));
+        QCOMPARE(data->maxLength(), 5);
+        QTest::keyClicks(data, QStringLiteral(".5"));
+        QCOMPARE(data->text(), QStringLiteral("20005"));
+        // No picture bundle in the program folder: the picture area stays empty.
+        auto* picture = e->view()->findChild<QLabel*>(QStringLiteral("Img_PwrUp"));
+        QVERIFY(picture);
+        QVERIFY(!picture->movie() && picture->pixmap().isNull());
+    }
+
+    // The multiplayer editor shows the stored values, Money 0 included, and keeps them.
+    void multiplayerShowsStoredValues()
+    {
+        auto& block = m_main->document().block();
+        block.setInt(multiplayer::Money, 0);
+        block.setInt(multiplayer::Crates, 0);
+        block.setInt(multiplayer::Bases, 0);
+        const core::SettingsBlock before = block;
+        EditorWindow* e = openAny(QStringLiteral("Tmultiplayer"));
+        QCOMPARE(e->view()->findChild<QSpinBox*>(QStringLiteral("SE_Min"))->value(), 0);
+        QVERIFY(!e->view()->findChild<QCheckBox*>(QStringLiteral("cratesbutton"))->isChecked());
+        QVERIFY(e->commit());
+        QVERIFY(block == before);
+        e->view()->findChild<QCheckBox*>(QStringLiteral("Shadowbutton"))->toggle();
+        QVERIFY(e->DataHasChanged());
+    }
+
+    // No IQ value above the number of levels, and the number not below a value in use.
+    void iqLevelsStayConsistent()
+    {
+        auto& block = m_main->document().block();
+        block.setInt(iq::MaxIQLevels, 5);
+        EditorWindow* e = openAny(QStringLiteral("TIQ_Frm"));
+        auto* production = e->view()->findChild<QSpinBox*>(QStringLiteral("SE_Production"));
+        production->setValue(7);
+        QCOMPARE(production->value(), 5);
+        auto* maxIQ = e->view()->findChild<QSpinBox*>(QStringLiteral("SE_MaxIQ"));
+        m_prompter.expect(Answer::Ok);
+        maxIQ->setValue(3);
+        QCOMPARE(m_prompter.asked().back().text,
+                 QStringLiteral("Cannot set the new value, a setting is currently at a higher IQ Setting."));
+        QCOMPARE(maxIQ->value(), 5);
+    }
+
+    // The general editors mark what the compile would warn about, from the compile's own checks.
+    void groupEditorsCarryTheCompileWarnings()
+    {
+        m_main->document().block().setFloat(general::GapRadius, 2.5f);
+        EditorWindow* e = openAny(QStringLiteral("TSpecialWeapsFrm"));
+        auto* mark = e->view()->findChild<QLabel*>(QStringLiteral("FSE_GapRadius_Mark"));
+        QVERIFY(!mark->text().isEmpty());
+        e->view()->findChild<QSpinBox*>(QStringLiteral("FSE_GapRadius"))->setValue(4);
+        QVERIFY(mark->text().isEmpty());
+    }
+
+    // A partial reset of the computer players keeps the displayed edits of the rest.
+    void aiPartialResets()
+    {
+        auto& block = m_main->document().block();
+        block.setFloat(ai::RefineryRatio, 0.5f);
+        block.setFloat(ai::BarracksRatio, 0.3f);
+        const core::SettingsBlock before = block;
+        EditorWindow* e = openAny(QStringLiteral("TAIForm"));
+        e->view()->findChild<QSpinBox*>(QStringLiteral("se_BaseAddSize"))->setValue(42);
+        m_prompter.expect(Answer::Yes);
+        e->findChild<QAction*>(QStringLiteral("MnuResetOnly_tb_Refineries"))->trigger();
+        QCOMPARE(m_prompter.asked().back().text, QStringLiteral("Are You Sure?"));
+        QVERIFY(block == before);
+        QCOMPARE(e->view()->findChild<QSlider*>(QStringLiteral("tb_Barracks"))->value(), 30);
+        QCOMPARE(e->view()->findChild<QSpinBox*>(QStringLiteral("se_BaseAddSize"))->value(), 42);
+        QVERIFY(e->commit());
+        core::SettingsBlock defaults = before;
+        core::defaults::resetAI(defaults);
+        QCOMPARE(block.getFloat(ai::RefineryRatio), defaults.getFloat(ai::RefineryRatio));
+        QCOMPARE(block.getFloat(ai::BarracksRatio), 0.3f);
+        QCOMPARE(block.getInt(ai::BaseSizeAdd), 42);
     }
 
     void navigationAndTemporarySaves()
@@ -351,7 +616,7 @@ private slots:
         QVERIFY(button && button->isEnabled());
         const int warhead = w->view()->findChild<QComboBox*>(QStringLiteral("CB_Warhead"))->currentData().toInt();
         button->click();
-        RecordEditor* h = m_editors->editor(QStringLiteral("TWHeadsFrm"));
+        RecordEditor* h = m_editors->recordEditor(QStringLiteral("TWHeadsFrm"));
         QVERIFY(h);
         QCOMPARE(h->currentRecord(), warhead);
     }

@@ -10,17 +10,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qrvn::core::editors {
 
 enum class ControlKind : std::uint8_t
 {
-    Text,      ///< line edit: the record's name
-    Spin,      ///< whole number
-    Decimal,   ///< number with decimals
-    Check,     ///< yes/no
-    List,      ///< drop-down list of a catalogue list (see ListSource)
-    CustomId,  ///< "use custom identifier" box with its text, stored in the custom names block
+    Text,       ///< line edit: the record's name
+    Spin,       ///< whole number
+    Decimal,    ///< number with decimals
+    Check,      ///< yes/no
+    List,       ///< drop-down list of a catalogue list (see ListSource)
+    CustomId,   ///< "use custom identifier" box with its text, stored in the custom names block
+    Slider,     ///< a fraction 0 to 1 shown as a whole percent 0 to 100
+    CrateData,  ///< a power-up's data: five characters, whole or decimal by the record's DataLabel
 };
 
 /// The catalogue list a List control offers, and how an item maps to the stored number.
@@ -40,6 +43,9 @@ enum class ListSource : std::uint8_t
     ProjectileImages,  ///< "None", "DOGBULLT", ... "FB1"
     Explosions,        ///< "None", "Piff", ... "Nuke"
     InfantryDeaths,    ///< "Instant Death", ... "Electro"
+    CrateImages,       ///< "NONE", "TQUAKE", ... "ARMOR", numbers 0 to 13
+    UnitCrateTypes,    ///< "Random" and the first 13 vehicles, numbers 0 to 13
+    Powerups,          ///< the 17 crate power-ups in catalogue order, stored as position + 1
 };
 
 /// How the game reads the key a control writes; ends the control's tool tip.
@@ -118,6 +124,9 @@ struct EditorForm
     /// Fields of the group that no control shows; a store keeps their working values.
     std::span<const Field* const> kept;
     RecordTexts texts;
+    /// The part of the general settings the editor edits (generalParts()), empty for none. An
+    /// editor of the general group edits that part only; another group's editor edits it besides.
+    std::string_view generalPart;
 };
 
 /// Every editor form, in window-number order.
@@ -126,6 +135,12 @@ std::span<const EditorForm> editorForms();
 const EditorForm* findForm(std::string_view className);
 /// The form opened by window number `number`, or nullptr.
 const EditorForm* formForWindow(int number);
+
+/// The fields an editor edits: every field of its group (of the group's part, for the general
+/// group), and of its general part. A commit copies only these fields' bytes.
+std::vector<const Field*> editedFields(const EditorForm& form);
+/// The record of `f` that record `n` of the editor shows (singleton groups have one).
+int recordOf(const Field& f, int n);
 
 /// The largest and smallest value a field's type can hold.
 double typeMinimum(const Field& f);

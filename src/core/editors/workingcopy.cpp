@@ -123,6 +123,12 @@ std::vector<ListItem> listItems(ListSource source)
         return fromList(explosionList(), 0);
     case ListSource::InfantryDeaths:
         return fromList(infDeathList(), 0);
+    case ListSource::CrateImages:
+        return fromList(crateAnimList(), 0);
+    case ListSource::UnitCrateTypes:
+        return fromList(unitCrateList(), 0);
+    case ListSource::Powerups:
+        return fromList(powerupList(), 1);
     }
     return items;
 }
@@ -131,6 +137,27 @@ bool listHas(ListSource source, std::int64_t number)
 {
     const auto items = listItems(source);
     return std::any_of(items.begin(), items.end(), [&](const ListItem& i) { return i.number == number; });
+}
+
+CrateDataKind crateDataKind(std::string_view dataLabel)
+{
+    if (dataLabel.empty() || dataLabel == "Null")
+        return {};
+    return {true, dataLabel.front() == '!', std::string(dataLabel.substr(1))};
+}
+
+bool crateDataAccepts(const CrateDataKind& kind, std::string_view text)
+{
+    if (text.size() > 5)
+        return false;
+    int points = 0;
+    for (char c : text) {
+        if (c == '.' && !kind.whole && ++points == 1)
+            continue;
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
 }
 
 std::string nameProblem(std::string_view fieldLabel, std::string_view text)
@@ -161,9 +188,10 @@ void WorkingCopy::load(const SettingsBlock& source)
     m_storesPending = false;
 }
 
-bool WorkingCopy::sameAsStored(const FormControl& c, const FieldValue& value, int n) const
+bool WorkingCopy::sameAsStored(const FormControl& c, const FieldValue& value, int record) const
 {
     const Field& f = *c.field;
+    const int n = recordOf(f, record);
     switch (c.kind) {
     case ControlKind::Text:
         return std::holds_alternative<std::string>(value) && std::get<std::string>(value) == m_block.getString(f, n);
@@ -178,6 +206,8 @@ bool WorkingCopy::sameAsStored(const FormControl& c, const FieldValue& value, in
     }
     case ControlKind::Decimal:
     case ControlKind::Spin:
+    case ControlKind::Slider:
+    case ControlKind::CrateData:
         if (f.type == FieldType::Float32) {
             const double d = std::holds_alternative<double>(value) ? std::get<double>(value) : double(asInt(value));
             const float stored = m_block.getFloat(f, n);
@@ -203,7 +233,7 @@ RecordValues WorkingCopy::show(int n) const
                 v.customId = std::move(text);
             continue;
         }
-        FieldValue value = m_block.get(*c.field, n, c.element);
+        FieldValue value = m_block.get(*c.field, recordOf(*c.field, n), c.element);
         if (c.kind == ControlKind::List && asInt(value) == -1)
             value = std::int64_t{0};
         if (c.kind == ControlKind::Check)
@@ -228,7 +258,7 @@ SettingsBlock WorkingCopy::build(int n, const RecordValues& v) const
         }
         if (!writesSomething(c) || sameAsStored(c, v.values[i], n))
             continue;
-        out.set(*c.field, v.values[i], n, c.element);
+        out.set(*c.field, v.values[i], recordOf(*c.field, n), c.element);
     }
     // Ticking BaseNormal places the structure next to others again: adjacency 1.
     if (m_form->group == GroupId::Structures) {
@@ -254,6 +284,8 @@ StoreResult WorkingCopy::store(int n, const RecordValues& v)
     const auto& controls = m_form->controls;
     for (std::size_t i = 0; i < controls.size() && i < v.values.size(); ++i) {
         const FormControl& c = controls[i];
+        if (const auto* d = std::get_if<double>(&v.values[i]); c.kind == ControlKind::CrateData && d && *d != *d)
+            return {StoreError::BadNumber, "The data is not a valid number"};
         const auto* text = std::get_if<std::string>(&v.values[i]);
         if ((c.kind == ControlKind::Text || c.kind == ControlKind::CustomId) && text) {
             std::string problem =
@@ -267,22 +299,52 @@ StoreResult WorkingCopy::store(int n, const RecordValues& v)
     return {};
 }
 
+// A reset is an edit of the working copy the settings do not have yet: closing asks about it.
 void WorkingCopy::resetRecord(int n)
 {
     defaults::resetRecord(m_block, m_form->group, n);
     if (m_form->customGroup)
         m_block.setString(group(*m_form->customGroup).fields.front(), {}, n);
+    m_storesPending = true;
 }
 
 void WorkingCopy::resetAll()
 {
     for (int n = 1; n <= records(); ++n)
         resetRecord(n);
+    // The general values an editor of another group shows besides its records (the crate editor).
+    if (!m_form->generalPart.empty() && m_form->group != GroupId::General)
+        defaults::resetGroup(m_block, GroupId::General);
+}
+
+void WorkingCopy::resetFields(int n, std::span<const Field* const> fields)
+{
+    SettingsBlock defaults = m_block;
+    defaults::resetRecord(defaults, m_form->group, n);
+    for (const Field* f : fields)
+        for (int e = 0; e < f->count; ++e)
+            m_block.set(*f, defaults.get(*f, recordOf(*f, n), e), recordOf(*f, n), e);
+    m_storesPending = true;
 }
 
 void WorkingCopy::commitTo(SettingsBlock& target)
 {
-    copyGroup(group(m_form->group), m_block, target);
+    if (m_form->generalPart.empty()) {
+        copyGroup(group(m_form->group), m_block, target);
+    } else {
+        // Only the fields this editor edits: other editors of the general settings edit the rest.
+        for (const Field* f : editedFields(*m_form)) {
+            const Group& g = group(f->group);
+            for (int n = 1; n <= g.records; ++n) {
+                const std::size_t at = g.offsetOf(*f, n);
+                const std::size_t size = f->width() * f->count;
+                if (g.part == BlockPart::Main)
+                    std::memcpy(target.mainBytes().data() + at, m_block.mainBytes().data() + at, size);
+                else
+                    std::memcpy(target.customBytes().data() + at, m_block.customBytes().data() + at, size);
+            }
+        }
+    }
     if (m_form->customGroup)
         copyGroup(group(*m_form->customGroup), m_block, target);
     m_storesPending = false;
@@ -290,6 +352,8 @@ void WorkingCopy::commitTo(SettingsBlock& target)
 
 bool WorkingCopy::outOfRange(const FormControl& c, double value)
 {
+    if (c.kind == ControlKind::Slider)
+        return value < 0 || value > 1;
     if (c.kind != ControlKind::Spin && c.kind != ControlKind::Decimal)
         return false;
     return value < c.minimum || value > c.maximum;

@@ -7,6 +7,7 @@
 #include "model/settingsblock.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ enum class StoreError
     None,
     CustomIdMissing,  ///< the box is ticked and the identifier blank
     BadName,          ///< a name holds ";" or a control character
+    BadNumber,        ///< a crate power-up's data box holds no number
 };
 
 struct StoreResult
@@ -65,11 +67,14 @@ public:
     SettingsBlock build(int n, const RecordValues& v) const;
     /// Whether the controls differ from working record `n`.
     bool differs(int n, const RecordValues& v) const;
-    /// Temporary save: writes the controls into working record `n`.
+    /// Temporary save: writes the controls into working record `n`. A crate data box that holds no
+    /// number (NaN) is refused.
     StoreResult store(int n, const RecordValues& v);
 
     void resetRecord(int n);
     void resetAll();
+    /// Fields of record `n` to their defaults, the rest of the record as it is.
+    void resetFields(int n, std::span<const Field* const> fields);
 
     bool storesPending() const { return m_storesPending; }
     /// Copies the editor's groups into `target` and clears stores pending.
@@ -79,12 +84,25 @@ public:
     static bool outOfRange(const FormControl& c, double value);
 
 private:
-    bool sameAsStored(const FormControl& c, const FieldValue& value, int n) const;
+    bool sameAsStored(const FormControl& c, const FieldValue& value, int record) const;
 
     const EditorForm* m_form;
     SettingsBlock m_block;
     bool m_storesPending = false;
 };
+
+/// How a crate power-up shows its data: its DataLabel "Null" hides the box; otherwise the label is
+/// the text after the first character, and a first character "!" asks for whole numbers.
+struct CrateDataKind
+{
+    bool shown = false;
+    bool whole = false;
+    std::string label;
+};
+CrateDataKind crateDataKind(std::string_view dataLabel);
+/// Whether `text` may stand in the data box of that kind: at most five characters, digits, and
+/// for decimal data one point.
+bool crateDataAccepts(const CrateDataKind& kind, std::string_view text);
 
 /// The problem with a name a user typed, or an empty text: the game cuts a value at ";" and a
 /// control character would break the rules file's line.

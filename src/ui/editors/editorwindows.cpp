@@ -1,6 +1,9 @@
 #include "editors/editorwindows.h"
 
+#include "editors/cratedata.h"
 #include "editors/currentselection.h"
+#include "editors/formview.h"
+#include "editors/groupeditor.h"
 #include "editors/recordeditor.h"
 #include "shell/mainwindow.h"
 
@@ -27,6 +30,22 @@ std::optional<CloseOrder> closeOrderOf(std::string_view className)
         {"TWeapStatsFrm", CloseOrder::Weapons},
         {"TProjStatsForm", CloseOrder::Projectiles},
         {"TWHeadsFrm", CloseOrder::Warheads},
+        {"TAIForm", CloseOrder::AI},
+        {"TCountrySets", CloseOrder::Countries},
+        {"TCrateSettings", CloseOrder::Crates},
+        {"TChronoSideFXForm", CloseOrder::Chronoshift},
+        {"Tmultiplayer", CloseOrder::Multiplayer},
+        {"TIQ_Frm", CloseOrder::IQ},
+        {"TIncomeNProd_Frm", CloseOrder::Income},
+        {"TSpecialWeapsFrm", CloseOrder::SpecialWeapons},
+        {"TRepairNRefitFrm", CloseOrder::RepairRefit},
+        {"TlandattFRM", CloseOrder::Lands},
+        {"TAVSettingsFrm", CloseOrder::AudioVisual},
+        {"TCMC_Form", CloseOrder::ComputerMovement},
+        {"TDifficultyForm", CloseOrder::Difficulty},
+        {"TRechargeForm", CloseOrder::Recharge},
+        {"TCombatNDamageFrm", CloseOrder::CombatDamage},
+        {"TF_AfterMath", CloseOrder::Aftermath},
     };
     const auto it = orders.find(className);
     return it == orders.end() ? std::nullopt : std::optional(it->second);
@@ -68,7 +87,7 @@ public:
     }
 
     const EditorForm& form;
-    QPointer<RecordEditor> window;
+    QPointer<EditorWindow> window;
 };
 
 EditorWindows::EditorWindows(TMain& main, const Services& services)
@@ -78,20 +97,23 @@ EditorWindows::EditorWindows(TMain& main, const Services& services)
 {
     m_main.setWindowHandler(50, [this](QToolButton*) { toggleCurrentSelection(); });
     for (const EditorForm& form : editorForms()) {
-        if (form.controls.empty() || !form.windowNumber)
+        if (form.controls.empty())
             continue;
         const QString name = text(form.className);
         auto slot = std::make_unique<Slot>(form);
         if (const auto order = closeOrderOf(form.className))
             m_main.settingsWindows().add(*order, slot.get());
         m_slots[name] = std::move(slot);
-        m_main.setWindowHandler(*form.windowNumber, [this, name](QToolButton*) { open(name); });
+        if (form.windowNumber)
+            m_main.setWindowHandler(*form.windowNumber, [this, name](QToolButton*) { open(name); });
         if (QAction* view = m_main.menuBar()->findChild<QAction*>(text(form.viewItem)))
             connect(view, &QAction::triggered, this, [this, name] {
-                if (RecordEditor* e = editor(name))
+                if (EditorWindow* e = editor(name))
                     focus(e);
             });
     }
+    // The Aftermath editor has no window number: its own Settings menu item opens it.
+    m_main.setMenuCommand("MnuAftermathSettings", [this] { open(QStringLiteral("TF_AfterMath")); });
 }
 
 void EditorWindows::toggleCurrentSelection()
@@ -119,10 +141,15 @@ void EditorWindows::toggleCurrentSelection()
 // A child of the main window, gone with it: its slots leave the close-all sequence together.
 EditorWindows::~EditorWindows() = default;
 
-RecordEditor* EditorWindows::editor(const QString& className) const
+EditorWindow* EditorWindows::editor(const QString& className) const
 {
     const auto it = m_slots.find(className);
     return it == m_slots.end() ? nullptr : it->second->window.data();
+}
+
+RecordEditor* EditorWindows::recordEditor(const QString& className) const
+{
+    return qobject_cast<RecordEditor*>(editor(className));
 }
 
 void EditorWindows::focus(QWidget* window)
@@ -134,13 +161,20 @@ void EditorWindows::focus(QWidget* window)
     window->activateWindow();
 }
 
-RecordEditor* EditorWindows::open(const QString& className, int record)
+EditorWindow* EditorWindows::open(const QString& className, int record)
 {
     const auto it = m_slots.find(className);
     if (it == m_slots.end())
         return nullptr;
     Slot& slot = *it->second;
     if (!slot.window) {
+        if (!core::group(slot.form.group).isArray()) {
+            slot.window = new GroupEditor(
+                slot.form, m_main.document(), m_services.prompter, m_services.help, m_main.preferences(), &m_main);
+            watchViewItem(slot);
+            focus(slot.window);
+            return slot.window;
+        }
         auto* e = new RecordEditor(slot.form,
                                    m_main.document(),
                                    m_services.prompter,
@@ -149,15 +183,12 @@ RecordEditor* EditorWindows::open(const QString& className, int record)
                                    m_services.programFolder,
                                    &m_main);
         slot.window = e;
-        QAction* view = m_main.menuBar()->findChild<QAction*>(text(slot.form.viewItem));
-        connect(e, &RecordEditor::shown, this, [view](bool visible) {
-            if (view)
-                view->setVisible(visible);
-        });
-        connect(e, &QObject::destroyed, this, [view] {
-            if (view)
-                view->setVisible(false);
-        });
+        watchViewItem(slot);
+        if (slot.form.group == core::GroupId::Powerups) {
+            if (!m_pictures)
+                m_pictures = std::make_unique<BundlePictureSource>(m_services.programFolder);
+            attachCratePicture(*e->view(), m_pictures->isLoaded() ? m_pictures.get() : nullptr);
+        }
         connect(e, &RecordEditor::openEditor, this, [this](const QString& other, int n) { open(other, n); });
         connect(e, &RecordEditor::recordShown, this, [this](core::GroupId g, int n) {
             using K = PictureSource::Kind;
@@ -168,14 +199,29 @@ RecordEditor* EditorWindows::open(const QString& className, int record)
             if (kind != K::None && m_currentSelection && m_currentSelection->isVisible())
                 m_currentSelection->showObject(kind, n);
         });
-    } else if (record > 0 && record != slot.window->currentRecord()) {
-        if (!slot.window->settleForPropertyButton(propertyQuestion(slot.form.className)))
-            return slot.window;
+    } else if (auto* e = qobject_cast<RecordEditor*>(slot.window.data());
+               e && record > 0 && record != e->currentRecord()) {
+        if (!e->settleForPropertyButton(propertyQuestion(slot.form.className)))
+            return e;
     }
-    if (record > 0)
-        slot.window->EZIndexClick(record);
+    if (auto* e = qobject_cast<RecordEditor*>(slot.window.data()); e && record > 0)
+        e->EZIndexClick(record);
     focus(slot.window);
     return slot.window;
+}
+
+// The editor's View menu item is there while its window is shown.
+void EditorWindows::watchViewItem(Slot& slot)
+{
+    QAction* view = m_main.menuBar()->findChild<QAction*>(text(slot.form.viewItem));
+    connect(slot.window, &EditorWindow::shown, this, [view](bool visible) {
+        if (view)
+            view->setVisible(visible);
+    });
+    connect(slot.window, &QObject::destroyed, this, [view] {
+        if (view)
+            view->setVisible(false);
+    });
 }
 
 }  // namespace qrvn::ui

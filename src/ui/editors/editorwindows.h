@@ -16,6 +16,7 @@
 namespace qrvn::ui {
 
 class BundlePictureSource;
+class EditorWindow;
 class RecordEditor;
 class TMain;
 
@@ -29,9 +30,11 @@ public:
 
     /// Opens the editor of class `className` or brings it forward; shows record `record` when
     /// given (asking about the displayed record first). nullptr for an unknown class.
-    RecordEditor* open(const QString& className, int record = 0);
+    EditorWindow* open(const QString& className, int record = 0);
     /// The open editor of that class, or nullptr.
-    RecordEditor* editor(const QString& className) const;
+    EditorWindow* editor(const QString& className) const;
+    /// The open record editor of that class, or nullptr.
+    RecordEditor* recordEditor(const QString& className) const;
 
     /// The Current Selection window, once window number 50 has opened it.
     TF_CurrSel* currentSelection() const { return m_currentSelection; }
@@ -40,6 +43,7 @@ private:
     class Slot;
     void toggleCurrentSelection();
     void focus(QWidget* window);
+    void watchViewItem(Slot& slot);
 
     TMain& m_main;
     Services m_services;

@@ -1,5 +1,6 @@
 #include "editors/formview.h"
 
+#include "editors/formviewvalues.h"
 #include "platform/textconv.h"
 
 #include <QCheckBox>
@@ -11,42 +12,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <map>
 
 namespace qrvn::ui {
 
 using namespace core::editors;
+using namespace formview;
 
 namespace {
-
-constexpr int kPlaceholderRole = Qt::UserRole + 1;
-
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-std::int64_t asInt(const core::FieldValue& v)
-{
-    if (const auto* i = std::get_if<std::int64_t>(&v))
-        return *i;
-    if (const auto* d = std::get_if<double>(&v))
-        return std::int64_t(*d);
-    return 0;
-}
-
-double asDouble(const core::FieldValue& v)
-{
-    if (const auto* d = std::get_if<double>(&v))
-        return *d;
-    if (const auto* i = std::get_if<std::int64_t>(&v))
-        return double(*i);
-    return 0;
-}
 
 // A page holds a form of labelled controls, then its check boxes in two columns, then one group
 // box per heading.
@@ -67,6 +46,7 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
 {
     setTabPosition(QTabWidget::South);
     setUsesScrollButtons(false);  // every page's tab stays in sight
+    setTabBarAutoHide(true);      // a form of one page shows no tab
     std::vector<Page> pages(form.pages.size());
     for (std::size_t p = 0; p < pages.size(); ++p) {
         auto* w = new QWidget(this);
@@ -82,6 +62,8 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
     m_marks.resize(form.controls.size(), nullptr);
     m_propertyButtons.resize(form.controls.size(), nullptr);
     m_rows.resize(form.controls.size(), nullptr);
+    m_labels.resize(form.controls.size(), nullptr);
+    m_shownAsLoaded.resize(form.controls.size());
 
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
         const FormControl& c = form.controls[i];
@@ -114,8 +96,18 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
                 grid = new QGridLayout(box);
                 page.widget->layout()->addWidget(box);
             }
-            const int n = grid->count();
-            grid->addLayout(row, n / 3, n % 3);
+            // A labelled control takes a label and a control column; a check box both.
+            const int n = grid->property("cells").toInt();
+            if (c.kind == ControlKind::Check) {
+                grid->addLayout(row, n / 4, n % 4, 1, 2);
+            } else {
+                auto* label = new QLabel(text(c.label), page.widget);
+                label->setBuddy(widget);
+                m_labels[i] = label;
+                grid->addWidget(label, n / 4, n % 4);
+                grid->addLayout(row, n / 4, n % 4 + 1);
+            }
+            grid->setProperty("cells", n + 2);
         } else if (c.kind == ControlKind::Check) {
             page.checks->addLayout(row, page.checkCount / 2, page.checkCount % 2);
             ++page.checkCount;
@@ -127,7 +119,18 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
         } else {
             auto* label = new QLabel(text(c.label), page.widget);
             label->setBuddy(widget);
+            m_labels[i] = label;
             page.fields->addRow(label, row);
+        }
+        if (c.kind == ControlKind::Slider && !m_total) {
+            m_total = new QLabel(page.widget);
+            m_total->setObjectName(QStringLiteral("L_Total"));
+            auto* totalRow = new QHBoxLayout;
+            totalRow->addWidget(new QLabel(
+                QStringLiteral("Total Base Percentage (This Should allways be above 100% for the base to grow)"),
+                page.widget));
+            totalRow->addWidget(m_total);
+            static_cast<QVBoxLayout*>(page.widget->layout())->insertLayout(2, totalRow);
         }
     }
     for (Page& page : pages)
@@ -209,6 +212,31 @@ QWidget* FormView::build(std::size_t index)
         w = box;
         break;
     }
+    case ControlKind::Slider: {
+        auto* slider = new QSlider(Qt::Horizontal, this);
+        slider->setRange(0, 100);
+        auto* value = new QLabel(this);
+        value->setObjectName(name + QStringLiteral("_Value"));
+        m_propertyButtons[index] = value;  // sits beside the slider
+        connect(slider, &QSlider::valueChanged, this, [this, value](int v) {
+            value->setText(QStringLiteral("%1 %").arg(v));
+            updateSliders();
+            if (!m_loading)
+                emit edited();
+        });
+        w = slider;
+        break;
+    }
+    case ControlKind::CrateData: {
+        auto* e = new QLineEdit(this);
+        e->setMaxLength(5);
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!m_loading)
+                emit edited();
+        });
+        w = e;
+        break;
+    }
     case ControlKind::CustomId: {
         const bool sound = c.objectName == "KB_CustSnd";
         auto* b = new QCheckBox(sound ? QStringLiteral("Use Custom Sound") : QStringLiteral("Use Custom Image"), this);
@@ -239,97 +267,6 @@ QWidget* FormView::controlNamed(const QString& objectName) const
         if (w->objectName() == objectName)
             return w;
     return objectName == (m_customEdit ? m_customEdit->objectName() : QString()) ? m_customEdit : nullptr;
-}
-
-void FormView::setValues(const RecordValues& v)
-{
-    m_loading = true;
-    for (std::size_t i = 0; i < m_form.controls.size() && i < v.values.size(); ++i) {
-        const FormControl& c = m_form.controls[i];
-        QWidget* w = m_controls[i];
-        switch (c.kind) {
-        case ControlKind::Text:
-            static_cast<QLineEdit*>(w)->setText(fromCodePage(std::get<std::string>(v.values[i])));
-            break;
-        case ControlKind::Spin: {
-            auto* s = static_cast<QSpinBox*>(w);
-            const auto value = int(asInt(v.values[i]));
-            s->setRange(std::min(int(c.minimum), value), std::max(int(c.maximum), value));
-            s->setValue(value);
-            break;
-        }
-        case ControlKind::Decimal: {
-            auto* s = static_cast<QDoubleSpinBox*>(w);
-            const double value = asDouble(v.values[i]);
-            s->setRange(std::min(c.minimum, value), std::max(c.maximum, value));
-            s->setValue(value);
-            break;
-        }
-        case ControlKind::Check:
-            static_cast<QCheckBox*>(w)->setChecked(asInt(v.values[i]) != 0);
-            break;
-        case ControlKind::List: {
-            auto* box = static_cast<QComboBox*>(w);
-            const int last = box->count() - 1;
-            if (last >= 0 && box->itemData(last, kPlaceholderRole).toBool())
-                box->removeItem(last);
-            const auto number = asInt(v.values[i]);
-            int at = box->findData(QVariant::fromValue(qlonglong(number)));
-            if (at < 0)
-                at = box->findData(int(number));
-            if (at < 0) {
-                // A number no item stands for is kept unless the user picks another.
-                box->addItem(QStringLiteral("(stored number %1)").arg(number), qlonglong(number));
-                at = box->count() - 1;
-                box->setItemData(at, true, kPlaceholderRole);
-            }
-            box->setCurrentIndex(at);
-            updatePropertyButton(i);
-            break;
-        }
-        case ControlKind::CustomId:
-            static_cast<QCheckBox*>(w)->setChecked(v.customId.has_value());
-            m_customEdit->setText(v.customId ? fromCodePage(*v.customId) : QString());
-            updateCustomId();
-            break;
-        }
-        markRange(i);
-    }
-    m_loading = false;
-}
-
-RecordValues FormView::values() const
-{
-    RecordValues v;
-    v.values.reserve(m_form.controls.size());
-    for (std::size_t i = 0; i < m_form.controls.size(); ++i) {
-        QWidget* w = m_controls[i];
-        switch (m_form.controls[i].kind) {
-        case ControlKind::Text:
-            v.values.emplace_back(toCodePage(static_cast<QLineEdit*>(w)->text()));
-            break;
-        case ControlKind::Spin:
-            v.values.emplace_back(std::int64_t{static_cast<QSpinBox*>(w)->value()});
-            break;
-        case ControlKind::Decimal:
-            v.values.emplace_back(static_cast<QDoubleSpinBox*>(w)->value());
-            break;
-        case ControlKind::Check:
-            v.values.emplace_back(std::int64_t{static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0});
-            break;
-        case ControlKind::List:
-            v.values.emplace_back(std::int64_t{static_cast<QComboBox*>(w)->currentData().toLongLong()});
-            break;
-        case ControlKind::CustomId: {
-            const std::string id = toCodePage(m_customEdit->text());
-            v.values.emplace_back(id);
-            if (static_cast<QCheckBox*>(w)->isChecked())
-                v.customId = id;
-            break;
-        }
-        }
-    }
-    return v;
 }
 
 void FormView::updateCustomId()
@@ -389,6 +326,8 @@ void FormView::markRange(std::size_t index)
 
 void FormView::updatePropertyButton(std::size_t index)
 {
+    if (m_form.controls[index].kind != ControlKind::List)
+        return;
     if (QWidget* b = m_propertyButtons[index])
         b->setEnabled(static_cast<QComboBox*>(m_controls[index])->currentData().toLongLong() != 0);
 }

@@ -5,6 +5,7 @@
 #include "editors/workingcopy.h"
 
 #include <QTabWidget>
+#include <QVariant>
 
 #include <map>
 #include <string>
@@ -40,6 +41,10 @@ public:
     void setWarnings(std::map<std::string, std::string> warnings);
     /// The custom identifier's text box, if the form has one.
     QLineEdit* customIdEdit() const { return m_customEdit; }
+    /// The label beside control `index`, if it has one.
+    QLabel* labelOf(std::size_t index) const { return m_labels[index]; }
+    /// The sum of the sliders' percentages (the computer's base composition).
+    int sliderTotal() const;
 
 signals:
     /// Any control changed by the user or by setValues.
@@ -52,12 +57,20 @@ private:
     void updateCustomId();
     void markRange(std::size_t index);
     void updatePropertyButton(std::size_t index);
+    void updateSliders();
+    QVariant widgetValue(std::size_t index) const;
 
     const core::editors::EditorForm& m_form;
     std::vector<QWidget*> m_controls;
     std::vector<QLabel*> m_marks;
     std::vector<QWidget*> m_propertyButtons;
     std::vector<QHBoxLayout*> m_rows;
+    std::vector<QLabel*> m_labels;
+    /// What setValues gave each control and what the control then showed: a control still
+    /// showing that hands back the given value, so rounding and clamping change nothing.
+    core::editors::RecordValues m_loaded;
+    std::vector<QVariant> m_shownAsLoaded;
+    QLabel* m_total = nullptr;
     QLineEdit* m_customEdit = nullptr;
     QWidget* m_overriddenList = nullptr;  ///< the list a custom identifier replaces
     std::map<std::string, std::string> m_warnings;

@@ -1,5 +1,6 @@
 #include "editors/recordeditor.h"
 
+#include "editors/cratedata.h"
 #include "editors/formview.h"
 #include "model/catalogue.h"
 #include "platform/helpprovider.h"
@@ -70,6 +71,14 @@ QString editorFor(ListSource list)
     }
 }
 
+// The small tables (lands, countries, difficulty levels, crate power-ups) step with Back and Next.
+bool stepsWithButtons(const EditorForm& form)
+{
+    using G = core::GroupId;
+    return form.group == G::Lands || form.group == G::Countries || form.group == G::Difficulty
+           || form.group == G::Powerups;
+}
+
 }  // namespace
 
 RecordEditor::RecordEditor(const EditorForm& form,
@@ -79,7 +88,7 @@ RecordEditor::RecordEditor(const EditorForm& form,
                            const core::Preferences& prefs,
                            const QString& programFolder,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : EditorWindow(parent, Qt::Window)
     , m_programFolder(programFolder)
     , m_document(document)
     , m_prompter(prompter)
@@ -124,6 +133,18 @@ RecordEditor::RecordEditor(const EditorForm& form,
     bar->addWidget(reset);
     bar->addWidget(m_banner, 1);
     column->addLayout(bar);
+    if (stepsWithButtons(form)) {
+        m_back = new QPushButton(QStringLiteral("&Back"), this);
+        m_back->setObjectName(QStringLiteral("BackBtn"));
+        m_back->setToolTip(text(form.texts.previousHint));
+        m_next = new QPushButton(QStringLiteral("&Next"), this);
+        m_next->setObjectName(QStringLiteral("NextBtn"));
+        m_next->setToolTip(text(form.texts.nextHint));
+        connect(m_back, &QPushButton::clicked, this, [this] { EZIndexClick(m_record - 1); });
+        connect(m_next, &QPushButton::clicked, this, [this] { EZIndexClick(m_record + 1); });
+        bar->insertWidget(0, m_back);
+        bar->addWidget(m_next);
+    }
 
     m_view = new FormView(form, this);
     column->addWidget(m_view, 1);
@@ -192,7 +213,13 @@ QString RecordEditor::recordName(int n) const
 void RecordEditor::display(int n)
 {
     m_record = n;
+    if (form().group == core::GroupId::Powerups)
+        showCrateData(*m_view, m_copy.block().getString(core::fields::powerups::DataLabel, n));
     m_view->setValues(m_copy.show(n));
+    if (m_back) {
+        m_back->setEnabled(n > 1);
+        m_next->setEnabled(n < m_copy.records());
+    }
     for (const QString& name : {QStringLiteral("CB_prea"), QStringLiteral("CB_preb")})
         if (auto* list = qobject_cast<QComboBox*>(m_view->controlNamed(name)))
             list->setProperty("previous", list->currentIndex());
@@ -216,7 +243,7 @@ void RecordEditor::refreshCaption()
 {
     refreshWarnings();
     const QString name = recordName(m_record);
-    m_banner->setText(name);
+    m_banner->setText(form().group == core::GroupId::Lands ? QStringLiteral("| ") + name + QStringLiteral(" |") : name);
     setWindowTitle(text(form().texts.captionPrefix) + name + QStringLiteral("][*]"));
     setWindowModified(hasUncommitted());
 }
@@ -405,30 +432,6 @@ void RecordEditor::closeEvent(QCloseEvent* event)
         event->ignore();
         break;
     }
-}
-
-bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return QWidget::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown)
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();  // keeps the key from the controls' own shortcuts
-        return true;
-    }
-    const bool ends = key->modifiers() & Qt::ControlModifier;
-    const int step = key->key() == Qt::Key_PageUp ? -1 : 1;
-    const int target = ends ? (step < 0 ? 1 : m_copy.records()) : std::clamp(m_record + step, 1, m_copy.records());
-    EZIndexClick(target);
-    return true;
-}
-
-void RecordEditor::keyPressEvent(QKeyEvent* event)
-{
-    if (!eventFilter(this, event))
-        QWidget::keyPressEvent(event);
 }
 
 void RecordEditor::showEvent(QShowEvent* event)

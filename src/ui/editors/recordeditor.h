@@ -1,13 +1,10 @@
 #pragma once
 // The shape every record editor shares (infantry, vehicles, structures, weapons, projectiles,
-// warheads): a banner with the object's name, the Select menu and Reset menu, the form pages,
-// and OK with the shared Save menu, Cancel and Help. The window keeps a working copy of its
-// groups; nothing reaches the settings before a commit.
+// warheads; lands, countries, difficulty levels and crate power-ups with Back and Next): a banner with the object's
+// name, the Select menu and Reset menu, the form pages, and OK with the shared Save menu, Cancel and Help. The window
+// keeps a working copy of its groups; nothing reaches the settings before a commit.
 
-#include "editors/workingcopy.h"
-#include "shell/closeall.h"
-
-#include <QWidget>
+#include "editors/editorwindow.h"
 
 class QLabel;
 class QMenu;
@@ -20,12 +17,11 @@ struct Preferences;
 
 namespace qrvn::ui {
 
-class FormView;
 class HelpProvider;
 class Prompter;
 class SettingsDocument;
 
-class RecordEditor final : public QWidget, public SettingsWindow
+class RecordEditor final : public EditorWindow
 {
     Q_OBJECT
 
@@ -38,20 +34,20 @@ public:
                  const QString& programFolder,
                  QWidget* parent = nullptr);
 
-    const core::editors::EditorForm& form() const { return m_copy.form(); }
-    FormView* view() const { return m_view; }
+    const core::editors::EditorForm& form() const override { return m_copy.form(); }
+    FormView* view() const override { return m_view; }
     int currentRecord() const { return m_record; }
-    const core::editors::WorkingCopy& workingCopy() const { return m_copy; }
+    const core::editors::WorkingCopy& workingCopy() const override { return m_copy; }
 
     /// Shows record `n`, asking about the displayed record's edits first; false when the user
     /// stayed (Cancel, or a store that failed).
     bool EZIndexClick(int n);
     /// The displayed controls differ from the working record.
-    bool DataHasChanged() const;
+    bool DataHasChanged() const override;
     /// Temporary save of the displayed record; false (with the message shown) when refused.
     bool SaveRec();
     /// Commit: temporary save of the displayed record, then the working copy into the settings.
-    bool commit();
+    bool commit() override;
     void resetThis();
     void resetAll();
     /// "Save changes to ... currently being editted ...?" for another editor's property button:
@@ -68,7 +64,6 @@ public:
 signals:
     /// A property button asks for another editor on record `record`.
     void openEditor(const QString& className, int record);
-    void shown(bool visible);
     /// Record `record` of `group` is now displayed.
     void recordShown(qrvn::core::GroupId group, int record);
 
@@ -105,6 +100,8 @@ private:
     QMenu* m_selectMenu = nullptr;
     QMenu* m_saveMenu = nullptr;
     QPushButton* m_ok = nullptr;
+    QPushButton* m_back = nullptr;
+    QPushButton* m_next = nullptr;
 };
 
 }  // namespace qrvn::ui
