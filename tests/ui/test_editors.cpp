@@ -90,6 +90,11 @@ private:
             d->setValue(d->value() + d->singleStep() > d->maximum() ? d->value() - d->singleStep()
                                                                     : d->value() + d->singleStep());
     }
+    // Settings as a file would bring them, written through the document's one writer.
+    void preset(const std::function<void(core::SettingsBlock&)>& write)
+    {
+        m_main->document().edit({SettingsDocument::Change::Replaced, {}, {}}, write);
+    }
     static QAction* action(TMain& w, const QString& name) { return w.menuBar()->findChild<QAction*>(name); }
 
 private slots:
@@ -180,10 +185,10 @@ private slots:
     // and an untouched commit keeps what its controls round or clamp.
     void generalEditorsCommitTheirOwnFields()
     {
-        auto& block = m_main->document().block();
-        block.setFloat(general::ReloadRate, 0.123f);  // shown with two places
-        block.setInt(general::RepairStep, 0);         // below the control's minimum
-        block.setFloat(general::ChronoDuration, 1.005f);
+        const auto& block = m_main->document().block();
+        preset([&](core::SettingsBlock& b) { b.setFloat(general::ReloadRate, 0.123f); });  // shown with two places
+        preset([&](core::SettingsBlock& b) { b.setInt(general::RepairStep, 0); });  // below the control's minimum
+        preset([&](core::SettingsBlock& b) { b.setFloat(general::ChronoDuration, 1.005f); });
         const core::SettingsBlock before = block;
         EditorWindow* repair = openAny(QStringLiteral("TRepairNRefitFrm"));
         EditorWindow* special = openAny(QStringLiteral("TSpecialWeapsFrm"));
@@ -204,8 +209,8 @@ private slots:
     // A reset is an edit of the working copy: closing asks, and No leaves the settings alone.
     void groupResetIsRecoverable()
     {
-        auto& block = m_main->document().block();
-        block.setInt(general::QuakeChance, 55);
+        const auto& block = m_main->document().block();
+        preset([&](core::SettingsBlock& b) { b.setInt(general::QuakeChance, 55); });
         const core::SettingsBlock before = block;
         EditorWindow* e = openAny(QStringLiteral("TChronoSideFXForm"));
         e->findChild<QPushButton*>(QStringLiteral("ResetButton"))->click();
@@ -220,7 +225,7 @@ private slots:
     // rounds is kept unless that slider moves.
     void aiSlidersAndTotal()
     {
-        auto& block = m_main->document().block();
+        const auto& block = m_main->document().block();
         const float ratios[] = {0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f};
         const core::Field* fields[] = {&ai::RefineryRatio,
                                        &ai::BarracksRatio,
@@ -231,7 +236,7 @@ private slots:
                                        &ai::AirstripRatio,
                                        &ai::DefenseRatio};
         for (int i = 0; i < 8; ++i)
-            block.setFloat(*fields[i], ratios[i]);
+            preset([&](core::SettingsBlock& b) { b.setFloat(*fields[i], ratios[i]); });
         const core::SettingsBlock before = block;
         EditorWindow* e = openAny(QStringLiteral("TAIForm"));
         auto* refineries = e->view()->findChild<QSlider*>(QStringLiteral("tb_Refineries"));
@@ -258,7 +263,7 @@ private slots:
     // Moving between levels stores into the window's copy only; the commit writes all three.
     void difficultyLevels()
     {
-        auto& block = m_main->document().block();
+        const auto& block = m_main->document().block();
         const core::SettingsBlock before = block;
         RecordEditor* e = open(QStringLiteral("TDifficultyForm"));
         QCOMPARE(e->currentRecord(), 1);
@@ -293,8 +298,8 @@ private slots:
     // The countries' Reset All resets the window's copy only: Cancel then No keeps the settings.
     void countryResetAllIsRecoverable()
     {
-        auto& block = m_main->document().block();
-        block.setFloat(countries::Armor, 1.7f, 1);
+        const auto& block = m_main->document().block();
+        preset([&](core::SettingsBlock& b) { b.setFloat(countries::Armor, 1.7f, 1); });
         const core::SettingsBlock before = block;
         RecordEditor* e = open(QStringLiteral("TCountrySets"));
         QCOMPARE(e->view()->findChild<QDoubleSpinBox*>(QStringLiteral("Arm"))->value(), 1.7);
@@ -311,8 +316,8 @@ private slots:
     // Crate Reset All shows the reset power-up, so the commit stores the defaults for it too.
     void crateResetAllShowsTheResetRecord()
     {
-        auto& block = m_main->document().block();
-        block.setInt(powerups::Shares, 77, 1);
+        const auto& block = m_main->document().block();
+        preset([&](core::SettingsBlock& b) { b.setInt(powerups::Shares, 77, 1); });
         RecordEditor* e = open(QStringLiteral("TCrateSettings"));
         auto* shares = e->view()->findChild<QSpinBox*>(QStringLiteral("SE_SharesNum"));
         QCOMPARE(shares->value(), 77);
@@ -328,10 +333,9 @@ private slots:
     // The data box follows the power-up's DataLabel: hidden for "Null", whole numbers for "!".
     void crateDataBox()
     {
-        auto& block = m_main->document().block();
-        block.setString(powerups::DataLabel, "Null", 2);
-        block.setString(powerups::DataLabel, "!Amount", 8);
-        block.setFloat(powerups::Data, 2000, 8);
+        preset([&](core::SettingsBlock& b) { b.setString(powerups::DataLabel, "Null", 2); });
+        preset([&](core::SettingsBlock& b) { b.setString(powerups::DataLabel, "!Amount", 8); });
+        preset([&](core::SettingsBlock& b) { b.setFloat(powerups::Data, 2000, 8); });
         RecordEditor* e = open(QStringLiteral("TCrateSettings"));
         auto* data = e->view()->findChild<QLineEdit*>(QStringLiteral("Txt_Data"));
         QVERIFY(e->EZIndexClick(2));
@@ -352,10 +356,10 @@ private slots:
     // The multiplayer editor shows the stored values, Money 0 included, and keeps them.
     void multiplayerShowsStoredValues()
     {
-        auto& block = m_main->document().block();
-        block.setInt(multiplayer::Money, 0);
-        block.setInt(multiplayer::Crates, 0);
-        block.setInt(multiplayer::Bases, 0);
+        const auto& block = m_main->document().block();
+        preset([&](core::SettingsBlock& b) { b.setInt(multiplayer::Money, 0); });
+        preset([&](core::SettingsBlock& b) { b.setInt(multiplayer::Crates, 0); });
+        preset([&](core::SettingsBlock& b) { b.setInt(multiplayer::Bases, 0); });
         const core::SettingsBlock before = block;
         EditorWindow* e = openAny(QStringLiteral("Tmultiplayer"));
         QCOMPARE(e->view()->findChild<QSpinBox*>(QStringLiteral("SE_Min"))->value(), 0);
@@ -369,8 +373,7 @@ private slots:
     // No IQ value above the number of levels, and the number not below a value in use.
     void iqLevelsStayConsistent()
     {
-        auto& block = m_main->document().block();
-        block.setInt(iq::MaxIQLevels, 5);
+        preset([&](core::SettingsBlock& b) { b.setInt(iq::MaxIQLevels, 5); });
         EditorWindow* e = openAny(QStringLiteral("TIQ_Frm"));
         auto* production = e->view()->findChild<QSpinBox*>(QStringLiteral("SE_Production"));
         production->setValue(7);
@@ -386,7 +389,7 @@ private slots:
     // The general editors mark what the compile would warn about, from the compile's own checks.
     void groupEditorsCarryTheCompileWarnings()
     {
-        m_main->document().block().setFloat(general::GapRadius, 2.5f);
+        preset([](core::SettingsBlock& b) { b.setFloat(general::GapRadius, 2.5f); });
         EditorWindow* e = openAny(QStringLiteral("TSpecialWeapsFrm"));
         auto* mark = e->view()->findChild<QLabel*>(QStringLiteral("FSE_GapRadius_Mark"));
         QVERIFY(!mark->text().isEmpty());
@@ -397,9 +400,9 @@ private slots:
     // A partial reset of the computer players keeps the displayed edits of the rest.
     void aiPartialResets()
     {
-        auto& block = m_main->document().block();
-        block.setFloat(ai::RefineryRatio, 0.5f);
-        block.setFloat(ai::BarracksRatio, 0.3f);
+        const auto& block = m_main->document().block();
+        preset([&](core::SettingsBlock& b) { b.setFloat(ai::RefineryRatio, 0.5f); });
+        preset([&](core::SettingsBlock& b) { b.setFloat(ai::BarracksRatio, 0.3f); });
         const core::SettingsBlock before = block;
         EditorWindow* e = openAny(QStringLiteral("TAIForm"));
         e->view()->findChild<QSpinBox*>(QStringLiteral("se_BaseAddSize"))->setValue(42);
@@ -469,10 +472,10 @@ private slots:
     // as they are and kept: an untouched commit changes nothing.
     void untouchedCommitKeepsWhatTheControlsCannotShow()
     {
-        m_main->document().edit({SettingsDocument::Change::Replaced, {}, {}}, [](core::SettingsBlock& block) {
-            block.setInt(vehicles::Strength, 0, 3);
-            block.setInt(vehicles::Image, 37, 3);
-            block.setInt(weapons::Projectile, 0, 4);
+        preset([](core::SettingsBlock& b) {
+            b.setInt(vehicles::Strength, 0, 3);
+            b.setInt(vehicles::Image, 37, 3);
+            b.setInt(weapons::Projectile, 0, 4);
         });
         const core::SettingsBlock before = m_main->document().block();
         RecordEditor* v = open(QStringLiteral("Tvehiclesettings"));

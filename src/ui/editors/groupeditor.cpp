@@ -249,8 +249,8 @@ bool GroupEditor::commit()
 {
     if (DataHasChanged() && !m_copy.store(1, m_view->values()))
         return false;
-    m_copy.commitTo(m_document.block());
-    m_document.notify(SettingsDocument::Change::Committed);
+    m_document.edit({SettingsDocument::Change::Committed, {form().group}, {}},
+                    [this](core::SettingsBlock& b) { m_copy.commitTo(b); });
     display();
     return true;
 }
