@@ -1,5 +1,6 @@
 // Quorvane 98: builds the real services, creates the main window and runs.
 
+#include "editors/editorwindows.h"
 #include "platform/helpviewer.h"
 #include "platform/printsetup.h"
 #include "platform/processlauncher.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     qrvn::ui::DialogPrintSetup printSetup;
     qrvn::ui::TMain window(services);
     new qrvn::ui::MainOperations(window, services, printSetup);  // owned by the window
+    new qrvn::ui::EditorWindows(window, services);               // owned by the window
     window.setCommandLine(params);
     window.show();
     return QApplication::exec();

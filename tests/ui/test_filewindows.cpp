@@ -212,7 +212,8 @@ private slots:
     {
         SettingsDocument document;
         const std::string author = "Commander Nadia of the Brotherhood, Temple Prime, Sector 7";
-        document.block().setString(core::fields::header::Author, author);
+        document.edit({SettingsDocument::Change::Header, {}, {}},
+                      [&author](core::SettingsBlock& b) { b.setString(core::fields::header::Author, author); });
         TProperties_Frm properties(document);
         properties.show();
         auto* authorEdit = properties.findChild<QLineEdit*>(QStringLiteral("authorEdit"));

@@ -91,12 +91,18 @@ private:
             qFatal("no child %s", name);
         return c;
     }
-    core::SettingsBlock& block() { return m_document->block(); }
+    const core::SettingsBlock& block() const { return m_document->block(); }
+    void change(const std::function<void(core::SettingsBlock&)>& write)
+    {
+        m_document->edit({SettingsDocument::Change::Replaced, {}, {}}, write);
+    }
     void presetBlock()
     {
-        block().setInt(f::infantry::Strength, 555, e1());
-        block().setInt(f::infantry::Strength, 999, e2());
-        block().setInt(f::general::CrateMinimum, 9);
+        change([this](core::SettingsBlock& b) {
+            b.setInt(f::infantry::Strength, 555, e1());
+            b.setInt(f::infantry::Strength, 999, e2());
+            b.setInt(f::general::CrateMinimum, 9);
+        });
     }
 
 private slots:
@@ -222,7 +228,7 @@ private slots:
         QFETCH(int, strength);
         writeFile(path(QStringLiteral("RULES.INI")), kRules);
         writeFile(path(QStringLiteral("aftrmath.ini")), "[CTNK]\r\nStrength=444\r\n");
-        block().setInt(f::vehicles::Strength, 1, ctnk());
+        change([this](core::SettingsBlock& b) { b.setInt(f::vehicles::Strength, 1, ctnk()); });
         m_prompter.expect(static_cast<Answer>(answer));
         auto w = makeWindow(path(QStringLiteral("RULES.INI")));
         QCOMPARE(int(w->runImport()), status);

@@ -232,7 +232,9 @@ private slots:
 
     void saveAsRulesFileCompilesQuietly()
     {
-        m_main->document().block().setFloat(f::recharge::Nuke, 300);  // more than the game holds
+        // More than the game holds.
+        m_main->document().edit({SettingsDocument::Change::Committed, {}, {}},
+                                [](core::SettingsBlock& b) { b.setFloat(f::recharge::Nuke, 300); });
         m_picker.expect(path(QStringLiteral("mine.ini")));
         action("MnuFileSaveAs")->trigger();
         QVERIFY(m_prompter.asked().isEmpty());  // no success message for a named file
@@ -272,7 +274,8 @@ private slots:
     {
         const QString mission = path(QStringLiteral("scg01ea.ini"));
         writeFile(mission, kMission);
-        m_main->document().block().setInt(f::general::CrateMinimum, 7);
+        m_main->document().edit({SettingsDocument::Change::Committed, {}, {}},
+                                [](core::SettingsBlock& b) { b.setInt(f::general::CrateMinimum, 7); });
         m_picker.expect(mission);
         m_prompter.expect(Answer::Ok);
         action("MnuMapAttach")->trigger();

@@ -61,6 +61,18 @@ core::CompileRequest CompileCommands::baseRequest() const
     return request;
 }
 
+// A compile stamps DateLastCompiled into the settings: a change of the header.
+core::CompileResult CompileCommands::compileDocument(const core::CompileRequest& request,
+                                                     core::Progress& progress,
+                                                     const core::RetryPrompt& retry)
+{
+    core::CompileResult result;
+    m_main.document().edit(
+        {SettingsDocument::Change::Header, {core::GroupId::Header}, {}},
+        [&](core::SettingsBlock& b) { result = core::compileSettings(b, request, progress, retry); });
+    return result;
+}
+
 bool CompileCommands::compileCommand()
 {
     core::SettingsSession& session = m_main.document().session();
@@ -75,7 +87,7 @@ bool CompileCommands::compileCommand()
     request.gameFolder = m_main.preferences().gameFolder;
     core::CompileResult result;
     underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
-        result = core::compileSettings(m_main.document().block(), request, progress, retry);
+        result = compileDocument(request, progress, retry);
     });
     report(result);
     return result.status == core::CompileStatus::Success;
@@ -87,7 +99,7 @@ bool CompileCommands::compileToFile(const QString& file)
     request.targetFile = toStd(file);
     core::CompileResult result;
     underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
-        result = core::compileSettings(m_main.document().block(), request, progress, retry);
+        result = compileDocument(request, progress, retry);
     });
     report(result);
     return result.status == core::CompileStatus::Success;
@@ -97,7 +109,10 @@ void CompileCommands::attachToMap(const QString& mapFile)
 {
     core::MapCommandResult result;
     underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
-        result = core::attachSettingsToMap(m_main.document().block(), toStd(mapFile), baseRequest(), progress, retry);
+        m_main.document().edit(
+            {SettingsDocument::Change::Header, {core::GroupId::Header}, {}}, [&](core::SettingsBlock& b) {
+                result = core::attachSettingsToMap(b, toStd(mapFile), baseRequest(), progress, retry);
+            });
     });
     if (result.ok)
         m_services.prompter.inform(&m_main, qs(result.message));

@@ -47,6 +47,8 @@ private:
     using Operation = std::function<void(core::Progress&, const core::RetryPrompt&)>;
     /// Runs `operation` under a progress window and the window lock; both are gone on return.
     void underProgress(const Operation& operation);
+    core::CompileResult
+    compileDocument(const core::CompileRequest& request, core::Progress& progress, const core::RetryPrompt& retry);
     bool askRetry(const std::string& message);
     void report(const core::CompileResult& result);
     void showWarnings(const std::vector<core::CompileWarning>& warnings);

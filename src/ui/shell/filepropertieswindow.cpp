@@ -133,15 +133,16 @@ TProperties_Frm::TProperties_Frm(SettingsDocument& document, QWidget* parent)
 void TProperties_Frm::accept()
 {
     const core::SettingsBlock before = m_document.block();
-    core::applyFileProperties(m_document.block(),
-                              toCodePage(m_description->text()),
-                              toCodePage(m_author->text()),
-                              m_requiresCs->isChecked(),
-                              m_requiresAm->isChecked());
+    m_document.edit({SettingsDocument::Change::Header, {core::GroupId::Header}, {}}, [this](core::SettingsBlock& b) {
+        core::applyFileProperties(b,
+                                  toCodePage(m_description->text()),
+                                  toCodePage(m_author->text()),
+                                  m_requiresCs->isChecked(),
+                                  m_requiresAm->isChecked());
+    });
     // A changed header is a change like any other: the exit question must offer to save it.
     if (!(before == m_document.block()))
         m_document.setModified(true);
-    m_document.notify(SettingsDocument::Change::Header);
     QDialog::accept();
 }
 

@@ -450,12 +450,15 @@ core::ImportStatus TF_Import::runImport()
     request.now = nowAsOleDate();
 
     core::ImportResult result;
+    core::SettingsBlock converted;
     {
         TStatusForm form;
         emit statusFormCreated(&form);
         ImportProgress progress(form);
         request.progress = &progress;
-        result = core::importRulesFile(request, m_context.document.block());
+        // The import works on a copy: a cancelled or failed import leaves the settings as they were.
+        converted = m_context.document.block();
+        result = core::importRulesFile(request, converted);
     }
     switch (result.status) {
     case core::ImportStatus::Unreadable:
@@ -470,7 +473,8 @@ core::ImportStatus TF_Import::runImport()
     case core::ImportStatus::Converted:
         break;
     }
-    m_context.document.notify(SettingsDocument::Change::Replaced);
+    m_context.document.edit({SettingsDocument::Change::Replaced, {}, {}},
+                            [&converted](core::SettingsBlock& b) { b = converted; });
     if (!result.failure.empty())
         m_context.prompter.error(this, qs(result.failure));
     // Save Log to File may replace neither the imported files nor the open settings file.

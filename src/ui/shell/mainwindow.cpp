@@ -152,8 +152,8 @@ void TMain::HandleSetsWindRequest(QToolButton* button, int number)
         newCommand();
         break;
     case 18:
-        m_settingsWindows.run(m_services.prompter, this);
-        openCommand();
+        if (closeSettingsWindows())
+            openCommand();
         break;
     case 25:
         RunRedAlert();
@@ -239,7 +239,7 @@ void TMain::setMenuCommand(const char* actionName, std::function<void()> command
 
 void TMain::editAsText()
 {
-    if (!m_compile || !m_textEditor)
+    if (!m_compile || !m_textEditor || !closeSettingsWindows())
         return;
     // A folder of our own (unpredictable name, made exclusively, owner only) holds the file, so
     // no other user can plant or read it; the whole folder goes when the editor is done.
@@ -285,18 +285,20 @@ void TMain::connectMenus()
 void TMain::connectSettingsMenu()
 {
     connect(action("MnuMiscFineDiff"), &QAction::triggered, this, [this] {
-        const auto& f = core::fields::general::FineDiffControl;
-        m_document.block().setInt(f, m_document.block().getInt(f) ? 0 : 1);
-        m_document.notify(SettingsDocument::Change::Misc);
+        m_document.edit({SettingsDocument::Change::Misc, {core::GroupId::General}, {}}, [](core::SettingsBlock& b) {
+            const auto& f = core::fields::general::FineDiffControl;
+            b.setInt(f, b.getInt(f) ? 0 : 1);
+        });
     });
     connect(action("MnuMiscMCV"), &QAction::triggered, this, [this] {
-        const auto& f = core::fields::general::MCVUndeploy;
-        m_document.block().setInt(f, m_document.block().getInt(f) ? 0 : 1);
-        m_document.notify(SettingsDocument::Change::Misc);
+        m_document.edit({SettingsDocument::Change::Misc, {core::GroupId::General}, {}}, [](core::SettingsBlock& b) {
+            const auto& f = core::fields::general::MCVUndeploy;
+            b.setInt(f, b.getInt(f) ? 0 : 1);
+        });
     });
     connect(action("MnuMiscReset"), &QAction::triggered, this, [this] {
-        core::defaults::resetMiscellaneous(m_document.block());
-        m_document.notify(SettingsDocument::Change::Misc);
+        m_document.edit({SettingsDocument::Change::Misc, {core::GroupId::General}, {}},
+                        [](core::SettingsBlock& b) { core::defaults::resetMiscellaneous(b); });
     });
     connect(action("MnuSetReset"), &QAction::triggered, this, &TMain::resetSettingsCommand);
     connect(m_menus.settings, &QMenu::aboutToShow, this, &TMain::refreshSettingsMenu);

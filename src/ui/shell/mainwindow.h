@@ -138,6 +138,8 @@ private:
     void addToRecent(const std::string& fileName);
     void runAddOnCheck();
     bool askToSave(core::FileCommand command);
+    /// The close-all sequence before the settings are replaced; false when a window stayed open.
+    bool closeSettingsWindows();
     bool confirm(const QString& text, int helpContext = 0);
     /// The save dialog of Save and Save As; the name carries the chosen type's extension.
     std::optional<QString> askSaveName(std::string_view caption);

@@ -47,7 +47,7 @@ void TMain::connectFileMenu()
     connect(action("MnuFileImport"), &QAction::triggered, this, [this] {
         const auto name = m_services.picker.openFile(
             this, request("Import", "Rules INI Files (*.ini)|*.ini|Red Alchemist Files (*.rap)|*.RAP|All Files|*.*"));
-        if (name && m_import)
+        if (name && m_import && closeSettingsWindows())
             m_import(*name);
     });
     connect(action("MnuFileCompileRun"), &QAction::triggered, this, [this] {
@@ -147,9 +147,15 @@ bool TMain::askToSave(core::FileCommand command)
     }
 }
 
+bool TMain::closeSettingsWindows()
+{
+    // An open editor's working copy would be committed over settings loaded after it.
+    return m_settingsWindows.run(m_services.prompter, this);
+}
+
 void TMain::newCommand()
 {
-    if (!askToSave(core::FileCommand::New))
+    if (!closeSettingsWindows() || !askToSave(core::FileCommand::New))
         return;
     m_document.session().newSettings(nowAsOleDate());
     m_document.notify(SettingsDocument::Change::Replaced);
@@ -196,8 +202,7 @@ void TMain::reopenCommand(int index)
 {
     if (index < 0 || index >= int(core::kRecentCount) || m_recent[std::size_t(index)] == core::kNullEntry)
         return;
-    m_settingsWindows.run(m_services.prompter, this);
-    if (!askToSave(core::FileCommand::Reopen))
+    if (!closeSettingsWindows() || !askToSave(core::FileCommand::Reopen))
         return;
     LoadFile(fromStd(m_recent[std::size_t(index)]), true);
 }
@@ -237,7 +242,7 @@ void TMain::newBasedOnTemplate()
 void TMain::UseTemplate(const QString& fileName)
 {
     // A template replaces every value, so unsaved changes are offered for saving as by New.
-    if (!askToSave(core::FileCommand::New))
+    if (!closeSettingsWindows() || !askToSave(core::FileCommand::New))
         return;
     const auto author = core::utf8ToCodePage(toStd(userName())).value_or(std::string(core::kDefaultAuthor));
     const core::LoadReport report = m_document.session().useTemplate(toStd(fileName), author, nowAsOleDate());
@@ -326,8 +331,8 @@ void TMain::resetSettingsCommand()
 {
     if (!confirm(QStringLiteral("This will erase all settings in memory, are you sure?"), 5))
         return;
-    core::resetAll(m_document.block(), nowAsOleDate());
-    m_document.notify(SettingsDocument::Change::Replaced);
+    m_document.edit({SettingsDocument::Change::Replaced, {}, {}},
+                    [](core::SettingsBlock& b) { core::resetAll(b, nowAsOleDate()); });
     m_services.prompter.tell(this, QStringLiteral("Settings have been reset."));
 }
 

@@ -3,6 +3,7 @@
 #include "shell/appinfo.h"
 #include "text/oledate.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace qrvn::ui {
@@ -37,7 +38,7 @@ void SettingsDocument::setModified(bool modified)
     if (m_session.modified() == modified)
         return;
     m_session.setModified(modified);
-    emit changed(Change::FileState);
+    emit changed({Change::FileState, {}, {}});
 }
 
 QString SettingsDocument::caption() const
@@ -45,9 +46,20 @@ QString SettingsDocument::caption() const
     return fromStd(m_session.caption(core::kApplicationTitle));
 }
 
+bool SettingsDocument::Changed::touches(core::GroupId g) const
+{
+    return groups.empty() || std::find(groups.begin(), groups.end(), g) != groups.end();
+}
+
 void SettingsDocument::notify(Change change)
 {
-    if (change == Change::Committed || change == Change::Misc)
+    edit({change, {}, {}}, [](core::SettingsBlock&) {});
+}
+
+void SettingsDocument::edit(Changed change, const std::function<void(core::SettingsBlock&)>& write)
+{
+    write(m_session.block());
+    if (change.kind == Change::Committed || change.kind == Change::Misc)
         m_session.setModified(true);
     emit changed(change);
 }

@@ -1,11 +1,16 @@
 #pragma once
 // The one live set of settings and what the main window keeps with it (file name, modified
-// flag, caption). Windows read the block through it and listen to `changed`.
+// flag, caption). Windows read the block through it and listen to `changed`; the block changes
+// only through edit(), which says what it changed, or through the session's file operations
+// followed by notify().
 
 #include "files/session.h"
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 namespace qrvn::ui {
 
@@ -26,9 +31,23 @@ public:
 
     explicit SettingsDocument(QObject* parent = nullptr);
 
+    /// The file operations (load, save, new, template) that replace the block or the file state;
+    /// each is followed by notify().
     core::SettingsSession& session() { return m_session; }
-    core::SettingsBlock& block() { return m_session.block(); }
     const core::SettingsBlock& block() const { return m_session.block(); }
+
+    /// What a change wrote: its kind, the groups (none named: every group) and the records of an
+    /// array group (none named: every record).
+    struct Changed
+    {
+        Change kind;
+        std::vector<core::GroupId> groups;
+        std::vector<int> records;
+        bool touches(core::GroupId g) const;
+    };
+    /// The one writer of the block: runs `write` on it, then tells every listener what changed
+    /// (and sets the modified flag for commits and the Miscellaneous switches).
+    void edit(Changed change, const std::function<void(core::SettingsBlock&)>& write);
 
     QString currentFile() const;
     bool isUntitled() const { return m_session.isUntitled(); }
@@ -37,12 +56,12 @@ public:
     /// The main window caption for the current state.
     QString caption() const;
 
-    /// Called after a change to the block: sets the modified flag where the change asks for it
-    /// and tells every listener.
+    /// Called after a file operation of the session: sets the modified flag where the change asks
+    /// for it and tells every listener.
     void notify(Change change);
 
 signals:
-    void changed(qrvn::ui::SettingsDocument::Change change);
+    void changed(const qrvn::ui::SettingsDocument::Changed& change);
 
 private:
     core::SettingsSession m_session;

@@ -1,0 +1,33 @@
+#pragma once
+// What the router and the close-all sequence need of any editor window, whether it steps
+// through records (RecordEditor) or edits one group (GroupEditor).
+
+#include "editors/workingcopy.h"
+#include "shell/closeall.h"
+
+#include <QWidget>
+
+namespace qrvn::ui {
+
+class FormView;
+
+class EditorWindow : public QWidget, public SettingsWindow
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    virtual const core::editors::EditorForm& form() const = 0;
+    virtual FormView* view() const = 0;
+    virtual const core::editors::WorkingCopy& workingCopy() const = 0;
+    /// The displayed controls differ from the working copy.
+    virtual bool DataHasChanged() const = 0;
+    /// Stores the displayed values, then copies the working copy into the settings.
+    virtual bool commit() = 0;
+
+signals:
+    void shown(bool visible);
+};
+
+}  // namespace qrvn::ui

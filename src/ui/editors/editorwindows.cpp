@@ -1,0 +1,227 @@
+#include "editors/editorwindows.h"
+
+#include "editors/cratedata.h"
+#include "editors/currentselection.h"
+#include "editors/formview.h"
+#include "editors/groupeditor.h"
+#include "editors/recordeditor.h"
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+namespace qrvn::ui {
+
+using namespace core::editors;
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+std::optional<CloseOrder> closeOrderOf(std::string_view className)
+{
+    static const std::map<std::string_view, CloseOrder> orders{
+        {"Tinfantryform", CloseOrder::Infantry},
+        {"Tvehiclesettings", CloseOrder::Vehicles},
+        {"TStructureSettings", CloseOrder::Structures},
+        {"TWeapStatsFrm", CloseOrder::Weapons},
+        {"TProjStatsForm", CloseOrder::Projectiles},
+        {"TWHeadsFrm", CloseOrder::Warheads},
+        {"TAIForm", CloseOrder::AI},
+        {"TCountrySets", CloseOrder::Countries},
+        {"TCrateSettings", CloseOrder::Crates},
+        {"TChronoSideFXForm", CloseOrder::Chronoshift},
+        {"Tmultiplayer", CloseOrder::Multiplayer},
+        {"TIQ_Frm", CloseOrder::IQ},
+        {"TIncomeNProd_Frm", CloseOrder::Income},
+        {"TSpecialWeapsFrm", CloseOrder::SpecialWeapons},
+        {"TRepairNRefitFrm", CloseOrder::RepairRefit},
+        {"TlandattFRM", CloseOrder::Lands},
+        {"TAVSettingsFrm", CloseOrder::AudioVisual},
+        {"TCMC_Form", CloseOrder::ComputerMovement},
+        {"TDifficultyForm", CloseOrder::Difficulty},
+        {"TRechargeForm", CloseOrder::Recharge},
+        {"TCombatNDamageFrm", CloseOrder::CombatDamage},
+        {"TF_AfterMath", CloseOrder::Aftermath},
+    };
+    const auto it = orders.find(className);
+    return it == orders.end() ? std::nullopt : std::optional(it->second);
+}
+
+// The questions an editor asks before another window's property button shows a record in it.
+QString propertyQuestion(std::string_view className)
+{
+    if (className == "TWeapStatsFrm")
+        return QStringLiteral("Save changes to weapon currently being editted in Weapon Statistics window?");
+    if (className == "TStructureSettings")
+        return QStringLiteral("Save changes to structure currently being editted in the structures window?");
+    if (className == "TProjStatsForm")
+        return QStringLiteral("Save changes to projectile currently being editted in Weapon Statistics window?");
+    return QStringLiteral("Save changes to warhead currently being editted in Warhead Characterists window?");
+}
+
+}  // namespace
+
+// Stands in the close-all sequence for an editor whether or not its window exists.
+class EditorWindows::Slot final : public SettingsWindow
+{
+public:
+    explicit Slot(const EditorForm& f)
+        : form(f)
+    {}
+    bool isOpen() const override { return window && window->isOpen(); }
+    QString closeAllName() const override { return text(form.closeAllName); }
+    bool hasUncommitted() const override { return window && window->hasUncommitted(); }
+    void commitAndClose() override
+    {
+        if (window)
+            window->commitAndClose();
+    }
+    void discardAndClose() override
+    {
+        if (window)
+            window->discardAndClose();
+    }
+
+    const EditorForm& form;
+    QPointer<EditorWindow> window;
+};
+
+EditorWindows::EditorWindows(TMain& main, const Services& services)
+    : QObject(&main)
+    , m_main(main)
+    , m_services(services)
+{
+    m_main.setWindowHandler(50, [this](QToolButton*) { toggleCurrentSelection(); });
+    for (const EditorForm& form : editorForms()) {
+        if (form.controls.empty())
+            continue;
+        const QString name = text(form.className);
+        auto slot = std::make_unique<Slot>(form);
+        if (const auto order = closeOrderOf(form.className))
+            m_main.settingsWindows().add(*order, slot.get());
+        m_slots[name] = std::move(slot);
+        if (form.windowNumber)
+            m_main.setWindowHandler(*form.windowNumber, [this, name](QToolButton*) { open(name); });
+        if (QAction* view = m_main.menuBar()->findChild<QAction*>(text(form.viewItem)))
+            connect(view, &QAction::triggered, this, [this, name] {
+                if (EditorWindow* e = editor(name))
+                    focus(e);
+            });
+    }
+    // The Aftermath editor has no window number: its own Settings menu item opens it.
+    m_main.setMenuCommand("MnuAftermathSettings", [this] { open(QStringLiteral("TF_AfterMath")); });
+}
+
+void EditorWindows::toggleCurrentSelection()
+{
+    QAction* item = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewCurrSel"));
+    const bool wanted = !(m_currentSelection && m_currentSelection->isVisible());
+    if (!wanted) {
+        m_currentSelection->close();
+        return;
+    }
+    if (!m_currentSelection) {
+        if (!m_pictures)
+            m_pictures = std::make_unique<BundlePictureSource>(m_services.programFolder);
+        m_currentSelection = new TF_CurrSel(m_pictures->isLoaded() ? m_pictures.get() : nullptr, &m_main);
+        connect(m_currentSelection, &TF_CurrSel::closed, this, [item] {
+            if (item)
+                item->setChecked(false);
+        });
+    }
+    m_currentSelection->show();
+    if (item)
+        item->setChecked(true);
+}
+
+// A child of the main window, gone with it: its slots leave the close-all sequence together.
+EditorWindows::~EditorWindows() = default;
+
+EditorWindow* EditorWindows::editor(const QString& className) const
+{
+    const auto it = m_slots.find(className);
+    return it == m_slots.end() ? nullptr : it->second->window.data();
+}
+
+RecordEditor* EditorWindows::recordEditor(const QString& className) const
+{
+    return qobject_cast<RecordEditor*>(editor(className));
+}
+
+void EditorWindows::focus(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+EditorWindow* EditorWindows::open(const QString& className, int record)
+{
+    const auto it = m_slots.find(className);
+    if (it == m_slots.end())
+        return nullptr;
+    Slot& slot = *it->second;
+    if (!slot.window) {
+        if (!core::group(slot.form.group).isArray()) {
+            slot.window = new GroupEditor(
+                slot.form, m_main.document(), m_services.prompter, m_services.help, m_main.preferences(), &m_main);
+            watchViewItem(slot);
+            focus(slot.window);
+            return slot.window;
+        }
+        auto* e = new RecordEditor(slot.form,
+                                   m_main.document(),
+                                   m_services.prompter,
+                                   m_services.help,
+                                   m_main.preferences(),
+                                   m_services.programFolder,
+                                   &m_main);
+        slot.window = e;
+        watchViewItem(slot);
+        if (slot.form.group == core::GroupId::Powerups) {
+            if (!m_pictures)
+                m_pictures = std::make_unique<BundlePictureSource>(m_services.programFolder);
+            attachCratePicture(*e->view(), m_pictures->isLoaded() ? m_pictures.get() : nullptr);
+        }
+        connect(e, &RecordEditor::openEditor, this, [this](const QString& other, int n) { open(other, n); });
+        connect(e, &RecordEditor::recordShown, this, [this](core::GroupId g, int n) {
+            using K = PictureSource::Kind;
+            const K kind = g == core::GroupId::Infantry     ? K::Infantry
+                           : g == core::GroupId::Vehicles   ? K::Vehicle
+                           : g == core::GroupId::Structures ? K::Structure
+                                                            : K::None;
+            if (kind != K::None && m_currentSelection && m_currentSelection->isVisible())
+                m_currentSelection->showObject(kind, n);
+        });
+    } else if (auto* e = qobject_cast<RecordEditor*>(slot.window.data());
+               e && record > 0 && record != e->currentRecord()) {
+        if (!e->settleForPropertyButton(propertyQuestion(slot.form.className)))
+            return e;
+    }
+    if (auto* e = qobject_cast<RecordEditor*>(slot.window.data()); e && record > 0)
+        e->EZIndexClick(record);
+    focus(slot.window);
+    return slot.window;
+}
+
+// The editor's View menu item is there while its window is shown.
+void EditorWindows::watchViewItem(Slot& slot)
+{
+    QAction* view = m_main.menuBar()->findChild<QAction*>(text(slot.form.viewItem));
+    connect(slot.window, &EditorWindow::shown, this, [view](bool visible) {
+        if (view)
+            view->setVisible(visible);
+    });
+    connect(slot.window, &QObject::destroyed, this, [view] {
+        if (view)
+            view->setVisible(false);
+    });
+}
+
+}  // namespace qrvn::ui

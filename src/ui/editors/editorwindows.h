@@ -1,0 +1,55 @@
+#pragma once
+// Opens the editors: one window of each class at most, opened or focused by window number, the
+// Settings menu, the toolbar, the View menu and the other editors' property buttons. Each editor
+// takes part in the close-all sequence and shows its View menu item while it is open.
+
+#include "editors/currentselection.h"
+#include "shell/closeall.h"
+#include "shell/services.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+namespace qrvn::ui {
+
+class BundlePictureSource;
+class EditorWindow;
+class RecordEditor;
+class TMain;
+
+class EditorWindows final : public QObject
+{
+    Q_OBJECT
+
+public:
+    EditorWindows(TMain& main, const Services& services);
+    ~EditorWindows() override;
+
+    /// Opens the editor of class `className` or brings it forward; shows record `record` when
+    /// given (asking about the displayed record first). nullptr for an unknown class.
+    EditorWindow* open(const QString& className, int record = 0);
+    /// The open editor of that class, or nullptr.
+    EditorWindow* editor(const QString& className) const;
+    /// The open record editor of that class, or nullptr.
+    RecordEditor* recordEditor(const QString& className) const;
+
+    /// The Current Selection window, once window number 50 has opened it.
+    TF_CurrSel* currentSelection() const { return m_currentSelection; }
+
+private:
+    class Slot;
+    void toggleCurrentSelection();
+    void focus(QWidget* window);
+    void watchViewItem(Slot& slot);
+
+    TMain& m_main;
+    Services m_services;
+    std::map<QString, std::unique_ptr<Slot>> m_slots;
+    std::unique_ptr<BundlePictureSource> m_pictures;
+    QPointer<TF_CurrSel> m_currentSelection;
+};
+
+}  // namespace qrvn::ui

@@ -1,0 +1,327 @@
+#include "editors/groupeditor.h"
+
+#include "editors/formview.h"
+#include "platform/helpprovider.h"
+#include "platform/prompter.h"
+#include "prefs/preferences.h"
+#include "rules/compiledriver.h"
+#include "shell/settingsdocument.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace qrvn::ui {
+
+using namespace core::editors;
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+}  // namespace
+
+GroupEditor::GroupEditor(const EditorForm& form,
+                         SettingsDocument& document,
+                         Prompter& prompter,
+                         HelpProvider& help,
+                         const core::Preferences& prefs,
+                         QWidget* parent)
+    : EditorWindow(parent, Qt::Window)
+    , m_document(document)
+    , m_prompter(prompter)
+    , m_help(help)
+    , m_prefs(prefs)
+    , m_copy(form, document.block())
+{
+    setObjectName(text(form.className));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(this);
+    m_view = new FormView(form, this);
+    if (form.group == core::GroupId::AI) {
+        // The banner names the tab shown.
+        auto* banner = new QLabel(QStringLiteral("Artifical Intelligence"), this);
+        banner->setObjectName(QStringLiteral("Banner"));
+        connect(m_view, &QTabWidget::currentChanged, banner, [banner](int tab) {
+            banner->setText(tab == 0 ? QStringLiteral("Artifical Intelligence")
+                                     : QStringLiteral("Base Composition Editor"));
+        });
+        column->addWidget(banner);
+    }
+    column->addWidget(m_view, 1);
+    connect(m_view, &FormView::edited, this, &GroupEditor::refresh);
+
+    auto* buttons = new QHBoxLayout;
+    auto* helpButton = new QPushButton(QStringLiteral("&Help"), this);
+    helpButton->setObjectName(QStringLiteral("HelpBtn"));
+    const bool named = !form.texts.resetAll.empty();
+    auto* reset = new QPushButton(named ? text(form.texts.resetAll) : QStringLiteral("&Reset "), this);
+    reset->setObjectName(QStringLiteral("ResetButton"));
+    reset->setToolTip(text(form.texts.resetAllHint.empty()
+                               ? std::string_view("Reset all settings to default (recoverable)")
+                               : form.texts.resetAllHint));
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("OKBtn"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    // Flat buttons at the bottom, as the general settings editors have them.
+    for (QPushButton* b : {helpButton, reset, m_ok, cancel}) {
+        b->setFlat(true);
+        buttons->addWidget(b);
+    }
+    buttons->insertStretch(2, 1);
+    column->addLayout(buttons);
+
+    m_saveMenu = new QMenu(this);
+    m_saveMenu->setObjectName(QStringLiteral("PmnuSaves"));
+    QAction* saveContinue = m_saveMenu->addAction(QStringLiteral("&Save and Continue"), this, [this] { commit(); });
+    saveContinue->setObjectName(QStringLiteral("PmnuSavesSaveNCont"));
+    m_saveMenu->setDefaultAction(saveContinue);
+    QAction* saveClose = m_saveMenu->addAction(QStringLiteral("Save and &Close"), this, [this] { commitAndClose(); });
+    saveClose->setObjectName(QStringLiteral("PmnuSavesSaveNClose"));
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (m_prefs.autoSaveChanges)
+            commitAndClose();
+        else
+            m_saveMenu->popup(m_ok->mapToGlobal(QPoint(m_ok->width(), m_ok->height())));
+    });
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(reset, &QPushButton::clicked, this, &GroupEditor::reset);
+    connect(helpButton, &QPushButton::clicked, this, [this] { m_help.showContext(this->form().helpContext); });
+
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] { m_help.showContext(this->form().helpContext); });
+    auto* saveKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+    connect(saveKey, &QShortcut::activated, this, [this] { commit(); });
+    auto* closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this);
+    connect(closeKey, &QShortcut::activated, this, &GroupEditor::commitAndClose);
+    auto* escKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escKey, &QShortcut::activated, this, &QWidget::close);
+
+    if (form.group == core::GroupId::IQ)
+        wireIQ();
+    if (form.group == core::GroupId::AI)
+        wireAIResets(reset);
+    display();
+}
+
+// No IQ value may exceed the number of IQ levels, and the number cannot fall below a value in use.
+void GroupEditor::wireIQ()
+{
+    auto* maxIQ = static_cast<QSpinBox*>(m_view->controlNamed(QStringLiteral("SE_MaxIQ")));
+    std::vector<QSpinBox*> values;
+    for (std::size_t i = 0; i < form().controls.size(); ++i)
+        if (auto* s = qobject_cast<QSpinBox*>(m_view->control(i)); s && s != maxIQ)
+            values.push_back(s);
+    for (QSpinBox* s : values)
+        connect(s, &QSpinBox::valueChanged, this, [this, maxIQ, s](int v) {
+            if (!m_displaying && v > maxIQ->value())
+                s->setValue(maxIQ->value());
+        });
+    connect(maxIQ, &QSpinBox::valueChanged, this, [this, maxIQ, values](int v) {
+        if (m_displaying)
+            return;
+        int highest = 0;
+        for (QSpinBox* s : values)
+            highest = std::max(highest, s->value());
+        if (v >= highest)
+            return;
+        Question q;
+        q.kind = Question::Kind::Error;
+        q.text = QStringLiteral("Cannot set the new value, a setting is currently at a higher IQ Setting.");
+        m_prompter.ask(this, q);
+        maxIQ->setValue(highest);
+    });
+}
+
+// The computer players' Reset button also offers partial resets: the standard values, the base
+// composition, or one structure kind's ratio and limit.
+void GroupEditor::wireAIResets(QPushButton* button)
+{
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("PMnuReset"));
+    const auto partial = [this](const QString& question, std::vector<const core::Field*> fields) {
+        Question q;
+        q.kind = Question::Kind::Confirmation;
+        q.text = question;
+        q.buttons = Buttons::YesNo;
+        q.defaultAnswer = Answer::No;
+        if (m_prompter.ask(this, q) != Answer::Yes)
+            return;
+        if (DataHasChanged() && !m_copy.store(1, m_view->values()))
+            return;
+        m_copy.resetFields(1, fields);
+        display();
+    };
+    const auto page = [this](std::uint8_t p) {
+        std::vector<const core::Field*> fields;
+        for (const FormControl& c : form().controls)
+            if (c.page == p)
+                fields.push_back(c.field);
+        return fields;
+    };
+    QAction* all = menu->addAction(text(form().texts.resetAll), this, &GroupEditor::reset);
+    all->setObjectName(QStringLiteral("MnuResetAll"));
+    menu->setDefaultAction(all);
+    menu->addAction(QStringLiteral("Reset &Standard Settings Only"),
+                    this,
+                    [partial, page] {
+                        partial(QStringLiteral(
+                                    "This Will Reset All Standard AI settings In Memory, Are You Sure? (recoverable)"),
+                                page(0));
+                    })
+        ->setObjectName(QStringLiteral("MnuResetStandard"));
+    QMenu* advanced = menu->addMenu(QStringLiteral("Advanced Settings"));
+    advanced
+        ->addAction(QStringLiteral("Reset &All Advanced"),
+                    this,
+                    [partial, page] {
+                        partial(QStringLiteral(
+                                    "This Will Reset All Advanced AI settings In Memory, Are You Sure? (recoverable)"),
+                                page(1));
+                    })
+        ->setObjectName(QStringLiteral("MnuResetAdvanced"));
+    // Each slider is followed by its structure kind's limit.
+    const auto& controls = form().controls;
+    for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
+        if (controls[i].kind != ControlKind::Slider)
+            continue;
+        QString label = text(controls[i].label);
+        if (label == QStringLiteral("Anti Aircraft Batteries"))
+            label = QStringLiteral("AA Batteries");
+        QAction* a = advanced->addAction(QStringLiteral("Reset Only &") + label, this, [partial, i, &controls] {
+            partial(QStringLiteral("Are You Sure?"), {controls[i].field, controls[i + 1].field});
+        });
+        a->setObjectName(QStringLiteral("MnuResetOnly_") + text(controls[i].objectName));
+    }
+    disconnect(button, &QPushButton::clicked, this, &GroupEditor::reset);
+    button->setMenu(menu);
+}
+
+QString GroupEditor::closeAllName() const
+{
+    return text(form().closeAllName);
+}
+
+void GroupEditor::display()
+{
+    m_displaying = true;
+    m_view->setValues(m_copy.show(1));
+    m_displaying = false;
+    refresh();
+}
+
+void GroupEditor::refresh()
+{
+    // The compile's own checks on the values as the controls describe them, beside the controls.
+    const core::Group& g = core::group(form().group);
+    const std::string section = g.id == core::GroupId::General    ? std::string("General")
+                                : g.id == core::GroupId::Recharge ? std::string("Recharge")
+                                : g.id == core::GroupId::AI       ? std::string("AI")
+                                                                  : std::string(g.key);
+    std::map<std::string, std::string> byKey;
+    for (const core::CompileWarning& w :
+         core::compileWarnings(m_copy.build(1, m_view->values()), core::CompileOptions{}))
+        if (w.section == section)
+            byKey.emplace(w.key, w.reason);
+    m_view->setWarnings(std::move(byKey));
+    setWindowTitle(text(form().caption) + QStringLiteral("[*]"));
+    setWindowModified(hasUncommitted());
+}
+
+bool GroupEditor::DataHasChanged() const
+{
+    return m_copy.differs(1, m_view->values());
+}
+
+bool GroupEditor::commit()
+{
+    if (DataHasChanged() && !m_copy.store(1, m_view->values()))
+        return false;
+    m_document.edit({SettingsDocument::Change::Committed, {form().group}, {}},
+                    [this](core::SettingsBlock& b) { m_copy.commitTo(b); });
+    display();
+    return true;
+}
+
+void GroupEditor::reset()
+{
+    if (!form().texts.resetAllQuestion.empty()) {
+        Question q;
+        q.kind = Question::Kind::Confirmation;
+        q.text = text(form().texts.resetAllQuestion);
+        q.buttons = Buttons::YesNo;
+        q.defaultAnswer = Answer::No;
+        if (m_prompter.ask(this, q) != Answer::Yes)
+            return;
+    }
+    m_copy.resetAll();
+    display();
+}
+
+void GroupEditor::commitAndClose()
+{
+    if (!commit())
+        return;
+    m_discard = true;
+    close();
+}
+
+void GroupEditor::discardAndClose()
+{
+    m_discard = true;
+    close();
+}
+
+void GroupEditor::closeEvent(QCloseEvent* event)
+{
+    if (m_discard || !hasUncommitted()) {
+        event->accept();
+        return;
+    }
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = text(form().texts.closeQuestion);
+    q.buttons = Buttons::YesNoCancel;
+    q.defaultAnswer = Answer::Yes;
+    q.helpContext = 3;
+    switch (m_prompter.ask(this, q)) {
+    case Answer::Yes:
+        if (commit())
+            event->accept();
+        else
+            event->ignore();
+        break;
+    case Answer::No:
+        event->accept();
+        break;
+    default:
+        event->ignore();
+        break;
+    }
+}
+
+void GroupEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    emit shown(true);
+}
+
+void GroupEditor::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit shown(false);
+}
+
+}  // namespace qrvn::ui

@@ -1,0 +1,71 @@
+#pragma once
+// The shape of an editor of one group of settings (the general settings' parts, recharge times,
+// the computer players, IQ, multiplayer, Aftermath): the form, then Help, Reset, OK with the
+// shared Save menu, and Cancel. No records to step through. The window keeps a working copy;
+// nothing reaches the settings before a commit.
+
+#include "editors/editorwindow.h"
+
+class QMenu;
+class QPushButton;
+
+namespace qrvn::core {
+struct Preferences;
+}
+
+namespace qrvn::ui {
+
+class HelpProvider;
+class Prompter;
+class SettingsDocument;
+
+class GroupEditor final : public EditorWindow
+{
+    Q_OBJECT
+
+public:
+    GroupEditor(const core::editors::EditorForm& form,
+                SettingsDocument& document,
+                Prompter& prompter,
+                HelpProvider& help,
+                const core::Preferences& prefs,
+                QWidget* parent = nullptr);
+
+    const core::editors::EditorForm& form() const override { return m_copy.form(); }
+    FormView* view() const override { return m_view; }
+    const core::editors::WorkingCopy& workingCopy() const override { return m_copy; }
+    bool DataHasChanged() const override;
+    bool commit() override;
+    /// The group's defaults into the working copy (asking first where the editor asks).
+    void reset();
+
+    bool isOpen() const override { return isVisible(); }
+    QString closeAllName() const override;
+    bool hasUncommitted() const override { return DataHasChanged() || m_copy.storesPending(); }
+    void commitAndClose() override;
+    void discardAndClose() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void display();
+    void refresh();
+    void wireIQ();
+    void wireAIResets(QPushButton* button);
+
+    SettingsDocument& m_document;
+    Prompter& m_prompter;
+    HelpProvider& m_help;
+    const core::Preferences& m_prefs;
+    core::editors::WorkingCopy m_copy;
+    bool m_discard = false;
+    bool m_displaying = false;
+    FormView* m_view = nullptr;
+    QMenu* m_saveMenu = nullptr;
+    QPushButton* m_ok = nullptr;
+};
+
+}  // namespace qrvn::ui

@@ -1,0 +1,449 @@
+#include "editors/recordeditor.h"
+
+#include "editors/cratedata.h"
+#include "editors/formview.h"
+#include "model/catalogue.h"
+#include "platform/helpprovider.h"
+#include "platform/prompter.h"
+#include "platform/textconv.h"
+#include "prefs/preferences.h"
+#include "rules/compiledriver.h"
+#include "shell/settingsdocument.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qrvn::ui {
+
+using namespace core::editors;
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// The add-on marker of the Select menu: a green A for The Aftermath, a red C for Counterstrike.
+QIcon addOnMarker(core::AddOn addOn)
+{
+    if (addOn == core::AddOn::None)
+        return {};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(13);
+    p.setFont(f);
+    p.setPen(addOn == core::AddOn::Aftermath ? QColor(0, 140, 0) : QColor(200, 0, 0));
+    p.drawText(
+        pixmap.rect(), Qt::AlignCenter, addOn == core::AddOn::Aftermath ? QStringLiteral("A") : QStringLiteral("C"));
+    return QIcon(pixmap);
+}
+
+// Which editor a property button beside a list opens.
+QString editorFor(ListSource list)
+{
+    switch (list) {
+    case ListSource::Prerequisites:
+        return QStringLiteral("TStructureSettings");
+    case ListSource::Projectiles:
+        return QStringLiteral("TProjStatsForm");
+    case ListSource::Warheads:
+        return QStringLiteral("TWHeadsFrm");
+    default:
+        return QStringLiteral("TWeapStatsFrm");
+    }
+}
+
+// The small tables (lands, countries, difficulty levels, crate power-ups) step with Back and Next.
+bool stepsWithButtons(const EditorForm& form)
+{
+    using G = core::GroupId;
+    return form.group == G::Lands || form.group == G::Countries || form.group == G::Difficulty
+           || form.group == G::Powerups;
+}
+
+}  // namespace
+
+RecordEditor::RecordEditor(const EditorForm& form,
+                           SettingsDocument& document,
+                           Prompter& prompter,
+                           HelpProvider& help,
+                           const core::Preferences& prefs,
+                           const QString& programFolder,
+                           QWidget* parent)
+    : EditorWindow(parent, Qt::Window)
+    , m_programFolder(programFolder)
+    , m_document(document)
+    , m_prompter(prompter)
+    , m_help(help)
+    , m_prefs(prefs)
+    , m_copy(form, document.block())
+{
+    setObjectName(text(form.className));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(this);
+
+    auto* bar = new QHBoxLayout;
+    m_select = new QToolButton(this);
+    m_select->setObjectName(QStringLiteral("SearchButton"));
+    m_select->setText(QStringLiteral("&Select"));
+    m_select->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_selectMenu = new QMenu(this);
+    m_selectMenu->setObjectName(QStringLiteral("PMnuSelect"));
+    m_select->setMenu(m_selectMenu);
+    m_select->setPopupMode(QToolButton::InstantPopup);
+    auto* reset = new QToolButton(this);
+    reset->setObjectName(QStringLiteral("ResetButton"));
+    reset->setText(QStringLiteral("&Reset"));
+    reset->setPopupMode(QToolButton::InstantPopup);
+    auto* resetMenu = new QMenu(reset);
+    QAction* resetThisAction = resetMenu->addAction(text(form.texts.resetThis), this, &RecordEditor::resetThis);
+    resetThisAction->setObjectName(QStringLiteral("MnuResetThis"));
+    resetThisAction->setToolTip(text(form.texts.resetThisHint));
+    QAction* resetAllAction = resetMenu->addAction(text(form.texts.resetAll), this, &RecordEditor::resetAll);
+    resetAllAction->setObjectName(QStringLiteral("MnuResetAll"));
+    resetAllAction->setToolTip(text(form.texts.resetAllHint));
+    resetMenu->setToolTipsVisible(true);
+    reset->setMenu(resetMenu);
+    m_banner = new QLabel(this);
+    m_banner->setObjectName(QStringLiteral("Banner"));
+    QFont bannerFont = m_banner->font();
+    bannerFont.setBold(true);
+    bannerFont.setItalic(true);
+    bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.4);
+    m_banner->setFont(bannerFont);
+    bar->addWidget(m_select);
+    bar->addWidget(reset);
+    bar->addWidget(m_banner, 1);
+    column->addLayout(bar);
+    if (stepsWithButtons(form)) {
+        m_back = new QPushButton(QStringLiteral("&Back"), this);
+        m_back->setObjectName(QStringLiteral("BackBtn"));
+        m_back->setToolTip(text(form.texts.previousHint));
+        m_next = new QPushButton(QStringLiteral("&Next"), this);
+        m_next->setObjectName(QStringLiteral("NextBtn"));
+        m_next->setToolTip(text(form.texts.nextHint));
+        connect(m_back, &QPushButton::clicked, this, [this] { EZIndexClick(m_record - 1); });
+        connect(m_next, &QPushButton::clicked, this, [this] { EZIndexClick(m_record + 1); });
+        bar->insertWidget(0, m_back);
+        bar->addWidget(m_next);
+    }
+
+    m_view = new FormView(form, this);
+    column->addWidget(m_view, 1);
+    connect(m_view, &FormView::edited, this, &RecordEditor::refreshCaption);
+    connect(m_view, &FormView::propertyRequested, this, &RecordEditor::propertyButton);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("OKBtn"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    auto* helpButton = new QPushButton(QStringLiteral("&Help"), this);
+    helpButton->setObjectName(QStringLiteral("HelpBtn"));
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(helpButton);
+    column->addLayout(buttons);
+
+    m_saveMenu = new QMenu(this);
+    m_saveMenu->setObjectName(QStringLiteral("PmnuSaves"));
+    QAction* saveContinue = m_saveMenu->addAction(QStringLiteral("&Save and Continue"), this, [this] { commit(); });
+    saveContinue->setObjectName(QStringLiteral("PmnuSavesSaveNCont"));
+    saveContinue->setToolTip(QStringLiteral("Save settings in this window and contiune editting"));
+    m_saveMenu->setDefaultAction(saveContinue);
+    QAction* saveClose = m_saveMenu->addAction(QStringLiteral("Save and &Close"), this, [this] { commitAndClose(); });
+    saveClose->setObjectName(QStringLiteral("PmnuSavesSaveNClose"));
+    saveClose->setToolTip(QStringLiteral("Save settings and close this window"));
+    connect(m_ok, &QPushButton::clicked, this, &RecordEditor::popUpSaveMenu);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(helpButton, &QPushButton::clicked, this, [this] { m_help.showContext(this->form().helpContext); });
+
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] { m_help.showContext(this->form().helpContext); });
+    auto* saveKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+    connect(saveKey, &QShortcut::activated, this, [this] { commit(); });
+    auto* closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this);
+    connect(closeKey, &QShortcut::activated, this, &RecordEditor::commitAndClose);
+    auto* escKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escKey, &QShortcut::activated, this, &QWidget::close);
+    // PageUp and PageDown are read by the window before its controls (a spin box would step).
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    if (form.group == core::GroupId::Structures)
+        wireStructureRules();
+    if (form.group == core::GroupId::Weapons)
+        wireSoundPreview();
+    rebuildSelectMenu();
+    display(1);
+}
+
+QString RecordEditor::closeAllName() const
+{
+    return text(form().closeAllName);
+}
+
+QString RecordEditor::recordName(int n) const
+{
+    const core::Field* name = core::findField(core::group(form().group), "Name");
+    if (name)
+        return fromCodePage(m_copy.block().getString(*name, n));
+    return text(core::recordEntry(form().group, n).name);
+}
+
+void RecordEditor::display(int n)
+{
+    m_record = n;
+    if (form().group == core::GroupId::Powerups)
+        showCrateData(*m_view, m_copy.block().getString(core::fields::powerups::DataLabel, n));
+    m_view->setValues(m_copy.show(n));
+    if (m_back) {
+        m_back->setEnabled(n > 1);
+        m_next->setEnabled(n < m_copy.records());
+    }
+    for (const QString& name : {QStringLiteral("CB_prea"), QStringLiteral("CB_preb")})
+        if (auto* list = qobject_cast<QComboBox*>(m_view->controlNamed(name)))
+            list->setProperty("previous", list->currentIndex());
+    refreshCaption();
+    emit recordShown(form().group, n);
+}
+
+void RecordEditor::refreshWarnings()
+{
+    // The compile's own checks, on the record as the controls describe it.
+    const core::SettingsBlock built = m_copy.build(m_record, m_view->values());
+    const std::string section(core::recordEntry(form().group, m_record).id);
+    std::map<std::string, std::string> byKey;
+    for (const core::CompileWarning& w : core::compileWarnings(built, core::CompileOptions{}))
+        if (w.section == section || (w.section == "*" && w.key == "Name"))
+            byKey.emplace(w.key, w.reason);
+    m_view->setWarnings(std::move(byKey));
+}
+
+void RecordEditor::refreshCaption()
+{
+    refreshWarnings();
+    const QString name = recordName(m_record);
+    m_banner->setText(form().group == core::GroupId::Lands ? QStringLiteral("| ") + name + QStringLiteral(" |") : name);
+    setWindowTitle(text(form().texts.captionPrefix) + name + QStringLiteral("][*]"));
+    setWindowModified(hasUncommitted());
+}
+
+void RecordEditor::rebuildSelectMenu()
+{
+    m_selectMenu->clear();
+    struct Item
+    {
+        QString caption;
+        int record;
+    };
+    std::vector<Item> items;
+    for (int n = 1; n <= m_copy.records(); ++n)
+        items.push_back({recordName(n), n});
+    if (m_prefs.sortMenus)
+        std::stable_sort(
+            items.begin(), items.end(), [](const Item& a, const Item& b) { return a.caption < b.caption; });
+    for (const Item& item : items) {
+        // No mnemonics: typing letters searches the names (the menu's own type-ahead).
+        QAction* a = m_selectMenu->addAction(addOnMarker(core::addOnOf(form().group, item.record)),
+                                             QString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setData(item.record);
+        connect(a, &QAction::triggered, this, [this, r = item.record] { EZIndexClick(r); });
+    }
+}
+
+bool RecordEditor::DataHasChanged() const
+{
+    return m_copy.differs(m_record, m_view->values());
+}
+
+bool RecordEditor::SaveRec()
+{
+    const QString before = recordName(m_record);
+    const StoreResult r = m_copy.store(m_record, m_view->values());
+    if (!r) {
+        Question q;
+        q.kind = Question::Kind::Error;
+        q.text = fromCodePage(r.message);
+        m_prompter.ask(this, q);
+        if (r.error == StoreError::CustomIdMissing && m_view->customIdEdit())
+            m_view->customIdEdit()->setFocus();
+        return false;
+    }
+    if (recordName(m_record) != before)
+        rebuildSelectMenu();
+    refreshCaption();
+    return true;
+}
+
+bool RecordEditor::EZIndexClick(int n)
+{
+    if (n < 1 || n > m_copy.records())
+        return false;
+    if (n == m_record)
+        return true;
+    if (DataHasChanged()) {
+        Question q;
+        q.kind = Question::Kind::Confirmation;
+        q.text = QStringLiteral("Changes have been made, do you wish to temporarily save them?");
+        q.buttons = Buttons::YesNoCancel;
+        q.defaultAnswer = Answer::Yes;
+        q.helpContext = form().texts.questionHelp;
+        const Answer a = m_prompter.ask(this, q);
+        if (a == Answer::Cancel)
+            return false;
+        if (a == Answer::Yes && !SaveRec())
+            return false;
+    }
+    display(n);
+    return true;
+}
+
+bool RecordEditor::commit()
+{
+    if (DataHasChanged() && !SaveRec())
+        return false;
+    std::vector<core::GroupId> groups{form().group};
+    if (form().customGroup)
+        groups.push_back(*form().customGroup);
+    m_document.edit({SettingsDocument::Change::Committed, std::move(groups), {}},
+                    [this](core::SettingsBlock& b) { m_copy.commitTo(b); });
+    refreshCaption();
+    return true;
+}
+
+void RecordEditor::resetThis()
+{
+    m_copy.resetRecord(m_record);
+    display(m_record);
+    rebuildSelectMenu();
+}
+
+void RecordEditor::resetAll()
+{
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = text(form().texts.resetAllQuestion);
+    q.buttons = Buttons::YesNo;
+    q.defaultAnswer = Answer::No;
+    q.helpContext = 5;
+    if (m_prompter.ask(this, q) != Answer::Yes)
+        return;
+    m_copy.resetAll();
+    display(m_record);
+    rebuildSelectMenu();
+    if (!form().texts.resetAllDone.empty())
+        m_prompter.inform(this, text(form().texts.resetAllDone));
+}
+
+bool RecordEditor::settleForPropertyButton(const QString& question)
+{
+    if (!DataHasChanged())
+        return true;
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = question;
+    q.buttons = Buttons::YesNoCancel;
+    q.defaultAnswer = Answer::Yes;
+    q.helpContext = 3;
+    const Answer a = m_prompter.ask(this, q);
+    if (a == Answer::Cancel)
+        return false;
+    if (a == Answer::Yes)
+        return SaveRec();
+    display(m_record);  // No: the working record again, earlier temporary saves kept
+    return true;
+}
+
+void RecordEditor::propertyButton(std::size_t index)
+{
+    const FormControl& c = form().controls[index];
+    const auto number = std::get<std::int64_t>(m_view->values().values[index]);
+    if (number <= 0)
+        return;
+    emit openEditor(editorFor(c.list), int(number));
+}
+
+void RecordEditor::popUpSaveMenu()
+{
+    if (m_prefs.autoSaveChanges) {
+        commitAndClose();
+        return;
+    }
+    m_saveMenu->popup(m_ok->mapToGlobal(QPoint(m_ok->width(), m_ok->height())));
+}
+
+void RecordEditor::commitAndClose()
+{
+    if (!commit())
+        return;
+    m_discard = true;
+    close();
+}
+
+void RecordEditor::discardAndClose()
+{
+    m_discard = true;
+    close();
+}
+
+void RecordEditor::closeEvent(QCloseEvent* event)
+{
+    if (m_discard || !hasUncommitted()) {
+        event->accept();
+        return;
+    }
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = text(form().texts.closeQuestion);
+    q.buttons = Buttons::YesNoCancel;
+    q.defaultAnswer = Answer::Yes;
+    q.helpContext = 3;
+    switch (m_prompter.ask(this, q)) {
+    case Answer::Yes:
+        if (commit())
+            event->accept();
+        else
+            event->ignore();
+        break;
+    case Answer::No:
+        event->accept();
+        break;
+    default:
+        event->ignore();
+        break;
+    }
+}
+
+void RecordEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    emit shown(true);
+}
+
+void RecordEditor::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit shown(false);
+}
+
+}  // namespace qrvn::ui
