@@ -128,6 +128,7 @@ private slots:
     void successLines();
     void mergeAndSelection();
     void aftermathQuestion();
+    void aftermathSection();
     void malformedInput_data();
     void malformedInput();
     void notRulesText_data();
@@ -270,6 +271,19 @@ void TestRulesImport::intKey()
     const auto before = defaultBlock().getInt(f::general::CrateMinimum);
     QCOMPARE(r.block.getInt(f::general::CrateMinimum), expected < 0 ? before : expected);
     QCOMPARE(findings(r.log), line.isEmpty() ? QStringList() : QStringList{line});
+}
+
+// Every key of [Aftermath] the settings hold is read; none is listed as not carried.
+void TestRulesImport::aftermathSection()
+{
+    const Imported r = importText("[Aftermath]\nChronoTankDuration=4\nCarrierLaunchDelay=90\nQuakeDelay=30\n");
+    QCOMPARE(r.block.getInt(f::aftermath::ChronoTankDuration), 4);
+    QCOMPARE(r.block.getInt(f::aftermath::CarrierLaunchDelay), 90);
+    QCOMPARE(r.block.getInt(f::aftermath::QuakeDelay), 30);
+    const bool listedAsNotCarried = std::any_of(r.log.begin(), r.log.end(), [](const std::string& l) {
+        return l.find("ChronoTankDuration") != std::string::npos;
+    });
+    QVERIFY(!listedAsNotCarried);
 }
 
 void TestRulesImport::floatKeyAndLocale()

@@ -248,7 +248,8 @@ constexpr KeySpec kAftermath[] = {I({"MTankDistance"}, am::MTankDistance),
                                   I({"QuakeBuildingDamage"}, am::QuakeBuildingDamage),
                                   I({"QuakeInfantryDamage"}, am::QuakeInfantryDamage),
                                   I({"QuakeDelay"}, am::QuakeDelay),
-                                  I({"CarrierLaunchDelay"}, am::CarrierLaunchDelay)};
+                                  I({"CarrierLaunchDelay"}, am::CarrierLaunchDelay),
+                                  I({"ChronoTankDuration"}, am::ChronoTankDuration)};
 namespace co = f::countries;
 constexpr KeySpec kCountry[] = {F({"Firepower"}, co::Firepower),
                                 F({"Groundspeed"}, co::Groundspeed),
