@@ -40,6 +40,7 @@ private slots:
     void oneWarningPerKind_data();
     void oneWarningPerKind();
     void warningsLeaveTheOutputAlone();
+    void aiRatiosAddUpAbove100();
 };
 
 void TestCompileWarnings::oneWarningPerKind_data()
@@ -48,6 +49,24 @@ void TestCompileWarnings::oneWarningPerKind_data()
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("text");
     const auto row = [](const char* name, Change c, const char* text) { QTest::newRow(name) << c << QString(text); };
+    row(
+        "crate minimum above maximum",
+        [](SettingsBlock& b) {
+            b.setInt(general::CrateMinimum, 9);
+            b.setInt(general::CrateMaximum, 4);
+        },
+        "[General] CrateMinimum=9: more than CrateMaximum (4)");
+    row(
+        "money above its maximum",
+        [](SettingsBlock& b) {
+            b.setInt(multiplayer::Money, 20000);
+            b.setInt(multiplayer::MaxMoney, 10000);
+        },
+        "[MultiplayerDefaults] Money=20000: more than MaxMoney (10000)");
+    row(
+        "condition red not below yellow",
+        [](SettingsBlock& b) { b.setInt(general::ConditionRed, 50); },
+        "[General] ConditionRed=50%: not below ConditionYellow (50%)");
     row(
         "decimal above 255.996",
         [](SettingsBlock& b) { b.setFloat(recharge::Nuke, 300); },
@@ -160,6 +179,31 @@ void TestCompileWarnings::oneWarningPerKind()
     for (const CompileWarning& w : added(b, o))
         got << QString::fromStdString(w.text());
     QCOMPARE(got, text.isEmpty() ? QStringList() : QStringList{text});
+}
+
+// Each ratio carries the warning, so the editor shows it beside every slider.
+void TestCompileWarnings::aiRatiosAddUpAbove100()
+{
+    using namespace fields;
+    SettingsBlock b = defaultBlock(0);
+    QVERIFY(added(b, CompileOptions{}).empty());
+    for (const Field* f : {&ai::RefineryRatio,
+                           &ai::BarracksRatio,
+                           &ai::AARatio,
+                           &ai::WarRatio,
+                           &ai::HelipadRatio,
+                           &ai::AirstripRatio,
+                           &ai::TeslaRatio,
+                           &ai::DefenseRatio})
+        b.setFloat(*f, 0.125f);
+    QStringList got;
+    for (const CompileWarning& w : added(b, CompileOptions{}))
+        got << QString::fromStdString(w.text());
+    QCOMPARE(got.size(), 8);  // exactly 100% does not grow the base
+    QCOMPARE(got.last(),
+             QStringLiteral("[AI] DefenseRatio=0.125: the ratios add up to 100%; the base grows only above 100%"));
+    b.setFloat(ai::DefenseRatio, 0.2f);
+    QVERIFY(added(b, CompileOptions{}).empty());
 }
 
 void TestCompileWarnings::warningsLeaveTheOutputAlone()

@@ -386,6 +386,22 @@ private slots:
         QCOMPARE(maxIQ->value(), 5);
     }
 
+    // Values that only make sense together are marked while editing, from the same check as the compile's.
+    void crossFieldChecksWhileEditing()
+    {
+        EditorWindow* e = openAny(QStringLiteral("Tmultiplayer"));
+        auto* mark = e->view()->findChild<QLabel*>(QStringLiteral("SE_Min_Mark"));
+        QVERIFY(mark);
+        auto* money = qobject_cast<QSpinBox*>(e->view()->controlNamed(QStringLiteral("SE_Min")));
+        auto* maxMoney = qobject_cast<QSpinBox*>(e->view()->controlNamed(QStringLiteral("SE_Max")));
+        QVERIFY(money && maxMoney);
+        maxMoney->setValue(1000);
+        money->setValue(5000);
+        QVERIFY2(mark->text().startsWith(QStringLiteral("more than MaxMoney")), qPrintable(mark->text()));
+        money->setValue(500);
+        QVERIFY(mark->text().isEmpty());
+    }
+
     // The general editors mark what the compile would warn about, from the compile's own checks.
     void groupEditorsCarryTheCompileWarnings()
     {

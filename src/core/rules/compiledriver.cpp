@@ -304,6 +304,49 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
               value ? "control characters and \";\" are written as spaces"
                     : "control characters are written as spaces");
     }
+
+    // Values that only make sense together.
+    using namespace fields;
+    if (b.getInt(general::CrateMinimum) > b.getInt(general::CrateMaximum))
+        w.add("General",
+              "CrateMinimum",
+              std::to_string(b.getInt(general::CrateMinimum)),
+              "more than CrateMaximum (" + std::to_string(b.getInt(general::CrateMaximum)) + ")");
+    if (b.getInt(multiplayer::Money) > b.getInt(multiplayer::MaxMoney))
+        w.add("MultiplayerDefaults",
+              "Money",
+              std::to_string(b.getInt(multiplayer::Money)),
+              "more than MaxMoney (" + std::to_string(b.getInt(multiplayer::MaxMoney)) + ")");
+    if (b.getInt(general::ConditionRed) >= b.getInt(general::ConditionYellow))
+        w.add("General",
+              "ConditionRed",
+              std::to_string(b.getInt(general::ConditionRed)) + "%",
+              "not below ConditionYellow (" + std::to_string(b.getInt(general::ConditionYellow)) + "%)");
+    // The computer's base grows only while its structure ratios add up to more than 100%.
+    double total = 0;
+    for (const Field* f : {&ai::RefineryRatio,
+                           &ai::BarracksRatio,
+                           &ai::AARatio,
+                           &ai::WarRatio,
+                           &ai::HelipadRatio,
+                           &ai::AirstripRatio,
+                           &ai::TeslaRatio,
+                           &ai::DefenseRatio})
+        total += double(b.getFloat(*f));
+    const long percent = std::lround(total * 100);
+    if (percent < 101)
+        for (const Field* f : {&ai::RefineryRatio,
+                               &ai::BarracksRatio,
+                               &ai::AARatio,
+                               &ai::WarRatio,
+                               &ai::HelipadRatio,
+                               &ai::AirstripRatio,
+                               &ai::TeslaRatio,
+                               &ai::DefenseRatio})
+            w.add("AI",
+                  f->name,
+                  decimalText(b.getFloat(*f), kFloatDigits),
+                  "the ratios add up to " + std::to_string(percent) + "%; the base grows only above 100%");
     return list;
 }
 

@@ -226,10 +226,11 @@ void GroupEditor::refresh()
 {
     // The compile's own checks on the values as the controls describe them, beside the controls.
     const core::Group& g = core::group(form().group);
-    const std::string section = g.id == core::GroupId::General    ? std::string("General")
-                                : g.id == core::GroupId::Recharge ? std::string("Recharge")
-                                : g.id == core::GroupId::AI       ? std::string("AI")
-                                                                  : std::string(g.key);
+    const std::string section = g.id == core::GroupId::General       ? std::string("General")
+                                : g.id == core::GroupId::Recharge    ? std::string("Recharge")
+                                : g.id == core::GroupId::AI          ? std::string("AI")
+                                : g.id == core::GroupId::Multiplayer ? std::string("MultiplayerDefaults")
+                                                                     : std::string(g.key);
     std::map<std::string, std::string> byKey;
     for (const core::CompileWarning& w :
          core::compileWarnings(m_copy.build(1, m_view->values()), core::CompileOptions{}))
