@@ -5,6 +5,7 @@
 #include "editors/formview.h"
 #include "editors/groupeditor.h"
 #include "editors/recordeditor.h"
+#include "platform/textconv.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>
@@ -15,11 +16,6 @@ namespace qrvn::ui {
 using namespace core::editors;
 
 namespace {
-
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 std::optional<CloseOrder> closeOrderOf(std::string_view className)
 {
@@ -73,7 +69,7 @@ public:
         : form(f)
     {}
     bool isOpen() const override { return window && window->isOpen(); }
-    QString closeAllName() const override { return text(form.closeAllName); }
+    QString closeAllName() const override { return qs(form.closeAllName); }
     bool hasUncommitted() const override { return window && window->hasUncommitted(); }
     void commitAndClose() override
     {
@@ -99,14 +95,14 @@ EditorWindows::EditorWindows(TMain& main, const Services& services)
     for (const EditorForm& form : editorForms()) {
         if (form.controls.empty())
             continue;
-        const QString name = text(form.className);
+        const QString name = qs(form.className);
         auto slot = std::make_unique<Slot>(form);
         if (const auto order = closeOrderOf(form.className))
             m_main.settingsWindows().add(*order, slot.get());
         m_slots[name] = std::move(slot);
         if (form.windowNumber)
             m_main.setWindowHandler(*form.windowNumber, [this, name](QToolButton*) { open(name); });
-        if (QAction* view = m_main.menuBar()->findChild<QAction*>(text(form.viewItem)))
+        if (QAction* view = m_main.menuBar()->findChild<QAction*>(qs(form.viewItem)))
             connect(view, &QAction::triggered, this, [this, name] {
                 if (EditorWindow* e = editor(name))
                     focus(e);
@@ -213,7 +209,7 @@ EditorWindow* EditorWindows::open(const QString& className, int record)
 // The editor's View menu item is there while its window is shown.
 void EditorWindows::watchViewItem(Slot& slot)
 {
-    QAction* view = m_main.menuBar()->findChild<QAction*>(text(slot.form.viewItem));
+    QAction* view = m_main.menuBar()->findChild<QAction*>(qs(slot.form.viewItem));
     connect(slot.window, &EditorWindow::shown, this, [view](bool visible) {
         if (view)
             view->setVisible(visible);

@@ -3,6 +3,7 @@
 #include "editors/formview.h"
 #include "platform/helpprovider.h"
 #include "platform/prompter.h"
+#include "platform/textconv.h"
 #include "prefs/preferences.h"
 #include "rules/compiledriver.h"
 #include "shell/settingsdocument.h"
@@ -23,14 +24,7 @@ namespace qrvn::ui {
 
 using namespace core::editors;
 
-namespace {
-
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 GroupEditor::GroupEditor(const EditorForm& form,
                          SettingsDocument& document,
@@ -45,7 +39,7 @@ GroupEditor::GroupEditor(const EditorForm& form,
     , m_prefs(prefs)
     , m_copy(form, document.block())
 {
-    setObjectName(text(form.className));
+    setObjectName(qs(form.className));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(this);
     m_view = new FormView(form, this);
@@ -66,11 +60,11 @@ GroupEditor::GroupEditor(const EditorForm& form,
     auto* helpButton = new QPushButton(QStringLiteral("&Help"), this);
     helpButton->setObjectName(QStringLiteral("HelpBtn"));
     const bool named = !form.texts.resetAll.empty();
-    auto* reset = new QPushButton(named ? text(form.texts.resetAll) : QStringLiteral("&Reset "), this);
+    auto* reset = new QPushButton(named ? qs(form.texts.resetAll) : QStringLiteral("&Reset "), this);
     reset->setObjectName(QStringLiteral("ResetButton"));
-    reset->setToolTip(text(form.texts.resetAllHint.empty()
-                               ? std::string_view("Reset all settings to default (recoverable)")
-                               : form.texts.resetAllHint));
+    reset->setToolTip(qs(form.texts.resetAllHint.empty()
+                             ? std::string_view("Reset all settings to default (recoverable)")
+                             : form.texts.resetAllHint));
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("OKBtn"));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -171,7 +165,7 @@ void GroupEditor::wireAIResets(QPushButton* button)
                 fields.push_back(c.field);
         return fields;
     };
-    QAction* all = menu->addAction(text(form().texts.resetAll), this, &GroupEditor::reset);
+    QAction* all = menu->addAction(qs(form().texts.resetAll), this, &GroupEditor::reset);
     all->setObjectName(QStringLiteral("MnuResetAll"));
     menu->setDefaultAction(all);
     menu->addAction(QStringLiteral("Reset &Standard Settings Only"),
@@ -197,13 +191,13 @@ void GroupEditor::wireAIResets(QPushButton* button)
     for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
         if (controls[i].kind != ControlKind::Slider)
             continue;
-        QString label = text(controls[i].label);
+        QString label = qs(controls[i].label);
         if (label == QStringLiteral("Anti Aircraft Batteries"))
             label = QStringLiteral("AA Batteries");
         QAction* a = advanced->addAction(QStringLiteral("Reset Only &") + label, this, [partial, i, &controls] {
             partial(QStringLiteral("Are You Sure?"), {controls[i].field, controls[i + 1].field});
         });
-        a->setObjectName(QStringLiteral("MnuResetOnly_") + text(controls[i].objectName));
+        a->setObjectName(QStringLiteral("MnuResetOnly_") + qs(controls[i].objectName));
     }
     disconnect(button, &QPushButton::clicked, this, &GroupEditor::reset);
     button->setMenu(menu);
@@ -211,7 +205,7 @@ void GroupEditor::wireAIResets(QPushButton* button)
 
 QString GroupEditor::closeAllName() const
 {
-    return text(form().closeAllName);
+    return qs(form().closeAllName);
 }
 
 void GroupEditor::display()
@@ -237,7 +231,7 @@ void GroupEditor::refresh()
         if (w.section == section)
             byKey.emplace(w.key, w.reason);
     m_view->setWarnings(std::move(byKey));
-    setWindowTitle(text(form().caption) + QStringLiteral("[*]"));
+    setWindowTitle(qs(form().caption) + QStringLiteral("[*]"));
     setWindowModified(hasUncommitted());
 }
 
@@ -261,7 +255,7 @@ void GroupEditor::reset()
     if (!form().texts.resetAllQuestion.empty()) {
         Question q;
         q.kind = Question::Kind::Confirmation;
-        q.text = text(form().texts.resetAllQuestion);
+        q.text = qs(form().texts.resetAllQuestion);
         q.buttons = Buttons::YesNo;
         q.defaultAnswer = Answer::No;
         if (m_prompter.ask(this, q) != Answer::Yes)
@@ -293,7 +287,7 @@ void GroupEditor::closeEvent(QCloseEvent* event)
     }
     Question q;
     q.kind = Question::Kind::Confirmation;
-    q.text = text(form().texts.closeQuestion);
+    q.text = qs(form().texts.closeQuestion);
     q.buttons = Buttons::YesNoCancel;
     q.defaultAnswer = Answer::Yes;
     q.helpContext = 3;

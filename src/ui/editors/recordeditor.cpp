@@ -33,11 +33,6 @@ using namespace core::editors;
 
 namespace {
 
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
 // The add-on marker of the Select menu: a green A for The Aftermath, a red C for Counterstrike.
 QIcon addOnMarker(core::AddOn addOn)
 {
@@ -96,7 +91,7 @@ RecordEditor::RecordEditor(const EditorForm& form,
     , m_prefs(prefs)
     , m_copy(form, document.block())
 {
-    setObjectName(text(form.className));
+    setObjectName(qs(form.className));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(this);
 
@@ -114,12 +109,12 @@ RecordEditor::RecordEditor(const EditorForm& form,
     reset->setText(QStringLiteral("&Reset"));
     reset->setPopupMode(QToolButton::InstantPopup);
     auto* resetMenu = new QMenu(reset);
-    QAction* resetThisAction = resetMenu->addAction(text(form.texts.resetThis), this, &RecordEditor::resetThis);
+    QAction* resetThisAction = resetMenu->addAction(qs(form.texts.resetThis), this, &RecordEditor::resetThis);
     resetThisAction->setObjectName(QStringLiteral("MnuResetThis"));
-    resetThisAction->setToolTip(text(form.texts.resetThisHint));
-    QAction* resetAllAction = resetMenu->addAction(text(form.texts.resetAll), this, &RecordEditor::resetAll);
+    resetThisAction->setToolTip(qs(form.texts.resetThisHint));
+    QAction* resetAllAction = resetMenu->addAction(qs(form.texts.resetAll), this, &RecordEditor::resetAll);
     resetAllAction->setObjectName(QStringLiteral("MnuResetAll"));
-    resetAllAction->setToolTip(text(form.texts.resetAllHint));
+    resetAllAction->setToolTip(qs(form.texts.resetAllHint));
     resetMenu->setToolTipsVisible(true);
     reset->setMenu(resetMenu);
     m_banner = new QLabel(this);
@@ -136,10 +131,10 @@ RecordEditor::RecordEditor(const EditorForm& form,
     if (stepsWithButtons(form)) {
         m_back = new QPushButton(QStringLiteral("&Back"), this);
         m_back->setObjectName(QStringLiteral("BackBtn"));
-        m_back->setToolTip(text(form.texts.previousHint));
+        m_back->setToolTip(qs(form.texts.previousHint));
         m_next = new QPushButton(QStringLiteral("&Next"), this);
         m_next->setObjectName(QStringLiteral("NextBtn"));
-        m_next->setToolTip(text(form.texts.nextHint));
+        m_next->setToolTip(qs(form.texts.nextHint));
         connect(m_back, &QPushButton::clicked, this, [this] { EZIndexClick(m_record - 1); });
         connect(m_next, &QPushButton::clicked, this, [this] { EZIndexClick(m_record + 1); });
         bar->insertWidget(0, m_back);
@@ -199,7 +194,7 @@ RecordEditor::RecordEditor(const EditorForm& form,
 
 QString RecordEditor::closeAllName() const
 {
-    return text(form().closeAllName);
+    return qs(form().closeAllName);
 }
 
 QString RecordEditor::recordName(int n) const
@@ -207,7 +202,7 @@ QString RecordEditor::recordName(int n) const
     const core::Field* name = core::findField(core::group(form().group), "Name");
     if (name)
         return fromCodePage(m_copy.block().getString(*name, n));
-    return text(core::recordEntry(form().group, n).name);
+    return qs(core::recordEntry(form().group, n).name);
 }
 
 void RecordEditor::display(int n)
@@ -244,7 +239,7 @@ void RecordEditor::refreshCaption()
     refreshWarnings();
     const QString name = recordName(m_record);
     m_banner->setText(form().group == core::GroupId::Lands ? QStringLiteral("| ") + name + QStringLiteral(" |") : name);
-    setWindowTitle(text(form().texts.captionPrefix) + name + QStringLiteral("][*]"));
+    setWindowTitle(qs(form().texts.captionPrefix) + name + QStringLiteral("][*]"));
     setWindowModified(hasUncommitted());
 }
 
@@ -342,7 +337,7 @@ void RecordEditor::resetAll()
 {
     Question q;
     q.kind = Question::Kind::Confirmation;
-    q.text = text(form().texts.resetAllQuestion);
+    q.text = qs(form().texts.resetAllQuestion);
     q.buttons = Buttons::YesNo;
     q.defaultAnswer = Answer::No;
     q.helpContext = 5;
@@ -352,7 +347,7 @@ void RecordEditor::resetAll()
     display(m_record);
     rebuildSelectMenu();
     if (!form().texts.resetAllDone.empty())
-        m_prompter.inform(this, text(form().texts.resetAllDone));
+        m_prompter.inform(this, qs(form().texts.resetAllDone));
 }
 
 bool RecordEditor::settleForPropertyButton(const QString& question)
@@ -414,7 +409,7 @@ void RecordEditor::closeEvent(QCloseEvent* event)
     }
     Question q;
     q.kind = Question::Kind::Confirmation;
-    q.text = text(form().texts.closeQuestion);
+    q.text = qs(form().texts.closeQuestion);
     q.buttons = Buttons::YesNoCancel;
     q.defaultAnswer = Answer::Yes;
     q.helpContext = 3;

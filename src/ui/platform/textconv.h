@@ -8,6 +8,11 @@
 
 namespace qrvn::ui {
 
+/// The program's own texts (messages, captions, file names from the core), which are UTF-8.
+inline QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 /// Code-page bytes as text.
 QString fromCodePage(std::string_view bytes);
 /// Text as code-page bytes; characters the code page lacks become '?', as in the game's files.

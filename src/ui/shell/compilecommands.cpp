@@ -2,6 +2,7 @@
 
 #include "files/mapsettings.h"
 #include "platform/prompter.h"
+#include "platform/textconv.h"
 #include "shell/appinfo.h"
 #include "shell/compilewarnings.h"
 #include "shell/mainwindow.h"
@@ -15,11 +16,6 @@
 namespace qrvn::ui {
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QDateTime fromOleDate(double date)
 {

@@ -1,5 +1,6 @@
 #include "shell/filepropertieswindow.h"
 
+#include "platform/textconv.h"
 #include "shell/settingsdocument.h"
 #include "text/codepage.h"
 #include "text/oledate.h"
@@ -20,20 +21,6 @@ namespace qrvn::ui {
 namespace {
 
 using namespace core::fields;
-
-QString fromCodePage(const std::string& text)
-{
-    return QString::fromStdString(core::codePageToUtf8(text));
-}
-
-// Characters the code page lacks become '?', as they would in the game's own files.
-std::string toCodePage(const QString& text)
-{
-    std::string out;
-    for (const char32_t c : text.toUcs4())
-        out += static_cast<char>(core::unicodeToCodePage(c).value_or('?'));
-    return out;
-}
 
 QLabel* named(QLabel* label, const char* name)
 {

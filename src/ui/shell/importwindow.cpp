@@ -4,6 +4,7 @@
 #include "model/catalogue.h"
 #include "platform/helpprovider.h"
 #include "platform/prompter.h"
+#include "platform/textconv.h"
 #include "shell/appinfo.h"
 #include "shell/logview.h"
 #include "shell/settingsdocument.h"
@@ -29,11 +30,6 @@ namespace qrvn::ui {
 namespace {
 
 using core::ImportGroup;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct GroupControl
 {

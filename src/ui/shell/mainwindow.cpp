@@ -3,6 +3,7 @@
 #include "model/defaults.h"
 #include "platform/helpprovider.h"
 #include "platform/prompter.h"
+#include "platform/textconv.h"
 #include "prefs/toolbar.h"
 #include "shell/aboutwindow.h"
 #include "shell/appinfo.h"
@@ -29,11 +30,6 @@ namespace {
 bool isBuiltIn(int number)
 {
     return number == 14 || number == 17 || number == 18 || number == 25 || number == 26 || number == 32;
-}
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "model/defaults.h"
 #include "platform/prompter.h"
+#include "platform/textconv.h"
 #include "shell/appinfo.h"
 #include "shell/filepropertieswindow.h"
 #include "shell/mainwindow.h"
@@ -23,11 +24,6 @@
 namespace qrvn::ui {
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 FileRequest request(std::string_view caption, std::string_view filter, const QString& folder = {})
 {

@@ -5,6 +5,7 @@
 #include "platform/helpprovider.h"
 #include "platform/processlauncher.h"
 #include "platform/prompter.h"
+#include "platform/textconv.h"
 #include "prefs/preferences.h"
 #include "shell/commandline.h"
 #include "shell/locatedialog.h"
@@ -17,14 +18,7 @@
 
 namespace qrvn::ui {
 
-namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool TMain::locateGame()
 {

@@ -5,6 +5,7 @@
 #include "files/safewrite.h"
 #include "platform/processlauncher.h"
 #include "platform/prompter.h"
+#include "platform/textconv.h"
 #include "shell/compilecommands.h"
 #include "shell/importwindow.h"
 #include "shell/mainwindow.h"
@@ -15,11 +16,6 @@
 namespace qrvn::ui {
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr char kAttachFilter[] = "Red Alert Map Files (*.MPR)|*.mpr|Red Alert Single Player Mission (*.ini)|*.ini";
 constexpr char kDetachFilter[] = "Red Alert Map Files (*.mpr)|*.mpr|Red Alert Single Player Mission (*.ini)|*.ini";

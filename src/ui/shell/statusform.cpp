@@ -1,5 +1,7 @@
 #include "shell/statusform.h"
 
+#include "platform/textconv.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -14,11 +16,6 @@
 namespace qrvn::ui {
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Queued events run at most this often inside a step (the polls come once per object).
 constexpr qint64 kPollIntervalMs = 15;

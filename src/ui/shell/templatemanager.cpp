@@ -3,6 +3,7 @@
 #include "files/settingsfile.h"
 #include "platform/helpprovider.h"
 #include "platform/prompter.h"
+#include "platform/textconv.h"
 #include "text/codepage.h"
 #include "text/oledate.h"
 
@@ -19,11 +20,6 @@
 namespace qrvn::ui {
 
 namespace {
-
-QString fromCodePage(const std::string& text)
-{
-    return QString::fromStdString(core::codePageToUtf8(text));
-}
 
 QLabel* valueLabel(const char* name, QWidget* parent)
 {
