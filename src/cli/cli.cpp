@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/commands.h"
-#include "files/safewrite.h"
+#include "io/safewrite.h"
 
 #include <algorithm>
 #include <array>

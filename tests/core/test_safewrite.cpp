@@ -1,6 +1,6 @@
 // The checked output path every writer goes through: what may be replaced, links, and failures
 // that no permission bit causes (so they fail for root too).
-#include "files/safewrite.h"
+#include "io/safewrite.h"
 #include "files/settingsfile.h"
 
 #include <QTemporaryDir>

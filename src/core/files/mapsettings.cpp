@@ -1,6 +1,6 @@
 #include "files/mapsettings.h"
 
-#include "files/safewrite.h"
+#include "io/safewrite.h"
 #include "files/session.h"
 
 #include <cstdlib>

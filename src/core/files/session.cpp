@@ -1,6 +1,6 @@
 #include "files/session.h"
 
-#include "files/safewrite.h"
+#include "io/safewrite.h"
 #include "model/defaults.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "files/settingsfile.h"
 
-#include "files/safewrite.h"
+#include "io/safewrite.h"
 
 #include <algorithm>
 #include <cerrno>

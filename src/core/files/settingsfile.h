@@ -7,7 +7,8 @@
 //
 // Reading and writing never touch process-wide state; every failure comes back as a value.
 
-#include "files/safewrite.h"
+#include "io/safewrite.h"
+#include "io/fileerror.h"
 #include "model/settingsblock.h"
 
 #include <cstddef>
@@ -26,21 +27,6 @@ inline constexpr std::size_t kSettingsFileSize = kCustomOffset + kCustomBlockSiz
 inline constexpr std::size_t kHeaderSize = 532;
 static_assert(kSettingsFileSize == 16006);
 
-struct FileError
-{
-    enum class Kind
-    {
-        NotFound,
-        Unreadable,
-        WrongVersion,
-        Truncated,
-        WriteFailed
-    } kind;
-    std::filesystem::path path;
-    std::size_t offset = 0;  ///< where a truncated file ended
-    std::string field;       ///< the part that could not be read ("main block", "custom names block")
-    std::string systemText;  ///< the operating system's wording, for write failures
-};
 
 /// The outcome of reading a settings image: nothing on success, else what went wrong.
 using ReadOutcome = std::optional<FileError>;

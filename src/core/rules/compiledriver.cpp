@@ -1,6 +1,6 @@
 #include "rules/compiledriver.h"
 
-#include "files/safewrite.h"
+#include "io/safewrite.h"
 #include "game/gamefolder.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"

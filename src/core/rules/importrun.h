@@ -8,7 +8,7 @@
 // for each conversion step `advance(position, 24)` and `step(its step text)`, whose answers are
 // not consulted (a conversion, once started, runs to its end).
 
-#include "files/settingsfile.h"
+#include "io/fileerror.h"
 #include "model/settingsblock.h"
 #include "rules/importlog.h"
 #include "rules/importoptions.h"

@@ -2,7 +2,7 @@
 
 #include "files/mapfile.h"
 #include "files/mapsettings.h"
-#include "files/safewrite.h"
+#include "io/safewrite.h"
 #include "platform/processlauncher.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"

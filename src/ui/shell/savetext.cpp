@@ -1,6 +1,6 @@
 #include "shell/savetext.h"
 
-#include "files/safewrite.h"
+#include "io/safewrite.h"
 #include "files/settingsfile.h"
 #include "platform/prompter.h"
 #include "shell/settingsdocument.h"

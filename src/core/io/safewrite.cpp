@@ -1,4 +1,4 @@
-#include "files/safewrite.h"
+#include "io/safewrite.h"
 
 #include <cerrno>
 #include <cstdio>
