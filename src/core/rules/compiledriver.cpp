@@ -1,7 +1,7 @@
 #include "rules/compiledriver.h"
 
-#include "io/safewrite.h"
 #include "game/gamefolder.h"
+#include "io/safewrite.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
 #include "model/fieldtext.h"
@@ -323,26 +323,20 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
               std::to_string(b.getInt(general::ConditionRed)) + "%",
               "not below ConditionYellow (" + std::to_string(b.getInt(general::ConditionYellow)) + "%)");
     // The computer's base grows only while its structure ratios add up to more than 100%.
+    const std::array<const Field*, 8> ratios{&ai::RefineryRatio,
+                                             &ai::BarracksRatio,
+                                             &ai::AARatio,
+                                             &ai::WarRatio,
+                                             &ai::HelipadRatio,
+                                             &ai::AirstripRatio,
+                                             &ai::TeslaRatio,
+                                             &ai::DefenseRatio};
     double total = 0;
-    for (const Field* f : {&ai::RefineryRatio,
-                           &ai::BarracksRatio,
-                           &ai::AARatio,
-                           &ai::WarRatio,
-                           &ai::HelipadRatio,
-                           &ai::AirstripRatio,
-                           &ai::TeslaRatio,
-                           &ai::DefenseRatio})
+    for (const Field* f : ratios)
         total += double(b.getFloat(*f));
     const long percent = std::lround(total * 100);
     if (percent < 101)
-        for (const Field* f : {&ai::RefineryRatio,
-                               &ai::BarracksRatio,
-                               &ai::AARatio,
-                               &ai::WarRatio,
-                               &ai::HelipadRatio,
-                               &ai::AirstripRatio,
-                               &ai::TeslaRatio,
-                               &ai::DefenseRatio})
+        for (const Field* f : ratios)
             w.add("AI",
                   f->name,
                   decimalText(b.getFloat(*f), kFloatDigits),

@@ -461,6 +461,20 @@ void readNumberFlag(KeyReader& r, SettingsBlock& block, KeyName key, const Field
         r.logIgnored(found->first, "it reads a number here, so this is 0; value set to 0", found->second);
 }
 
+// A name no list holds: a custom identifier, upper case, cut to what the custom names block holds.
+void readCustomName(
+    KeyReader& r, SettingsBlock& block, const Field& custom, KeyName key, std::string_view value, int record)
+{
+    if (fieldTextProblem(custom, value, {})) {
+        r.logNotValid(key.name, value);  // a text that would break its line in a rules file
+        return;
+    }
+    const std::string kept = upperCase(value.substr(0, custom.capacity));
+    block.setString(custom, kept, record);
+    if (value.size() > custom.capacity)
+        r.logNotHeld(key.name, kept, value);
+}
+
 void readImage(
     KeyReader& r, SettingsBlock& block, const Field& number, NameListId list, const Field& custom, int record)
 {
@@ -473,14 +487,7 @@ void readImage(
         block.setInt(number, *n, record);
         return;
     }
-    if (fieldTextProblem(custom, found->second, {})) {
-        r.logNotValid(key.name, found->second);  // a text that would break its line in a rules file
-        return;
-    }
-    const std::string kept = upperCase(found->second.substr(0, custom.capacity));
-    block.setString(custom, kept, record);
-    if (found->second.size() > custom.capacity)
-        r.logNotHeld(key.name, kept, found->second);
+    readCustomName(r, block, custom, key, found->second, record);
 }
 
 void readWeapon(KeyReader& r, SettingsBlock& block, KeyName key, const Field& target, int record)
@@ -511,14 +518,7 @@ void readReport(KeyReader& r, SettingsBlock& block, const Field& report, const F
         block.setInt(report, *n, record);
         return;
     }
-    if (fieldTextProblem(custom, found->second, {})) {
-        r.logNotValid(key.name, found->second);  // a text that would break its line in a rules file
-        return;
-    }
-    const std::string kept = upperCase(found->second.substr(0, custom.capacity));
-    block.setString(custom, kept, record);
-    if (found->second.size() > custom.capacity)
-        r.logNotHeld(key.name, kept, found->second);
+    readCustomName(r, block, custom, key, found->second, record);
 }
 
 void readVerses(KeyReader& r, SettingsBlock& block, const Field& verses, int record)
