@@ -10,6 +10,7 @@
 namespace qrvn::ui {
 
 class FormView;
+class Prompter;
 
 class EditorWindow : public QWidget, public SettingsWindow
 {
@@ -26,8 +27,21 @@ public:
     /// Stores the displayed values, then copies the working copy into the settings.
     virtual bool commit() = 0;
 
+    // The close-all sequence.
+    void commitAndClose() override;
+    void discardAndClose() override;
+
 signals:
     void shown(bool visible);
+
+protected:
+    virtual Prompter& prompter() const = 0;
+    /// The close question: the window closes when nothing is uncommitted, else the user decides.
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    bool m_discard = false;  ///< closed by the close-all sequence without saving: ask nothing more
 };
 
 }  // namespace qrvn::ui

@@ -42,14 +42,8 @@ public:
     bool isOpen() const override { return isVisible(); }
     QString closeAllName() const override;
     bool hasUncommitted() const override { return DataHasChanged() || m_copy.storesPending(); }
-    void commitAndClose() override;
-    void discardAndClose() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void display();
     void refresh();
@@ -57,11 +51,11 @@ private:
     void wireAIResets(QPushButton* button);
 
     SettingsDocument& m_document;
+    Prompter& prompter() const override { return m_prompter; }
     Prompter& m_prompter;
     HelpProvider& m_help;
     const core::Preferences& m_prefs;
     core::editors::WorkingCopy m_copy;
-    bool m_discard = false;
     bool m_displaying = false;
     FormView* m_view = nullptr;
     QMenu* m_saveMenu = nullptr;

@@ -58,8 +58,6 @@ public:
     bool isOpen() const override { return isVisible(); }
     QString closeAllName() const override;
     bool hasUncommitted() const override { return DataHasChanged() || m_copy.storesPending(); }
-    void commitAndClose() override;
-    void discardAndClose() override;
 
 signals:
     /// A property button asks for another editor on record `record`.
@@ -68,11 +66,8 @@ signals:
     void recordShown(qrvn::core::GroupId group, int record);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void display(int n);
@@ -88,12 +83,12 @@ private:
     QString m_programFolder;
     class SoundPreview* m_sounds = nullptr;
     SettingsDocument& m_document;
+    Prompter& prompter() const override { return m_prompter; }
     Prompter& m_prompter;
     HelpProvider& m_help;
     const core::Preferences& m_prefs;
     core::editors::WorkingCopy m_copy;
     int m_record = 1;
-    bool m_discard = false;
     FormView* m_view = nullptr;
     QLabel* m_banner = nullptr;
     QToolButton* m_select = nullptr;
