@@ -31,33 +31,12 @@ enum class Kind
     PowerupData,  // labelled by the current record's DataLabel
 };
 
-enum class Names
-{
-    None,
-    Armour,
-    Weapon,
-    Structure,
-    StructureImage,
-    VehicleImage,
-    InfantryImage,
-    UnitCrate,
-    Powerup,
-    Projectile,
-    Warhead,
-    Sound,
-    WeaponAnim,
-    ProjectileImage,
-    CrateAnim,
-    Explosion,
-    InfDeath,
-};
-
 struct Row
 {
     std::string_view label;
     Field field;
     Kind kind;
-    Names names = Names::None;
+    Ref names = Ref::None;
 };
 
 struct Section
@@ -74,12 +53,12 @@ constexpr Row kCrates[] = {
     {"Crate Maximum", general::CrateMaximum, Kind::Integer},
     {"Crate Effect Radius", general::CrateRadius, Kind::Real},
     {"Crate Regen Period", general::CrateRegen, Kind::Real},
-    {"Unit Crate Type", general::UnitCrateType, Kind::Name, Names::UnitCrate},
+    {"Unit Crate Type", general::UnitCrateType, Kind::Name, Ref::UnitCrate},
     {"Water Crate Chance", general::WaterCrateChance, Kind::Integer},
     {"Solo Crate Money", general::SoloCrateMoney, Kind::Integer},
-    {"Silver Crate", general::SilverCrate, Kind::Name, Names::Powerup},
-    {"Wood Crate", general::WoodCrate, Kind::Name, Names::Powerup},
-    {"Water Crate", general::WaterCrate, Kind::Name, Names::Powerup},
+    {"Silver Crate", general::SilverCrate, Kind::Name, Ref::Powerup},
+    {"Wood Crate", general::WoodCrate, Kind::Name, Ref::Powerup},
+    {"Water Crate", general::WaterCrate, Kind::Name, Ref::Powerup},
 };
 constexpr Row kSpecialWeapons[] = {
     {"Chronoshift Duration", general::ChronoDuration, Kind::Real},
@@ -276,12 +255,12 @@ constexpr Row kCountries[] = {
 constexpr Row kInfantry[] = {
     {"Name", infantry::Name, Kind::Text},
     {"Tech Level", infantry::TechLevel, Kind::Integer},
-    {"Prerequisite A", infantry::Prerequisite1, Kind::Name, Names::Structure},
-    {"Prerequisite B", infantry::Prerequisite2, Kind::Name, Names::Structure},
-    {"Primary Weapon", infantry::Primary, Kind::Name, Names::Weapon},
-    {"Secondary Weapon", infantry::Secondary, Kind::Name, Names::Weapon},
+    {"Prerequisite A", infantry::Prerequisite1, Kind::Name, Ref::Structure},
+    {"Prerequisite B", infantry::Prerequisite2, Kind::Name, Ref::Structure},
+    {"Primary Weapon", infantry::Primary, Kind::Name, Ref::Weapon},
+    {"Secondary Weapon", infantry::Secondary, Kind::Name, Ref::Weapon},
     {"Strength", infantry::Strength, Kind::Integer},
-    {"Armour Type", infantry::Armor, Kind::Name, Names::Armour},
+    {"Armour Type", infantry::Armor, Kind::Name, Ref::Armor},
     {"Sight", infantry::Sight, Kind::Integer},
     {"Speed", infantry::Speed, Kind::Integer},
     {"", infantry::Owner, Kind::Owners},
@@ -293,7 +272,7 @@ constexpr Row kInfantry[] = {
     {"Infiltrates", infantry::Infiltrate, Kind::YesNo},
     {"Ammo", infantry::Ammo, Kind::Integer},
     {"FraidyCat", infantry::Fraidycat, Kind::YesNo},
-    {"Image", infantry::Image, Kind::Image, Names::InfantryImage},
+    {"Image", infantry::Image, Kind::Image, Ref::InfantryImage},
     {"Self Healing", infantry::SelfHealing, Kind::YesNo},
     {"Crushable", infantry::Crushable, Kind::YesNo},
     {"Uses C4", infantry::C4, Kind::YesNo},
@@ -302,19 +281,19 @@ constexpr Row kInfantry[] = {
     {"Sensors", infantry::Sensors, Kind::YesNo},
 };
 constexpr Row kStructures[] = {
-    {"Prerequisite 1", structures::Prerequisite1, Kind::Name, Names::Structure},
-    {"Prerequisite 2", structures::Prerequisite2, Kind::Name, Names::Structure},
-    {"Primary Weapon", structures::Primary, Kind::Name, Names::Weapon},
-    {"Secondary Weapon", structures::Secondary, Kind::Name, Names::Weapon},
+    {"Prerequisite 1", structures::Prerequisite1, Kind::Name, Ref::Structure},
+    {"Prerequisite 2", structures::Prerequisite2, Kind::Name, Ref::Structure},
+    {"Primary Weapon", structures::Primary, Kind::Name, Ref::Weapon},
+    {"Secondary Weapon", structures::Secondary, Kind::Name, Ref::Weapon},
     {"Strength", structures::Strength, Kind::Integer},
-    {"Armour Type", structures::Armor, Kind::Name, Names::Armour},
+    {"Armour Type", structures::Armor, Kind::Name, Ref::Armor},
     {"Sight", structures::Sight, Kind::Integer},
     {"", structures::Owner, Kind::Owners},
     {"Cost", structures::Cost, Kind::Integer},
     {"Points", structures::Points, Kind::Integer},
     {"Explodes", structures::Explodes, Kind::YesNo},
     {"Ammo", structures::Ammo, Kind::Integer},
-    {"Image", structures::Image, Kind::Image, Names::StructureImage},
+    {"Image", structures::Image, Kind::Image, Ref::StructureImage},
     {"Self Healing", structures::SelfHealing, Kind::YesNo},
     {"Requires Power", structures::Powered, Kind::YesNo},
     {"Power", structures::Power, Kind::Integer},
@@ -334,12 +313,12 @@ constexpr Row kStructures[] = {
 constexpr Row kVehicles[] = {
     {"Name", vehicles::Name, Kind::Text},
     {"Tech Level", vehicles::TechLevel, Kind::Integer},
-    {"Prerequisite 1", vehicles::Prerequisite1, Kind::Name, Names::Structure},
-    {"Prerequisite 2", vehicles::Prerequisite2, Kind::Name, Names::Structure},
-    {"Primary Weapon", vehicles::Primary, Kind::Name, Names::Weapon},
-    {"Secondary Weapon", vehicles::Secondary, Kind::Name, Names::Weapon},
+    {"Prerequisite 1", vehicles::Prerequisite1, Kind::Name, Ref::Structure},
+    {"Prerequisite 2", vehicles::Prerequisite2, Kind::Name, Ref::Structure},
+    {"Primary Weapon", vehicles::Primary, Kind::Name, Ref::Weapon},
+    {"Secondary Weapon", vehicles::Secondary, Kind::Name, Ref::Weapon},
     {"Strength", vehicles::Strength, Kind::Integer},
-    {"Armour Type", vehicles::Armor, Kind::Name, Names::Armour},
+    {"Armour Type", vehicles::Armor, Kind::Name, Ref::Armor},
     {"Sight", vehicles::Sight, Kind::Integer},
     {"", vehicles::Owner, Kind::Owners},
     {"Cost", vehicles::Cost, Kind::Integer},
@@ -347,7 +326,7 @@ constexpr Row kVehicles[] = {
     {"Points", vehicles::Points, Kind::Integer},
     {"Explodes", vehicles::Explodes, Kind::YesNo},
     {"Ammo", vehicles::Ammo, Kind::Integer},
-    {"Image", vehicles::Image, Kind::Image, Names::VehicleImage},
+    {"Image", vehicles::Image, Kind::Image, Ref::VehicleImage},
     {"Self Healing", vehicles::SelfHealing, Kind::YesNo},
     {"Crewed", vehicles::Crewed, Kind::YesNo},
     {"Sensors", vehicles::Sensors, Kind::YesNo},
@@ -358,17 +337,17 @@ constexpr Row kVehicles[] = {
     {"Reload", vehicles::Reload, Kind::Real},
 };
 constexpr Row kWeapons[] = {
-    {"Animation", weapons::Anim, Kind::Name, Names::WeaponAnim},
+    {"Animation", weapons::Anim, Kind::Name, Ref::WeaponAnim},
     {"Burst", weapons::Burst, Kind::Integer},
     {"Camera", weapons::Camera, Kind::YesNo},
     {"Charges", weapons::Charges, Kind::YesNo},
     {"Damage", weapons::Damage, Kind::Integer},
-    {"Projectile", weapons::Projectile, Kind::Name, Names::Projectile},
+    {"Projectile", weapons::Projectile, Kind::Name, Ref::Projectile},
     {"Rate of Fire", weapons::ROF, Kind::Integer},
     {"Range", weapons::Range, Kind::Real},
-    {"Report", weapons::Report, Kind::Report, Names::Sound},
+    {"Report", weapons::Report, Kind::Report, Ref::Sound},
     {"Speed", weapons::Speed, Kind::Integer},
-    {"Warhead", weapons::Warhead, Kind::Name, Names::Warhead},
+    {"Warhead", weapons::Warhead, Kind::Name, Ref::Warhead},
     {"Supress", weapons::Supress, Kind::YesNo},
     {"TurboBoost", weapons::TurboBoost, Kind::YesNo},
 };
@@ -384,7 +363,7 @@ constexpr Row kProjectiles[] = {
     {"Frames", projectiles::Frames, Kind::Integer},
     {"Gigundo", projectiles::Gigundo, Kind::YesNo},
     {"High", projectiles::High, Kind::YesNo},
-    {"Image", projectiles::Image, Kind::Image, Names::ProjectileImage},
+    {"Image", projectiles::Image, Kind::Image, Ref::ProjectileImage},
     {"Inaccurate", projectiles::Inaccurate, Kind::YesNo},
     {"Inviso", projectiles::Inviso, Kind::YesNo},
     {"Parachuted", projectiles::Parachuted, Kind::YesNo},
@@ -402,8 +381,8 @@ constexpr Row kWarheads[] = {
     {"Damages Wood", warheads::Wood, Kind::YesNo},
     {"Damages Ore", warheads::Ore, Kind::YesNo},
     {"", warheads::Verses, Kind::Verses},
-    {"Explosion Anim", warheads::Explosion, Kind::Name, Names::Explosion},
-    {"Infantry Death Anim", warheads::InfDeath, Kind::Name, Names::InfDeath},
+    {"Explosion Anim", warheads::Explosion, Kind::Name, Ref::Explosion},
+    {"Infantry Death Anim", warheads::InfDeath, Kind::Name, Ref::InfDeath},
 };
 constexpr Row kLands[] = {
     {"Foot %", lands::Foot, Kind::Integer},
@@ -414,7 +393,7 @@ constexpr Row kLands[] = {
 };
 constexpr Row kPowerups[] = {
     {"Number of Shares", powerups::Shares, Kind::Integer},
-    {"Image", powerups::Image, Kind::Name, Names::CrateAnim},
+    {"Image", powerups::Image, Kind::Name, Ref::CrateAnim},
     {"", powerups::Data, Kind::PowerupData},
 };
 constexpr Row kAftermath[] = {
@@ -461,25 +440,25 @@ constexpr std::array<std::string_view, 13> kOwnerLabels{
 constexpr std::string_view kDataError = "**DATA ERROR**";
 
 // A number as the name it selects; nullopt for a number outside its list (a data error).
-std::optional<std::string> nameOf(Names names, std::int64_t n)
+std::optional<std::string> nameOf(Ref names, std::int64_t n)
 {
     const auto display = [](std::optional<ListEntry> e) -> std::optional<std::string> {
         return e ? std::optional<std::string>(std::string(e->name)) : std::nullopt;
     };
     switch (names) {
-    case Names::Weapon:
+    case Ref::Weapon:
         if (n == 0 || n == -1)  // a secondary weapon of -1 means none
             return "None";
         return display(refEntry(Ref::Weapon, n));
-    case Names::Structure:
+    case Ref::Structure:
         if (n == 0 || n == -1)
             return "None";
         return display(refEntry(Ref::Structure, n));
-    case Names::StructureImage:
+    case Ref::StructureImage:
         return display(refEntry(Ref::StructureImage, n));
-    case Names::VehicleImage:
+    case Ref::VehicleImage:
         return display(refEntry(Ref::VehicleImage, n));
-    case Names::InfantryImage:
+    case Ref::InfantryImage:
         if (n == 15)
             return "Civilian Man";
         if (n == 16)
@@ -487,29 +466,30 @@ std::optional<std::string> nameOf(Names names, std::int64_t n)
         if (n < 1 || n > 14)
             return std::nullopt;
         return display(refEntry(Ref::InfantryImage, n));
-    case Names::Armour:
+    case Ref::Armor:
         return display(refEntry(Ref::Armor, n));
-    case Names::UnitCrate:
+    case Ref::UnitCrate:
         return display(refEntry(Ref::UnitCrate, n));
-    case Names::Powerup:
+    case Ref::Powerup:
         return display(refEntry(Ref::Powerup, n));
-    case Names::Projectile:
+    case Ref::Projectile:
         return display(refEntry(Ref::Projectile, n));
-    case Names::Warhead:
+    case Ref::Warhead:
         return display(refEntry(Ref::Warhead, n));
-    case Names::Sound:
+    case Ref::Sound:
         return display(refEntry(Ref::Sound, n));
-    case Names::WeaponAnim:
+    case Ref::WeaponAnim:
         return display(refEntry(Ref::WeaponAnim, n));
-    case Names::ProjectileImage:
+    case Ref::ProjectileImage:
         return display(refEntry(Ref::ProjectileImage, n));
-    case Names::CrateAnim:
+    case Ref::CrateAnim:
         return display(refEntry(Ref::CrateAnim, n));
-    case Names::Explosion:
+    case Ref::Explosion:
         return display(refEntry(Ref::Explosion, n));
-    case Names::InfDeath:
+    case Ref::InfDeath:
         return display(refEntry(Ref::InfDeath, n));
-    case Names::None:
+    case Ref::None:
+    case Ref::ZeroOne:
         break;
     }
     return std::nullopt;
@@ -697,7 +677,7 @@ private:
 
     static std::string yesNo(std::int64_t v) { return v ? "Yes" : "No"; }
 
-    bool compareName(std::string_view label, const Field& f, int n, Names names)
+    bool compareName(std::string_view label, const Field& f, int n, Ref names)
     {
         const auto a = m_cur.getInt(f, n), b = m_ref.getInt(f, n);
         if (a == b)
