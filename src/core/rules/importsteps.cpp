@@ -38,7 +38,7 @@ struct KeySpec
     KeyName key;
     Kind kind;
     Field field;
-    NameListId list = NameListId::YesNo;
+    Ref list = Ref::ZeroOne;
     Field custom = {};
 };
 
@@ -52,9 +52,9 @@ constexpr KeySpec F(KeyName k, const Field& fd)
 }
 constexpr KeySpec Y(KeyName k, const Field& fd)
 {
-    return {k, Kind::List, fd, NameListId::YesNo};
+    return {k, Kind::List, fd, Ref::ZeroOne};
 }
-constexpr KeySpec L(KeyName k, const Field& fd, NameListId l)
+constexpr KeySpec L(KeyName k, const Field& fd, Ref l)
 {
     return {k, Kind::List, fd, l};
 }
@@ -64,14 +64,14 @@ constexpr KeySpec K(Kind kind, const Field& fd)
 }
 constexpr KeySpec Prereqs(const Field& first, const Field& second)
 {
-    return {{}, Kind::Prereq1, first, NameListId::YesNo, second};
+    return {{}, Kind::Prereq1, first, Ref::ZeroOne, second};
 }
 /// A key the game never reads in this section: logged as ignored, never read.
 constexpr KeySpec U(KeyName k)
 {
     return {k, Kind::Unread, {}};
 }
-constexpr KeySpec Img(const Field& fd, NameListId l, const Field& custom)
+constexpr KeySpec Img(const Field& fd, Ref l, const Field& custom)
 {
     return {{"Image"}, Kind::Image, fd, l, custom};
 }
@@ -86,12 +86,12 @@ constexpr KeySpec kCrates[] = {I({"CrateMinimum"}, g::CrateMinimum),
                                I({"CrateMaximum"}, g::CrateMaximum),
                                F({"CrateRadius"}, g::CrateRadius),
                                F({"CrateRegen"}, g::CrateRegen),
-                               L({"UnitCrateType"}, g::UnitCrateType, NameListId::UnitCrate),
-                               L({"SilverCrate"}, g::SilverCrate, NameListId::CratePowerup),
+                               L({"UnitCrateType"}, g::UnitCrateType, Ref::UnitCrate),
+                               L({"SilverCrate"}, g::SilverCrate, Ref::Powerup),
                                I({"WaterCrateChance"}, g::WaterCrateChance),
                                I({"SoloCrateMoney"}, g::SoloCrateMoney),
-                               L({"WaterCrate"}, g::WaterCrate, NameListId::CratePowerup),
-                               L({"WoodCrate"}, g::WoodCrate, NameListId::CratePowerup)};
+                               L({"WaterCrate"}, g::WaterCrate, Ref::Powerup),
+                               L({"WoodCrate"}, g::WoodCrate, Ref::Powerup)};
 constexpr KeySpec kSpecialWeapons[] = {F({"ChronoDuration"}, g::ChronoDuration),
                                        Y({"ChronoKillCargo"}, g::ChronoKillCargo),
                                        I({"ChronoTechLevel"}, g::ChronoTechLevel),
@@ -283,7 +283,7 @@ constexpr KeySpec kLand[] = {I({"Foot"}, la::Foot),
 namespace ve = f::vehicles;
 constexpr KeySpec kVehicle[] = {Prereqs(ve::Prerequisite1, ve::Prerequisite2),
                                 I({"Strength"}, ve::Strength),
-                                L({"Armor"}, ve::Armor, NameListId::Armor),
+                                L({"Armor"}, ve::Armor, Ref::Armor),
                                 I({"Sight"}, ve::Sight),
                                 I({"Speed"}, ve::Speed),
                                 K(Kind::Owner, ve::Owner),
@@ -291,7 +291,7 @@ constexpr KeySpec kVehicle[] = {Prereqs(ve::Prerequisite1, ve::Prerequisite2),
                                 I({"Points"}, ve::Points),
                                 I({"ROT"}, ve::ROT),
                                 I({"Ammo"}, ve::Ammo),
-                                Img(ve::Image, NameListId::VehicleImage, f::customVehicles::Image),
+                                Img(ve::Image, Ref::VehicleImage, f::customVehicles::Image),
                                 {{"Primary"}, Kind::Weapon, ve::Primary},
                                 {{"Secondary"}, Kind::Weapon, ve::Secondary},
                                 U({"Reload"}),
@@ -308,14 +308,14 @@ constexpr KeySpec kVehicle[] = {Prereqs(ve::Prerequisite1, ve::Prerequisite2),
 namespace st = f::structures;
 constexpr KeySpec kStructure[] = {Prereqs(st::Prerequisite1, st::Prerequisite2),
                                   I({"Strength"}, st::Strength),
-                                  L({"Armor"}, st::Armor, NameListId::Armor),
+                                  L({"Armor"}, st::Armor, Ref::Armor),
                                   I({"Sight"}, st::Sight),
                                   K(Kind::Owner, st::Owner),
                                   I({"Cost"}, st::Cost),
                                   I({"Points"}, st::Points),
                                   I({"ROT"}, st::ROT),
                                   I({"Ammo"}, st::Ammo),
-                                  Img(st::Image, NameListId::StructureImage, f::customStructures::Image),
+                                  Img(st::Image, Ref::StructureImage, f::customStructures::Image),
                                   {{"Primary"}, Kind::Weapon, st::Primary},
                                   {{"Secondary"}, Kind::Weapon, st::Secondary},
                                   U({"Reload"}),
@@ -341,14 +341,14 @@ namespace in = f::infantry;
 constexpr KeySpec kInfantry[] = {
     Prereqs(in::Prerequisite1, in::Prerequisite2),
     I({"Strength"}, in::Strength),
-    L({"Armor"}, in::Armor, NameListId::Armor),
+    L({"Armor"}, in::Armor, Ref::Armor),
     I({"Sight"}, in::Sight),
     I({"Speed"}, in::Speed),
     K(Kind::Owner, in::Owner),
     I({"Cost"}, in::Cost),
     I({"Points"}, in::Points),
     I({"Ammo"}, in::Ammo),
-    Img(in::Image, NameListId::InfantryImage, f::customInfantry::Image),
+    Img(in::Image, Ref::InfantryImage, f::customInfantry::Image),
     {{"Primary"}, Kind::Weapon, in::Primary},
     {{"Secondary"}, Kind::Weapon, in::Secondary},
     U({"Reload"}),
@@ -368,17 +368,17 @@ constexpr KeySpec kInfantry[] = {
     {{"Name"}, Kind::Name, in::Name},
     I({"TechLevel"}, in::TechLevel)};
 namespace we = f::weapons;
-constexpr KeySpec kWeapon[] = {L({"Anim"}, we::Anim, NameListId::WeaponAnim),
+constexpr KeySpec kWeapon[] = {L({"Anim"}, we::Anim, Ref::WeaponAnim),
                                I({"Burst"}, we::Burst),
                                Y({"Camera"}, we::Camera),
                                Y({"Charges"}, we::Charges),
                                I({"Damage"}, we::Damage),
-                               L({"Projectile"}, we::Projectile, NameListId::Projectile),
+                               L({"Projectile"}, we::Projectile, Ref::Projectile),
                                I({"ROF"}, we::ROF),
                                F({"Range"}, we::Range),
-                               {{"Report"}, Kind::Report, we::Report, NameListId::Sound, f::customWeapons::Report},
+                               {{"Report"}, Kind::Report, we::Report, Ref::Sound, f::customWeapons::Report},
                                I({"Speed"}, we::Speed),
-                               L({"Warhead"}, we::Warhead, NameListId::Warhead),
+                               L({"Warhead"}, we::Warhead, Ref::Warhead),
                                Y({"Supress"}, we::Supress),
                                Y({"TurboBoost"}, we::TurboBoost)};
 namespace pr = f::projectiles;
@@ -396,7 +396,7 @@ constexpr KeySpec kProjectile[] = {
     Y({"Dropping"}, pr::Dropping),
     Y({"Gigundo"}, pr::Gigundo),
     Y({"High"}, pr::High),
-    Img(pr::Image, NameListId::ProjectileImage, f::customProjectiles::Image),
+    Img(pr::Image, Ref::ProjectileImage, f::customProjectiles::Image),
     // The game reads the misspelt Inaccuate (our writer writes it) and ignores Inaccurate.
     Y({"Inaccuate", "Inaccurate"}, pr::Inaccurate),
     Y({"Inviso"}, pr::Inviso),
@@ -475,7 +475,7 @@ void readKey(KeyReader& r, SettingsBlock& b, const KeySpec& k, int record)
         // Ships and aircraft are no ground units: the game reads neither key for them.
         if (vesselOrAircraft(record))
             r.skipUnread(k.key.name);
-        else if (const auto v = r.readList(k.key, NameListId::YesNo))
+        else if (const auto v = r.readList(k.key, Ref::ZeroOne))
             b.setInt(k.field, *v, record);
         break;
     case Kind::Unread:
@@ -809,7 +809,7 @@ void readPowerupParts(StepContext& c, std::string_view name, std::string_view va
             if (ok)
                 c.block.setInt(pu::Shares, *n, record);
         } else if (part == 2) {
-            const auto n = lookUp(NameListId::PowerupAnim, p);
+            const auto n = lookUp(Ref::CrateAnim, p);
             ok = n.has_value();
             if (ok)
                 c.block.setInt(pu::Image, *n, record);

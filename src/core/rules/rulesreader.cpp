@@ -31,73 +31,81 @@ struct NameList
     }
 };
 
-NameList buildList(NameListId id)
+NameList buildList(Ref id)
 {
     NameList l;
     switch (id) {
-    case NameListId::YesNo:
+    case Ref::ZeroOne:
         l.add("NO", 0);
         l.add("YES", 1);
         l.add("FALSE", 0);
         l.add("TRUE", 1);
         break;
-    case NameListId::Armor:
+    case Ref::Armor:
         l.addAll(armourList(), 0);
         break;
-    case NameListId::Weapon:
+    case Ref::Weapon:
         l.add("NONE", 0);
         l.addAll(weaponList(), 1);
         break;
-    case NameListId::WeaponAnim:
+    case Ref::WeaponAnim:
         l.addAll(weaponAnimList(), 0);
         break;
-    case NameListId::Projectile:
+    case Ref::Projectile:
         l.addAll(projectileList(), 1);
         break;
-    case NameListId::Warhead:
+    case Ref::Warhead:
         l.addAll(warheadList(), 1);
         break;
-    case NameListId::Sound:
+    case Ref::Sound:
         l.addAll(soundList(), 0);
         // The game knows the infantry machine gun as MGUNINF1 (our writer writes that name).
         if (const auto n = findNumber(soundList(), "MGUNINF", true, 0))
             l.add("MGUNINF1", *n);
         break;
-    case NameListId::Structure:
+    case Ref::Structure:
         l.addAll(structureList(), 1);
         break;
-    case NameListId::VehicleImage:
+    case Ref::VehicleImage:
         l.addAll(vehicleImageList(), 1);
         break;
-    case NameListId::StructureImage:
+    case Ref::StructureImage:
         l.add("None", 0);
         l.addAll(structureList(), 1);
         break;
-    case NameListId::InfantryImage:
+    case Ref::InfantryImage:
         l.addAll(infantryList(), 1);
         break;
-    case NameListId::ProjectileImage:
+    case Ref::ProjectileImage:
         l.addAll(projectileImageList(), 0);
         break;
-    case NameListId::UnitCrate:
+    case Ref::UnitCrate:
         l.addAll(unitCrateList(), 0);
         break;
-    case NameListId::CratePowerup:
+    case Ref::Powerup:
         l.addAll(powerupList(), 1);
         break;
-    case NameListId::PowerupAnim:
+    case Ref::CrateAnim:
         l.addAll(crateAnimList(), 0);
+        break;
+    case Ref::Explosion:
+        l.addAll(explosionList(), 0);
+        break;
+    case Ref::InfDeath:
+        l.addAll(infDeathList(), 0);
+        break;
+    case Ref::None:
         break;
     }
     return l;
 }
 
-const NameList& nameList(NameListId id)
+const NameList& nameList(Ref id)
 {
     static const auto lists = [] {
-        std::array<NameList, static_cast<std::size_t>(NameListId::PowerupAnim) + 1> all;
+        std::array<NameList, static_cast<std::size_t>(Ref::ZeroOne) + 1> all;
         for (std::size_t i = 0; i < all.size(); ++i)
-            all[i] = buildList(static_cast<NameListId>(i));
+            all[i] = buildList(static_cast<Ref>(i));
         return all;
     }();
     return lists[static_cast<std::size_t>(id)];
@@ -127,7 +135,7 @@ constexpr std::string_view kIncorrectPrefix = "    *   ";
 
 }  // namespace
 
-std::optional<int> lookUp(NameListId id, std::string_view value)
+std::optional<int> lookUp(Ref id, std::string_view value)
 {
     for (const auto& [name, index] : nameList(id).entries)
         if (equalsIgnoringCase(name, value))
@@ -246,7 +254,7 @@ std::optional<float> KeyReader::readFloat(KeyName key)
     return std::nullopt;
 }
 
-std::optional<int> KeyReader::readList(KeyName key, NameListId list)
+std::optional<int> KeyReader::readList(KeyName key, Ref list)
 {
     const auto found = take(key);
     if (!found)
@@ -363,7 +371,7 @@ void readPrerequisites(KeyReader& r, SettingsBlock& block, const Field& first, c
     for (std::string_view token : gameTokens(value)) {
         if (token == "NONE")
             continue;
-        if (const auto n = lookUp(NameListId::Structure, token)) {
+        if (const auto n = lookUp(Ref::Structure, token)) {
             if (std::ranges::find(named, *n) == named.end())
                 named.push_back(*n);
         } else {
@@ -454,7 +462,7 @@ void readNumberFlag(KeyReader& r, SettingsBlock& block, KeyName key, const Field
     block.setInt(target, ((game::parseFixed(text) + 128) >> 8) & 1);
     if (text::parseDecimal(text))
         return;
-    const auto word = lookUp(NameListId::YesNo, text);
+    const auto word = lookUp(Ref::ZeroOne, text);
     if (!word)
         r.logNotValid(found->first, upperCase(text));
     else if (*word == 1)
@@ -475,8 +483,7 @@ void readCustomName(
         r.logNotHeld(key.name, kept, value);
 }
 
-void readImage(
-    KeyReader& r, SettingsBlock& block, const Field& number, NameListId list, const Field& custom, int record)
+void readImage(KeyReader& r, SettingsBlock& block, const Field& number, Ref list, const Field& custom, int record)
 {
     block.setString(custom, "", record);
     const KeyName key{"Image"};
@@ -492,7 +499,7 @@ void readImage(
 
 void readWeapon(KeyReader& r, SettingsBlock& block, KeyName key, const Field& target, int record)
 {
-    if (const auto n = r.readList(key, NameListId::Weapon))
+    if (const auto n = r.readList(key, Ref::Weapon))
         block.setInt(target, *n, record);
     else if (r.options().weaponNoneIfNotFound)
         block.setInt(target, 0, record);
@@ -514,7 +521,7 @@ void readReport(KeyReader& r, SettingsBlock& block, const Field& report, const F
                      found->second);
         return;
     }
-    if (const auto n = lookUp(NameListId::Sound, found->second)) {
+    if (const auto n = lookUp(Ref::Sound, found->second)) {
         block.setInt(report, *n, record);
         return;
     }

@@ -30,27 +30,12 @@ public:
 
 /// The name lists values are looked up in. Lookups compare in upper case and the first equal
 /// entry wins.
-enum class NameListId : std::uint8_t
-{
-    YesNo,            ///< NO YES FALSE TRUE, giving 0 or 1
-    Armor,            ///< 0..4
-    Weapon,           ///< 0 NONE, 1..43
-    WeaponAnim,       ///< 0..3
-    Projectile,       ///< 1..18
-    Warhead,          ///< 1..9
-    Sound,            ///< 0..148; the game's MGUNINF1 reads as MGUNINF
-    Structure,        ///< 1..50
-    VehicleImage,     ///< 1..38
-    StructureImage,   ///< 0 None, 1..50
-    InfantryImage,    ///< 1..26
-    ProjectileImage,  ///< 0..11
-    UnitCrate,        ///< 0..13
-    CratePowerup,     ///< 1..17
-    PowerupAnim,      ///< 0..13
-};
+// The lists a rules value names are the catalogue's (Ref); the reader adds the spellings the
+// game accepts: NO/YES/FALSE/TRUE for ZeroOne, NONE for weapons, "None" for structure images
+// and MGUNINF1 for the machine gun's sound.
 
 /// The index of `value` in list `id`, or nullopt.
-std::optional<int> lookUp(NameListId id, std::string_view value);
+std::optional<int> lookUp(Ref id, std::string_view value);
 
 /// A key as the game spells it (the game finds keys by their exact spelling) and, where one
 /// exists, another spelling that older files use and the game ignores. A line whose key differs
@@ -91,7 +76,7 @@ public:
     /// Decimal number into a 4-byte float, one trailing "%" dropped.
     std::optional<float> readFloat(KeyName key);
     /// Index of the value in a name list.
-    std::optional<int> readList(KeyName key, NameListId list);
+    std::optional<int> readList(KeyName key, Ref list);
     /// The value unchanged (possibly empty).
     std::optional<std::string_view> readText(KeyName key);
     /// A key the game never reads in this section: logged as ignored by the game when present,
@@ -140,8 +125,7 @@ void readOwner(KeyReader& r, SettingsBlock& block, const Field& flags, int recor
 void readNumberFlag(KeyReader& r, SettingsBlock& block, KeyName key, const Field& target);
 /// Image: a listed name sets the image number; any other text becomes the custom identifier
 /// (its first `custom.capacity` characters in upper case), which is emptied first.
-void readImage(
-    KeyReader& r, SettingsBlock& block, const Field& number, NameListId list, const Field& custom, int record);
+void readImage(KeyReader& r, SettingsBlock& block, const Field& number, Ref list, const Field& custom, int record);
 /// Primary or Secondary: a missing or unknown weapon keeps the field, or gives no weapon when
 /// the options say so.
 void readWeapon(KeyReader& r, SettingsBlock& block, KeyName key, const Field& target, int record);
