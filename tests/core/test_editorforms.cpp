@@ -122,6 +122,25 @@ private slots:
         QCOMPARE(int(editorForms().size()), 22);
     }
 
+    // The one table of object kinds the writer, reader, report and editors share.
+    void objectKindsAgreeWithTheRegistry()
+    {
+        for (const ObjectKind& k : objectKinds()) {
+            const Group& custom = group(k.custom);
+            QCOMPARE(custom.part, BlockPart::Custom);
+            QCOMPARE(custom.records, group(k.group).records);
+            QCOMPARE(custom.fields.front().name, k.customized->name);
+            for (const Field* f : {k.customized, k.name, k.owner, k.prerequisite1, k.prerequisite2})
+                QVERIFY(!f || f->group == k.group);
+            QCOMPARE(objectKind(k.group), &k);
+            QCOMPARE(objectKind(k.custom), &k);
+        }
+        QVERIFY(!objectKind(GroupId::General));
+        for (const EditorForm& form : editorForms())
+            if (form.customGroup)
+                QCOMPARE(objectKind(form.group)->custom, *form.customGroup);
+    }
+
     void gameRangesWin_data()
     {
         QTest::addColumn<QString>("form");

@@ -748,4 +748,46 @@ AddOn addOnOf(GroupId g, int n)
     }
 }
 
+namespace {
+using namespace fields;
+constexpr ObjectKind kObjectKinds[] = {
+    {GroupId::Structures,
+     GroupId::CustomStructures,
+     &structures::Image,
+     &structures::Name,
+     &structures::Owner,
+     &structures::Prerequisite1,
+     &structures::Prerequisite2},
+    {GroupId::Vehicles,
+     GroupId::CustomVehicles,
+     &vehicles::Image,
+     &vehicles::Name,
+     &vehicles::Owner,
+     &vehicles::Prerequisite1,
+     &vehicles::Prerequisite2},
+    {GroupId::Infantry,
+     GroupId::CustomInfantry,
+     &infantry::Image,
+     &infantry::Name,
+     &infantry::Owner,
+     &infantry::Prerequisite1,
+     &infantry::Prerequisite2},
+    {GroupId::Projectiles, GroupId::CustomProjectiles, &projectiles::Image, nullptr, nullptr, nullptr, nullptr},
+    {GroupId::Weapons, GroupId::CustomWeapons, &weapons::Report, nullptr, nullptr, nullptr, nullptr},
+};
+}  // namespace
+
+std::span<const ObjectKind> objectKinds()
+{
+    return kObjectKinds;
+}
+
+const ObjectKind* objectKind(GroupId g)
+{
+    for (const ObjectKind& k : kObjectKinds)
+        if (k.group == g || k.custom == g)
+            return &k;
+    return nullptr;
+}
+
 }  // namespace qrvn::core

@@ -59,6 +59,24 @@ inline constexpr std::array<std::string_view, 13> kOwnerRulesOrder{"allies",
                                                                    "ukraine",
                                                                    "neutral"};
 
+/// A kind of record that carries build rules or a custom identifier: its group, the custom names
+/// group of its identifiers, and the fields that the writer, the reader, the report and the
+/// editors treat alike. Fields a kind lacks are nullptr.
+struct ObjectKind
+{
+    GroupId group;
+    GroupId custom;           ///< the custom names group
+    const Field* customized;  ///< the field a custom identifier stands in for (Image, Report)
+    const Field* name;
+    const Field* owner;
+    const Field* prerequisite1;
+    const Field* prerequisite2;
+};
+/// Structures, vehicles, infantry, projectiles and weapons.
+std::span<const ObjectKind> objectKinds();
+/// The kind whose records live in group `g` (or whose identifiers live there), or nullptr.
+const ObjectKind* objectKind(GroupId g);
+
 std::span<const ObjectEntry> structureList();      ///< 50
 std::span<const ObjectEntry> vehicleList();        ///< 36
 std::span<const ObjectEntry> infantryList();       ///< 26

@@ -709,20 +709,13 @@ private:
         return compareName(r.label, r.field, n, r.names);
     }
 
+    // The custom image identifier of a kind whose Image a custom identifier can replace.
     static const Field* customField(GroupId g)
     {
-        switch (g) {
-        case GroupId::Vehicles:
-            return &fields::customVehicles::Image;
-        case GroupId::Structures:
-            return &fields::customStructures::Image;
-        case GroupId::Infantry:
-            return &fields::customInfantry::Image;
-        case GroupId::Projectiles:
-            return &fields::customProjectiles::Image;
-        default:
+        const ObjectKind* k = objectKind(g);
+        if (!k || k->customized->name != "Image")
             return nullptr;
-        }
+        return &group(k->custom).fields.front();
     }
 
     const SettingsBlock& m_ref;

@@ -218,20 +218,19 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
     }
 
     // Prerequisites beyond the game's first 32 structure types land on another building's bit.
-    const std::pair<GroupId, std::pair<Field, Field>> prereqs[] = {
-        {GroupId::Structures, {fields::structures::Prerequisite1, fields::structures::Prerequisite2}},
-        {GroupId::Vehicles, {fields::vehicles::Prerequisite1, fields::vehicles::Prerequisite2}},
-        {GroupId::Infantry, {fields::infantry::Prerequisite1, fields::infantry::Prerequisite2}}};
-    for (const auto& [g, pair] : prereqs)
-        for (int n = 1; n <= group(g).records; ++n)
-            for (const Field& f : {pair.first, pair.second}) {
-                const auto e = refEntry(Ref::Structure, b.getInt(f, n));
+    for (const ObjectKind& k : objectKinds()) {
+        if (!k.prerequisite1)
+            continue;
+        for (int n = 1; n <= group(k.group).records; ++n)
+            for (const Field* f : {k.prerequisite1, k.prerequisite2}) {
+                const auto e = refEntry(Ref::Structure, b.getInt(*f, n));
                 if (e && std::ranges::find(kPrerequisiteStructures, e->id) == kPrerequisiteStructures.end())
-                    w.add(sectionOf(g, n),
+                    w.add(sectionOf(k.group, n),
                           "Prerequisite",
                           std::string(e->id),
                           "the game can only use its first 32 structure types as prerequisites");
             }
+    }
 
     // The game keeps no more than 25 name overrides.
     if (o.nameLines()) {

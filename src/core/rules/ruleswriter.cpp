@@ -143,14 +143,7 @@ constexpr std::array<std::string_view, 13> kOwnerGameNames{"allies",
 
 const Field& ownerField(GroupId g)
 {
-    switch (g) {
-    case GroupId::Structures:
-        return fields::structures::Owner;
-    case GroupId::Vehicles:
-        return fields::vehicles::Owner;
-    default:
-        return fields::infantry::Owner;
-    }
+    return *objectKind(g)->owner;
 }
 
 // The section of a structure number for a prerequisite.
