@@ -72,7 +72,7 @@ void writeFieldValue(std::ostream& out, const SettingsBlock& b, const Field& f, 
     if (f.name == "Owner") {
         out << '{';
         for (int i = 0; i < f.count; ++i)
-            out << (i ? ", " : "") << '"' << kOwnerStorageOrder[std::size_t(i)] << "\": " << b.getInt(f, record, i);
+            out << (i ? ", " : "") << '"' << kOwnerFlags[std::size_t(i)].id << "\": " << b.getInt(f, record, i);
         out << '}';
     } else if (f.count > 1) {
         out << '[';

@@ -543,8 +543,8 @@ void TestRulesImport::owner()
     QFETCH(QStringList, lines);
     const int e1 = number("E1", infantryList());
     auto flagOf = [](const QString& name) {
-        for (std::size_t i = 0; i < kOwnerStorageOrder.size(); ++i)
-            if (QString::fromUtf8(kOwnerStorageOrder[i].data(), qsizetype(kOwnerStorageOrder[i].size())) == name)
+        for (std::size_t i = 0; i < kOwnerFlags.size(); ++i)
+            if (QString::fromUtf8(kOwnerFlags[i].id.data(), qsizetype(kOwnerFlags[i].id.size())) == name)
                 return int(i);
         return -1;
     };
@@ -559,7 +559,7 @@ void TestRulesImport::owner()
     QStringList set;
     for (int i = 0; i < 13; ++i)
         if (r.block.getInt(f::infantry::Owner, e1, i))
-            set << QString::fromUtf8(kOwnerStorageOrder[std::size_t(i)].data());
+            set << QString::fromUtf8(kOwnerFlags[std::size_t(i)].id.data());
     QStringList expected;
     for (const QString& name : owners)
         expected << name;
@@ -996,8 +996,8 @@ void TestRulesImport::loadedAsTheGameLoads()
     QCOMPARE(block.getFloat(f::recharge::GPS), defaultBlock().getFloat(f::recharge::GPS));
     QCOMPARE(block.getInt(f::iq::MaxIQLevels), defaultBlock().getInt(f::iq::MaxIQLevels));
     const int tank = number("1TNK", vehicleList());
-    for (std::size_t i = 0; i < kOwnerStorageOrder.size(); ++i)
-        QCOMPARE(block.getInt(f::vehicles::Owner, tank, int(i)), kOwnerStorageOrder[i] == "allies" ? 1 : 0);
+    for (std::size_t i = 0; i < kOwnerFlags.size(); ++i)
+        QCOMPARE(block.getInt(f::vehicles::Owner, tank, int(i)), kOwnerFlags[i].id == "allies" ? 1 : 0);
     QCOMPARE(findings(r.log),
              QStringList({"    *   The last line of qrvn_gameload.ini has no line end, so the game never reads it; "
                           "neither does this import. (MaxIQLevels=3).",

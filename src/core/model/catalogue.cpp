@@ -6,7 +6,7 @@
 namespace qrvn::core {
 namespace {
 
-// Owner bits in record order (see kOwnerStorageOrder).
+// Owner bits in record order (see kOwnerFlags).
 constexpr std::uint16_t Own_allies = 1u << 0;
 constexpr std::uint16_t Own_soviet = 1u << 1;
 

@@ -30,34 +30,29 @@ struct ListEntry
     std::string_view name;  ///< what the user sees
 };
 
-/// The thirteen owner flags in the order the records store them.
-inline constexpr std::array<std::string_view, 13> kOwnerStorageOrder{"allies",
-                                                                     "soviet",
-                                                                     "spain",
-                                                                     "greece",
-                                                                     "USSR",
-                                                                     "badguys",
-                                                                     "goodguys",
-                                                                     "germany",
-                                                                     "france",
-                                                                     "england",
-                                                                     "turkey",
-                                                                     "ukraine",
-                                                                     "neutral"};
-/// The same owners in the order the rules key Owner lists them.
-inline constexpr std::array<std::string_view, 13> kOwnerRulesOrder{"allies",
-                                                                   "soviet",
-                                                                   "england",
-                                                                   "spain",
-                                                                   "greece",
-                                                                   "USSR",
-                                                                   "badguys",
-                                                                   "goodguys",
-                                                                   "germany",
-                                                                   "france",
-                                                                   "turkey",
-                                                                   "ukraine",
-                                                                   "neutral"};
+/// One of the thirteen owner flags: its name in the settings (the JSON dump, `set`), the name the
+/// game reads in an Owner list, the label the report shows, and its place in an Owner list.
+struct OwnerFlag
+{
+    std::string_view id;
+    std::string_view gameName;  ///< the game knows the houses GoodGuy and BadGuy
+    std::string_view label;
+    std::uint8_t listPosition;
+};
+/// The owner flags in the order the records store them.
+inline constexpr std::array<OwnerFlag, 13> kOwnerFlags{{{"allies", "allies", "Allies", 0},
+                                                        {"soviet", "soviet", "Soviets", 1},
+                                                        {"spain", "spain", "Spain", 3},
+                                                        {"greece", "greece", "Greece", 4},
+                                                        {"USSR", "USSR", "USSR", 5},
+                                                        {"badguys", "BadGuy", "BadGuys", 6},
+                                                        {"goodguys", "GoodGuy", "GoodGuys", 7},
+                                                        {"germany", "germany", "Germany", 8},
+                                                        {"france", "france", "France", 9},
+                                                        {"england", "england", "England", 2},
+                                                        {"turkey", "turkey", "Turkey", 10},
+                                                        {"ukraine", "ukraine", "Ukraine", 11},
+                                                        {"neutral", "neutral", "Neutral", 12}}};
 
 /// A kind of record that carries build rules or a custom identifier: its group, the custom names
 /// group of its identifiers, and the fields that the writer, the reader, the report and the

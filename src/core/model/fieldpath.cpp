@@ -57,8 +57,8 @@ std::optional<GroupId> customGroup(std::string_view key)
 std::optional<int> elementIndex(const Field& f, std::string_view part)
 {
     if (f.name == "Owner") {
-        for (std::size_t i = 0; i < kOwnerStorageOrder.size(); ++i)
-            if (equalIgnoringCase(kOwnerStorageOrder[i], part))
+        for (std::size_t i = 0; i < kOwnerFlags.size(); ++i)
+            if (equalIgnoringCase(kOwnerFlags[i].id, part))
                 return int(i);
         return std::nullopt;
     }
@@ -209,7 +209,7 @@ std::string recordChoices(GroupId g)
 std::string elementChoices(const Field& f)
 {
     if (f.name == "Owner")
-        return oneOf(kOwnerStorageOrder, [](std::string_view o) { return o; });
+        return oneOf(kOwnerFlags, [](const OwnerFlag& o) { return o.id; });
     return " (0.." + std::to_string(f.count - 1) + ")";
 }
 

@@ -432,9 +432,6 @@ constexpr Section kSections[] = {
     {"AfterMath Settings", GroupId::Aftermath, kAftermath},
 };
 
-constexpr std::array<std::string_view, 13> kOwnerLabels{
-    "Allies", "Soviets", "Spain", "Greece", "USSR", "BadGuys", "GoodGuys", "Germany", "France", "England",
-    "Turkey", "Ukraine", "Neutral"};
 // clang-format on
 
 constexpr std::string_view kDataError = "**DATA ERROR**";
@@ -624,7 +621,7 @@ private:
         }
         case Kind::Owners:
             for (int i = 0; i < 13; ++i)
-                if (!compareYesNo("Owner - " + std::string(kOwnerLabels[std::size_t(i)]), f, n, i))
+                if (!compareYesNo("Owner - " + std::string(kOwnerFlags[std::size_t(i)].label), f, n, i))
                     return false;
             return true;
         case Kind::Verses:

@@ -393,8 +393,8 @@ namespace {
 int ownerFlag(std::string_view upperName)
 {
     const auto flag = [](std::string_view name) {
-        for (std::size_t i = 0; i < kOwnerStorageOrder.size(); ++i)
-            if (equalsIgnoringCase(kOwnerStorageOrder[i], name))
+        for (std::size_t i = 0; i < kOwnerFlags.size(); ++i)
+            if (equalsIgnoringCase(kOwnerFlags[i].id, name))
                 return static_cast<int>(i);
         return -1;
     };
@@ -447,7 +447,7 @@ void readOwner(KeyReader& r, SettingsBlock& block, const Field& flags, int recor
         std::string kept;
         for (std::size_t i = 0; i < on.size(); ++i)
             if (on[i])
-                kept += (kept.empty() ? "" : ",") + std::string(kOwnerStorageOrder[i]);
+                kept += (kept.empty() ? "" : ",") + std::string(kOwnerFlags[i].id);
         r.logNotHeld(key.name, kept.empty() ? "no owner" : kept, found->second);
     }
 }

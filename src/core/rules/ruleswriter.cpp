@@ -125,21 +125,6 @@ void headerComments(Lines& out, const SettingsBlock& b, const HeaderTexts& h, st
     out.emplace_back("; This file is the (C) of the author(s). If it is modified please credit them.");
 }
 
-// The game's names for the owners, in the order Owner lists them. The game knows the houses
-// GoodGuy and BadGuy; "goodguys" and "badguys" would be ignored by it.
-constexpr std::array<std::string_view, 13> kOwnerGameNames{"allies",
-                                                           "soviet",
-                                                           "england",
-                                                           "spain",
-                                                           "greece",
-                                                           "USSR",
-                                                           "BadGuy",
-                                                           "GoodGuy",
-                                                           "germany",
-                                                           "france",
-                                                           "turkey",
-                                                           "ukraine",
-                                                           "neutral"};
 
 const Field& ownerField(GroupId g)
 {
@@ -398,17 +383,16 @@ std::string ownerList(const SettingsBlock& b, GroupId g, int record)
 {
     const Field& owner = ownerField(g);
     std::string list;
-    for (std::size_t i = 0; i < kOwnerRulesOrder.size(); ++i) {
+    for (std::uint8_t position = 0; position < kOwnerFlags.size(); ++position) {
         // The flags are stored in another order than Owner lists them.
         std::size_t stored = 0;
-        while (kOwnerStorageOrder[stored] != kOwnerRulesOrder[i])
+        while (kOwnerFlags[stored].listPosition != position)
             ++stored;
-        const std::int64_t v = b.getInt(owner, record, int(stored));
-        if (v == 0)
+        if (b.getInt(owner, record, int(stored)) == 0)
             continue;
         if (!list.empty())
             list += ",";
-        list += kOwnerGameNames[i];
+        list += kOwnerFlags[stored].gameName;
     }
     return list;
 }
