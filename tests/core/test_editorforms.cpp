@@ -105,7 +105,9 @@ private slots:
                         QVERIFY2(c.minimum >= 0 && c.maximum <= 255.996, where.c_str());
                 }
                 if (c.kind == ControlKind::List) {
-                    QVERIFY2(c.list != ListSource::None, where.c_str());
+                    QVERIFY2(c.list != Ref::None, where.c_str());
+                    // One vocabulary: a list offers the catalogue list its field refers to.
+                    QVERIFY2(c.field->ref == Ref::None || c.list == c.field->ref, where.c_str());
                     QVERIFY2(!listItems(c.list).empty(), where.c_str());
                 }
             }
@@ -182,19 +184,19 @@ private slots:
 
     void listsOfferWhatTheGameHas()
     {
-        const auto prereq = listItems(ListSource::Prerequisites);
+        const auto prereq = listItems(Ref::Structure);
         QCOMPARE(int(prereq.size()), 51);
         QCOMPARE(prereq.front().text, std::string("None"));
         QCOMPARE(prereq.front().number, 0);
-        const auto images = listItems(ListSource::InfantryImages);
+        const auto images = listItems(Ref::InfantryImage);
         QCOMPARE(int(images.size()), 18);
-        QVERIFY(listHas(ListSource::InfantryImages, 25));
-        QVERIFY(!listHas(ListSource::InfantryImages, 17));
-        QVERIFY(!listHas(ListSource::StructureImages, 43));
-        QVERIFY(listHas(ListSource::StructureImages, 48));
-        QVERIFY(!listHas(ListSource::Projectiles, 0));
-        QCOMPARE(listItems(ListSource::Sounds).size(), soundList().size());
-        const auto weapons = listItems(ListSource::Weapons);
+        QVERIFY(listHas(Ref::InfantryImage, 25));
+        QVERIFY(!listHas(Ref::InfantryImage, 17));
+        QVERIFY(!listHas(Ref::StructureImage, 43));
+        QVERIFY(listHas(Ref::StructureImage, 48));
+        QVERIFY(!listHas(Ref::Projectile, 0));
+        QCOMPARE(listItems(Ref::Sound).size(), soundList().size());
+        const auto weapons = listItems(Ref::Weapon);
         QCOMPARE(int(weapons.size()), 44);
         QVERIFY(std::is_sorted(
             weapons.begin(), weapons.end(), [](const ListItem& a, const ListItem& b) { return a.text < b.text; }));

@@ -20,32 +20,10 @@ enum class ControlKind : std::uint8_t
     Spin,       ///< whole number
     Decimal,    ///< number with decimals
     Check,      ///< yes/no
-    List,       ///< drop-down list of a catalogue list (see ListSource)
+    List,       ///< drop-down list of a catalogue list (see Ref)
     CustomId,   ///< "use custom identifier" box with its text, stored in the custom names block
     Slider,     ///< a fraction 0 to 1 shown as a whole percent 0 to 100
     CrateData,  ///< a power-up's data: five characters, whole or decimal by the record's DataLabel
-};
-
-/// The catalogue list a List control offers, and how an item maps to the stored number.
-enum class ListSource : std::uint8_t
-{
-    None,
-    Armor,             ///< "None", "Wood", ... numbers 0 to 4, in that order
-    Weapons,           ///< "None" (0) and the 43 weapon names, sorted
-    Prerequisites,     ///< "None" (0) at the top, the 50 structure names sorted below it
-    InfantryImages,    ///< the infantry image choices, sorted
-    VehicleImages,     ///< the 36 vehicle names, sorted
-    StructureImages,   ///< the structures that have their own graphics, sorted
-    Projectiles,       ///< the 18 projectile names in catalogue order, stored as position + 1
-    Warheads,          ///< the 9 warhead names in catalogue order, stored as position + 1
-    Sounds,            ///< "None" (0) and the 148 firing sound descriptions, position = number
-    WeaponAnims,       ///< "None", "GUNFIRE", "MINIGUN", "SAMFIRE"
-    ProjectileImages,  ///< "None", "DOGBULLT", ... "FB1"
-    Explosions,        ///< "None", "Piff", ... "Nuke"
-    InfantryDeaths,    ///< "Instant Death", ... "Electro"
-    CrateImages,       ///< "NONE", "TQUAKE", ... "ARMOR", numbers 0 to 13
-    UnitCrateTypes,    ///< "Random" and the first 13 vehicles, numbers 0 to 13
-    Powerups,          ///< the 17 crate power-ups in catalogue order, stored as position + 1
 };
 
 /// How the game reads the key a control writes; ends the control's tool tip.
@@ -84,7 +62,7 @@ struct FormControl
     std::uint8_t page = 0;     ///< index into the form's pages
     std::string_view heading;  ///< group box the control sits in, empty for none
     std::string_view hint;
-    ListSource list = ListSource::None;
+    Ref list = Ref::None;
     std::uint16_t flags = NoFlags;
     std::string_view rulesKey;  ///< the key the compile writes (the field name when empty)
 };

@@ -11,7 +11,7 @@ namespace {
 // Builders keep each table row to the things that differ between rows.
 constexpr FormControl text(std::string_view name, const Field& f, std::uint8_t page, std::string_view hint)
 {
-    return {name, "Name", &f, 0, ControlKind::Text, 0, 0, 0, 1, page, {}, hint, ListSource::None, NoFlags, {}};
+    return {name, "Name", &f, 0, ControlKind::Text, 0, 0, 0, 1, page, {}, hint, Ref::None, NoFlags, {}};
 }
 constexpr FormControl spin(std::string_view name,
                            std::string_view label,
@@ -23,7 +23,7 @@ constexpr FormControl spin(std::string_view name,
                            std::uint16_t flags = NoFlags,
                            double step = 1)
 {
-    return {name, label, &f, 0, ControlKind::Spin, lo, hi, 0, step, page, {}, hint, ListSource::None, flags, {}};
+    return {name, label, &f, 0, ControlKind::Spin, lo, hi, 0, step, page, {}, hint, Ref::None, flags, {}};
 }
 constexpr FormControl decimal(std::string_view name,
                               std::string_view label,
@@ -36,8 +36,7 @@ constexpr FormControl decimal(std::string_view name,
                               std::string_view hint,
                               std::uint16_t flags = NoFlags)
 {
-    return {
-        name, label, &f, 0, ControlKind::Decimal, lo, hi, decimals, step, page, {}, hint, ListSource::None, flags, {}};
+    return {name, label, &f, 0, ControlKind::Decimal, lo, hi, decimals, step, page, {}, hint, Ref::None, flags, {}};
 }
 constexpr FormControl check(std::string_view name,
                             std::string_view label,
@@ -46,12 +45,12 @@ constexpr FormControl check(std::string_view name,
                             std::string_view hint,
                             std::uint16_t flags = LabelToggles)
 {
-    return {name, label, &f, 0, ControlKind::Check, 0, 1, 0, 1, page, {}, hint, ListSource::None, flags, {}};
+    return {name, label, &f, 0, ControlKind::Check, 0, 1, 0, 1, page, {}, hint, Ref::None, flags, {}};
 }
 constexpr FormControl list(std::string_view name,
                            std::string_view label,
                            const Field& f,
-                           ListSource source,
+                           Ref source,
                            std::uint8_t page,
                            std::string_view hint,
                            std::uint16_t flags = NoFlags,
@@ -61,7 +60,7 @@ constexpr FormControl list(std::string_view name,
 }
 constexpr FormControl customId(std::string_view name, std::string_view label, std::uint8_t page, std::string_view hint)
 {
-    return {name, label, nullptr, 0, ControlKind::CustomId, 0, 0, 0, 1, page, {}, hint, ListSource::None, NoFlags, {}};
+    return {name, label, nullptr, 0, ControlKind::CustomId, 0, 0, 0, 1, page, {}, hint, Ref::None, NoFlags, {}};
 }
 constexpr FormControl owner(std::string_view name,
                             std::string_view label,
@@ -70,21 +69,7 @@ constexpr FormControl owner(std::string_view name,
                             std::string_view hint,
                             std::uint16_t flags)
 {
-    return {name,
-            label,
-            &f,
-            element,
-            ControlKind::Check,
-            0,
-            1,
-            0,
-            1,
-            2,
-            "Ownerships",
-            hint,
-            ListSource::None,
-            flags,
-            "Owner"};
+    return {name, label, &f, element, ControlKind::Check, 0, 1, 0, 1, 2, "Ownerships", hint, Ref::None, flags, "Owner"};
 }
 
 // The owner boxes of the unit editors: allies and soviet editable, the single countries shown
@@ -130,13 +115,13 @@ constexpr std::array<std::string_view, 2> kWarheadPages{"General Properties", "D
 namespace v = fields::vehicles;
 constexpr FormControl kVehicleControls[] = {
     text("E_Name", v::Name, 0, {}),
-    list("armour", "Armour", v::Armor, ListSource::Armor, 0, kHint_Armor),
+    list("armour", "Armour", v::Armor, Ref::Armor, 0, kHint_Armor),
     spin("SE_Price", "Cost", v::Cost, 0, 32767, 0, {}),
     spin("SE_Strength", "Strength", v::Strength, 1, 32767, 0, "Strength of this object"),
     spin("SE_Sight", "Sight", v::Sight, 0, 10, 0, "Sight range, in cells "),
     spin("SE_Speed", "Speed", v::Speed, 0, 100, 0, "Speed of this object "),
     spin("Pass", "Passengers", v::Passengers, 0, 15, 0, "Number of passengers it may carry"),
-    list("cb_image", "Image", v::Image, ListSource::VehicleImages, 1, "Which graphic data to use for this unit"),
+    list("cb_image", "Image", v::Image, Ref::VehicleImage, 1, "Which graphic data to use for this unit"),
     customId("KB_CustImg", "&Custom Image ID", 1, kHint_CustomImage),
     spin("SE_HitPoints", "Points", v::Points, 0, 9999, 1, "Point value for scoring purposes"),
     check("CB_senses", "Sensors", v::Sensors, 1, "Has sensors to detect nearby cloaked objects"),
@@ -149,7 +134,7 @@ constexpr FormControl kVehicleControls[] = {
     list("CB_PreA",
          "Prerequisite 1",
          v::Prerequisite1,
-         ListSource::Prerequisites,
+         Ref::Structure,
          2,
          "Building needed before this can be manufactured",
          PropertyButton,
@@ -157,15 +142,15 @@ constexpr FormControl kVehicleControls[] = {
     list("CB_PreB",
          "Prerequisite 2",
          v::Prerequisite2,
-         ListSource::Prerequisites,
+         Ref::Structure,
          2,
          "Building needed before this can be manufactured",
          PropertyButton,
          "Prerequisite"),
     spin("SE_TechLevel", "Tech Level", v::TechLevel, -1, 15, 2, kUnitHint_TechLevel),
     QRVN_OWNER_BOXES(v::Owner),
-    list("CB_Pri", "Primary", v::Primary, ListSource::Weapons, 3, kHint_Primary, PropertyButton),
-    list("CB_Sec", "Secondary", v::Secondary, ListSource::Weapons, 3, kHint_Secondary, PropertyButton),
+    list("CB_Pri", "Primary", v::Primary, Ref::Weapon, 3, kHint_Primary, PropertyButton),
+    list("CB_Sec", "Secondary", v::Secondary, Ref::Weapon, 3, kHint_Secondary, PropertyButton),
     spin("SE_Ammo", "Ammo", v::Ammo, -32768, 32767, 3, kHint_Ammo),
     spin("Rott", "Rate Of Turn", v::ROT, 0, 500, 3, kHint_ROT),
     decimal("FSE_Reload", "Reload", v::Reload, 0, 100, 1, 0.5, 3, kHint_Reload, NoGameEffect),
@@ -174,12 +159,12 @@ constexpr FormControl kVehicleControls[] = {
 namespace inf = fields::infantry;
 constexpr FormControl kInfantryControls[] = {
     text("E_Name", inf::Name, 0, "Change the name of this unit"),
-    list("CB_armour", "Armour", inf::Armor, ListSource::Armor, 0, kHint_Armor),
+    list("CB_armour", "Armour", inf::Armor, Ref::Armor, 0, kHint_Armor),
     spin("SE_cost", "Cost", inf::Cost, 0, 9999, 0, "Cost to build object (in credits)"),
     spin("SE_strength", "Strength", inf::Strength, 1, 9999, 0, "Strength (hit points) of this object"),
     spin("SE_sight", "Sight", inf::Sight, 0, 10, 0, "Sight range, in cells"),
     spin("SE_Speed", "Speed", inf::Speed, 0, 20, 0, "Speed of this unit"),
-    list("cb_image", "Image", inf::Image, ListSource::InfantryImages, 1, "Which graphic data to use for this unit"),
+    list("cb_image", "Image", inf::Image, Ref::InfantryImage, 1, "Which graphic data to use for this unit"),
     customId("KB_CustImg", "&Custom Image ID", 1, kHint_CustomImage),
     spin("SE_guard", "Guard Range", inf::GuardRange, 0, 99, 1, "Distance to scan for enemies to attack"),
     spin("SE_points", "Points", inf::Points, 0, 999, 1, "Point value for scoring purposes"),
@@ -203,7 +188,7 @@ constexpr FormControl kInfantryControls[] = {
     list("CB_Prea",
          "Prerequisite 1",
          inf::Prerequisite1,
-         ListSource::Prerequisites,
+         Ref::Structure,
          2,
          "Building needed before this can be manufactured ",
          PropertyButton,
@@ -211,15 +196,15 @@ constexpr FormControl kInfantryControls[] = {
     list("CB_Preb",
          "Prerequisite 2",
          inf::Prerequisite2,
-         ListSource::Prerequisites,
+         Ref::Structure,
          2,
          "Building needed before this can be manufactured ",
          PropertyButton,
          "Prerequisite"),
     spin("SE_TechLevel", "Tech Level", inf::TechLevel, -1, 15, 2, kUnitHint_TechLevel),
     QRVN_OWNER_BOXES(inf::Owner),
-    list("pri", "Primary", inf::Primary, ListSource::Weapons, 3, kHint_Primary, PropertyButton),
-    list("Sec", "Secondary", inf::Secondary, ListSource::Weapons, 3, kHint_Secondary, PropertyButton),
+    list("pri", "Primary", inf::Primary, Ref::Weapon, 3, kHint_Primary, PropertyButton),
+    list("Sec", "Secondary", inf::Secondary, Ref::Weapon, 3, kHint_Secondary, PropertyButton),
     spin("SE_Ammo", "Ammo", inf::Ammo, -1, 100, 3, kHint_Ammo),
     check("CB_c4", "&Uses C4", inf::C4, 3, "Equipped with building sabotage explosives [presumes Infiltrate is true]"),
     decimal("FSE_Reload", "Reload", inf::Reload, 0, 100, 1, 0.5, 3, kHint_Reload, NoGameEffect),
@@ -228,13 +213,13 @@ constexpr FormControl kInfantryControls[] = {
 namespace st = fields::structures;
 constexpr FormControl kStructureControls[] = {
     text("E_Name", st::Name, 0, "Change the name of this structure"),
-    list("CB_Armour", "Armour", st::Armor, ListSource::Armor, 0, "The armor type of this object"),
+    list("CB_Armour", "Armour", st::Armor, Ref::Armor, 0, "The armor type of this object"),
     spin("SE_price", "Cost", st::Cost, 0, 32767, 0, {}),
     spin("SE_Strength", "Strength", st::Strength, 1, 32767, 0, "Strength of this object"),
     spin("Power2", "Power", st::Power, -32768, 32767, 0, "Power output [positive for output, negative for drain]"),
     spin("Sightt", "Sight", st::Sight, 0, 10, 0, "Sight range, in cells"),
     spin("SE_Storage", "Storage", st::Storage, 0, 65535, 0, "The number of credits this building can store"),
-    list("CB_Image", "Image", st::Image, ListSource::StructureImages, 1, "Image to use when displayed in game"),
+    list("CB_Image", "Image", st::Image, Ref::StructureImage, 1, "Image to use when displayed in game"),
     customId("KB_CustImg", "&Custom Image ID", 1, kHint_CustomImage),
     spin("HitPoints", "Points", st::Points, -32768, 32767, 1, "Point value for scoring purposes"),
     check("CB_bibb", "Bib", st::Bib, 1, "Should the building have an attached bib?"),
@@ -255,7 +240,7 @@ constexpr FormControl kStructureControls[] = {
     list("CB_prea",
          "Prerequisite 1",
          st::Prerequisite1,
-         ListSource::Prerequisites,
+         Ref::Structure,
          2,
          "Building needed before this can be manufactured",
          NoFlags,
@@ -263,7 +248,7 @@ constexpr FormControl kStructureControls[] = {
     list("CB_preb",
          "Prerequisite 2",
          st::Prerequisite2,
-         ListSource::Prerequisites,
+         Ref::Structure,
          2,
          "Building needed before this can be manufactured",
          NoFlags,
@@ -273,8 +258,8 @@ constexpr FormControl kStructureControls[] = {
         "Adj", "Adjacent", st::Adjacent, -32768, 32767, 2, "Distance allowed to place from other buildings (in Cells)"),
     spin("SE_TechLevel", "Tech Level", st::TechLevel, -1, 127, 2, {}),
     QRVN_OWNER_BOXES(st::Owner),
-    list("pri", "Primary", st::Primary, ListSource::Weapons, 3, kHint_Primary, PropertyButton),
-    list("Sec", "Secondary", st::Secondary, ListSource::Weapons, 3, kHint_Secondary, PropertyButton),
+    list("pri", "Primary", st::Primary, Ref::Weapon, 3, kHint_Primary, PropertyButton),
+    list("Sec", "Secondary", st::Secondary, Ref::Weapon, 3, kHint_Secondary, PropertyButton),
     decimal("FSE_Reload", "Reload", st::Reload, 0, 100, 1, 0.5, 3, kHint_Reload, NoGameEffect),
     spin("SE_Ammo", "Ammo", st::Ammo, -32768, 32767, 3, kHint_Ammo),
     spin("Rott", "Rate Of Turn", st::ROT, 0, 500, 3, kHint_ROT),
@@ -286,17 +271,11 @@ constexpr FormControl kWeaponControls[] = {
     list("CB_Projectile",
          "Projectile",
          w::Projectile,
-         ListSource::Projectiles,
+         Ref::Projectile,
          0,
          "Projectile characteristic to use",
          PropertyButton),
-    list("CB_Warhead",
-         "Warhead",
-         w::Warhead,
-         ListSource::Warheads,
-         0,
-         "Warhead to attach to projectile",
-         PropertyButton),
+    list("CB_Warhead", "Warhead", w::Warhead, Ref::Warhead, 0, "Warhead to attach to projectile", PropertyButton),
     spin("SE_Speed", "Speed", w::Speed, 1, 100, 0, "Speed of projectile to target"),
     spin("SE_Damage",
          "Damage",
@@ -308,9 +287,9 @@ constexpr FormControl kWeaponControls[] = {
          NoFlags,
          10),
     decimal("FSE_Range", "Range", w::Range, 0, 255.99, 2, 0.5, 0, "maximum cell range"),
-    list("CB_Report", "Report", w::Report, ListSource::Sounds, 1, "Sound to play when firing"),
+    list("CB_Report", "Report", w::Report, Ref::Sound, 1, "Sound to play when firing"),
     customId("KB_CustSnd", "&Custom Sound ID", 1, "Use A Custom Sound ID For This Weapon"),
-    list("CB_Anim", "Animation", w::Anim, ListSource::WeaponAnims, 1, "Type of animation to use"),
+    list("CB_Anim", "Animation", w::Anim, Ref::WeaponAnim, 1, "Type of animation to use"),
     spin("SE_Burst", "Burst", w::Burst, 1, 255, 1, "Number of shots to fire in burst"),
     spin("SE_Rof", "Rate Of Fire", w::ROF, 1, 999, 1, "Delay between shots [15 = 1 second at middle speed setting]"),
     check("CB_Camera", "&Camera", w::Camera, 1, "Reveals area around firer?"),
@@ -332,7 +311,7 @@ constexpr FormControl kProjectileControls[] = {
     check("CB_AA", "Anti &Air", p::AA, 0, "Can this weapon fire upon flying aircraft"),
     check("CB_AS", "Anti &Sub", p::ASW, 0, "Is this an Anti-Submarine-Warfare projectile "),
     check("CB_AG", "Anti &Ground", p::AG, 0, "Can this weapon fire upon ground objects "),
-    list("CB_Images", "Image", p::Image, ListSource::ProjectileImages, 0, "Image to use during flight"),
+    list("CB_Images", "Image", p::Image, Ref::ProjectileImage, 0, "Image to use during flight"),
     customId("KB_CustImg", "&Custom Image ID", 0, "Use A Custom Image ID For This Projectile"),
     spin("SE_Frames", "Frames", p::Frames, 0, 30, 0, "Number of image frames for animation purposes "),
     check("CB_Translucent", "Translucent", p::Translucent, 0, "Are translucent colors used in artwork ?"),
@@ -382,7 +361,7 @@ constexpr FormControl verses(std::string_view name, std::string_view label, std:
             1,
             "Damage Against Different Armours",
             "Damage value verses this armour type (as percentage of full damage)",
-            ListSource::None,
+            Ref::None,
             PercentSuffix,
             "Verses"};
 }
@@ -395,15 +374,10 @@ constexpr FormControl kWarheadControls[] = {
     list("CB_Explosion",
          "Explosion",
          wh::Explosion,
-         ListSource::Explosions,
+         Ref::Explosion,
          0,
          "Which explosion set to use when warhead of this type impacts"),
-    list("CB_InfDeath",
-         "&Infantry Death",
-         wh::InfDeath,
-         ListSource::InfantryDeaths,
-         0,
-         "Which infantry death animation to use"),
+    list("CB_InfDeath", "&Infantry Death", wh::InfDeath, Ref::InfDeath, 0, "Which infantry death animation to use"),
     verses("SE_Armour1", "None", 0),
     verses("SE_Armour2", "Wood", 1),
     verses("SE_Armour3", "Light", 2),
@@ -432,7 +406,7 @@ constexpr FormControl slider(std::string_view name, std::string_view label, cons
             1,
             "Percentage Of Base Components That Should Be Comprised Of Each Structure",
             kind,
-            ListSource::None,
+            Ref::None,
             NoFlags,
             {}};
 }
@@ -1426,22 +1400,8 @@ constexpr std::string_view kCrateGeneral = "General Settings";
 constexpr std::string_view kSolo = "Solo Play Crate Options";
 constexpr FormControl kCrateControls[] = {
     boxed(spin("SE_SharesNum", "Number of Shares", pu::Shares, 0, 100, 0, "The shares that this crate has"), kPowerup),
-    boxed(list("CB_CrateImages", "Image", pu::Image, ListSource::CrateImages, 0, "Image for this crate"), kPowerup),
-    {"Txt_Data",
-     "Data",
-     &pu::Data,
-     0,
-     ControlKind::CrateData,
-     0,
-     0,
-     0,
-     1,
-     0,
-     kPowerup,
-     {},
-     ListSource::None,
-     NoFlags,
-     {}},
+    boxed(list("CB_CrateImages", "Image", pu::Image, Ref::CrateAnim, 0, "Image for this crate"), kPowerup),
+    {"Txt_Data", "Data", &pu::Data, 0, ControlKind::CrateData, 0, 0, 0, 1, 0, kPowerup, {}, Ref::None, NoFlags, {}},
     // The game keeps at most 256 crates.
     boxed(spin("SE_CrateMin", "Minimum", g::CrateMinimum, 1, 256, 0, "The minimum number of crates to be on the map"),
           kCrateGeneral),
@@ -1470,7 +1430,7 @@ constexpr FormControl kCrateControls[] = {
     boxed(list("CB_UnitCrateType",
                "Unit Crate Type",
                g::UnitCrateType,
-               ListSource::UnitCrateTypes,
+               Ref::UnitCrate,
                0,
                "Specifies the unit  for the Unit type crate"),
           kCrateGeneral),
@@ -1485,13 +1445,12 @@ constexpr FormControl kCrateControls[] = {
     boxed(list("CB_SilverCrate",
                "Silver Crate",
                g::SilverCrate,
-               ListSource::Powerups,
+               Ref::Powerup,
                0,
                "The type of powerup in a silver crate (Solo only)"),
           kSolo),
-    boxed(list("CB_WaterCrate", "Water Crate", g::WaterCrate, ListSource::Powerups, 0, "Water crate bonus type"),
-          kSolo),
-    boxed(list("CB_WoodCrate", "Wood Crate", g::WoodCrate, ListSource::Powerups, 0, "Wood crate bonus type"), kSolo),
+    boxed(list("CB_WaterCrate", "Water Crate", g::WaterCrate, Ref::Powerup, 0, "Water crate bonus type"), kSolo),
+    boxed(list("CB_WoodCrate", "Wood Crate", g::WoodCrate, Ref::Powerup, 0, "Wood crate bonus type"), kSolo),
     boxed(spin("SE_SoloCrateMoney",
                "Solo Crate Money",
                g::SoloCrateMoney,

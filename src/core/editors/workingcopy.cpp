@@ -65,26 +65,27 @@ std::int64_t asInt(const FieldValue& v)
 
 }  // namespace
 
-std::vector<ListItem> listItems(ListSource source)
+std::vector<ListItem> listItems(Ref source)
 {
     std::vector<ListItem> items;
     switch (source) {
-    case ListSource::None:
+    case Ref::None:
+    case Ref::ZeroOne:  // a yes/no box, not a list
         break;
-    case ListSource::Armor:
+    case Ref::Armor:
         return fromList(armourList(), 0);
-    case ListSource::Weapons:
+    case Ref::Weapon:
         items = fromList(weaponList(), 1);
         items.push_back({0, "None"});
         sortByText(items);
         break;
-    case ListSource::Prerequisites:
+    case Ref::Structure:
         items.push_back({0, "None"});
         for (ListItem& i : fromObjects(structureList()))
             items.push_back(std::move(i));
         sortByText(items, 1);
         break;
-    case ListSource::InfantryImages: {
+    case Ref::InfantryImage: {
         const auto all = fromObjects(infantryList());
         items.assign(all.begin(), all.begin() + 14);
         items.push_back({15, "Civilian Man"});
@@ -94,13 +95,13 @@ std::vector<ListItem> listItems(ListSource source)
         sortByText(items);
         break;
     }
-    case ListSource::VehicleImages: {
+    case Ref::VehicleImage: {
         const auto all = fromObjects(vehicleList());
         items.assign(all.begin(), all.end());
         sortByText(items);
         break;
     }
-    case ListSource::StructureImages: {
+    case Ref::StructureImage: {
         const auto all = fromObjects(structureList());
         items.assign(all.begin(), all.begin() + 42);
         items.push_back({48, "Queen Ant"});
@@ -109,31 +110,31 @@ std::vector<ListItem> listItems(ListSource source)
         sortByText(items);
         break;
     }
-    case ListSource::Projectiles:
+    case Ref::Projectile:
         return fromList(projectileList(), 1);
-    case ListSource::Warheads:
+    case Ref::Warhead:
         return fromList(warheadList(), 1);
-    case ListSource::Sounds:
+    case Ref::Sound:
         return fromList(soundList(), 0);
-    case ListSource::WeaponAnims:
+    case Ref::WeaponAnim:
         return fromList(weaponAnimList(), 0);
-    case ListSource::ProjectileImages:
+    case Ref::ProjectileImage:
         return fromList(projectileImageList(), 0);
-    case ListSource::Explosions:
+    case Ref::Explosion:
         return fromList(explosionList(), 0);
-    case ListSource::InfantryDeaths:
+    case Ref::InfDeath:
         return fromList(infDeathList(), 0);
-    case ListSource::CrateImages:
+    case Ref::CrateAnim:
         return fromList(crateAnimList(), 0);
-    case ListSource::UnitCrateTypes:
+    case Ref::UnitCrate:
         return fromList(unitCrateList(), 0);
-    case ListSource::Powerups:
+    case Ref::Powerup:
         return fromList(powerupList(), 1);
     }
     return items;
 }
 
-bool listHas(ListSource source, std::int64_t number)
+bool listHas(Ref source, std::int64_t number)
 {
     const auto items = listItems(source);
     return std::any_of(items.begin(), items.end(), [&](const ListItem& i) { return i.number == number; });

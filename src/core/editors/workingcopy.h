@@ -19,10 +19,11 @@ struct ListItem
     int number;
     std::string text;
 };
-/// The items of a list in the order the window shows them.
-std::vector<ListItem> listItems(ListSource source);
+/// The items of the catalogue list `source` in the order the window shows them: weapons, structures
+/// and images sorted by name (a prerequisite's "None" first), the others in catalogue order.
+std::vector<ListItem> listItems(Ref source);
 /// Whether `number` is one of the list's items (a stored number that is not gets a placeholder).
-bool listHas(ListSource source, std::int64_t number);
+bool listHas(Ref source, std::int64_t number);
 
 /// What the controls of one record hold, one value per form control, in the form's order. A
 /// custom identifier control holds its text, or nothing while its box is unticked.

@@ -202,10 +202,10 @@ QWidget* FormView::build(std::size_t index)
             button->setObjectName(QStringLiteral("B_") + name);
             button->setText(QStringLiteral("..."));
             button->setToolTip(
-                c.list == ListSource::Prerequisites ? QStringLiteral("See The Properties Of The Selected Structure")
-                : c.list == ListSource::Projectiles ? QStringLiteral("See The Properties Of The Selected Projectile")
-                : c.list == ListSource::Warheads    ? QStringLiteral("See The Properties Of The Selected Warhead")
-                                                    : QStringLiteral("See The Properties Of The Selected Weapon"));
+                c.list == core::Ref::Structure    ? QStringLiteral("See The Properties Of The Selected Structure")
+                : c.list == core::Ref::Projectile ? QStringLiteral("See The Properties Of The Selected Projectile")
+                : c.list == core::Ref::Warhead    ? QStringLiteral("See The Properties Of The Selected Warhead")
+                                                  : QStringLiteral("See The Properties Of The Selected Weapon"));
             connect(button, &QToolButton::clicked, this, [this, index] { emit propertyRequested(index); });
             m_propertyButtons[index] = button;
         }

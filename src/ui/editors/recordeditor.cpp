@@ -52,14 +52,14 @@ QIcon addOnMarker(core::AddOn addOn)
 }
 
 // Which editor a property button beside a list opens.
-QString editorFor(ListSource list)
+QString editorFor(core::Ref list)
 {
     switch (list) {
-    case ListSource::Prerequisites:
+    case core::Ref::Structure:
         return QStringLiteral("TStructureSettings");
-    case ListSource::Projectiles:
+    case core::Ref::Projectile:
         return QStringLiteral("TProjStatsForm");
-    case ListSource::Warheads:
+    case core::Ref::Warhead:
         return QStringLiteral("TWHeadsFrm");
     default:
         return QStringLiteral("TWeapStatsFrm");
