@@ -496,7 +496,7 @@ void readKey(KeyReader& r, SettingsBlock& b, const KeySpec& k, int record)
     }
 }
 
-/// Marks the key a spec reads as read in `s`, so that the closing block does not list it.
+/// Marks the key a table row reads as read in `s`, so that the closing block does not list it.
 void claim(const Section& s, const KeySpec& k)
 {
     std::string_view name = k.key.name;

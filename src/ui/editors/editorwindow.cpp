@@ -1,11 +1,24 @@
 #include "editors/editorwindow.h"
 
+#include "platform/helpprovider.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
 
 namespace qrvn::ui {
+
+void EditorWindow::addStandardKeys(HelpProvider& help)
+{
+    const auto key = [this](const QKeySequence& sequence, auto action) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
+    };
+    key(QKeySequence(Qt::Key_F1), [this, &help] { help.showContext(form().helpContext); });
+    key(QKeySequence(QStringLiteral("Ctrl+S")), [this] { commit(); });
+    key(QKeySequence(QStringLiteral("Ctrl+Return")), [this] { commitAndClose(); });
+    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+}
 
 void EditorWindow::commitAndClose()
 {

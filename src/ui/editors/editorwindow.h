@@ -10,6 +10,7 @@
 namespace qrvn::ui {
 
 class FormView;
+class HelpProvider;
 class Prompter;
 
 class EditorWindow : public QWidget, public SettingsWindow
@@ -36,6 +37,8 @@ signals:
 
 protected:
     virtual Prompter& prompter() const = 0;
+    /// F1 help, Ctrl+S Save and Continue, Ctrl+Return Save and Close, Esc Cancel.
+    void addStandardKeys(HelpProvider& help);
     /// The close question: the window closes when nothing is uncommitted, else the user decides.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

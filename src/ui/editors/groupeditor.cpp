@@ -94,14 +94,7 @@ GroupEditor::GroupEditor(const EditorForm& form,
     connect(reset, &QPushButton::clicked, this, &GroupEditor::reset);
     connect(helpButton, &QPushButton::clicked, this, [this] { m_help.showContext(this->form().helpContext); });
 
-    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(helpKey, &QShortcut::activated, this, [this] { m_help.showContext(this->form().helpContext); });
-    auto* saveKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
-    connect(saveKey, &QShortcut::activated, this, [this] { commit(); });
-    auto* closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this);
-    connect(closeKey, &QShortcut::activated, this, &GroupEditor::commitAndClose);
-    auto* escKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escKey, &QShortcut::activated, this, &QWidget::close);
+    addStandardKeys(m_help);
 
     if (form.group == core::GroupId::IQ)
         wireIQ();

@@ -172,14 +172,7 @@ RecordEditor::RecordEditor(const EditorForm& form,
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(helpButton, &QPushButton::clicked, this, [this] { m_help.showContext(this->form().helpContext); });
 
-    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(helpKey, &QShortcut::activated, this, [this] { m_help.showContext(this->form().helpContext); });
-    auto* saveKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
-    connect(saveKey, &QShortcut::activated, this, [this] { commit(); });
-    auto* closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this);
-    connect(closeKey, &QShortcut::activated, this, &RecordEditor::commitAndClose);
-    auto* escKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escKey, &QShortcut::activated, this, &QWidget::close);
+    addStandardKeys(m_help);
     // PageUp and PageDown are read by the window before its controls (a spin box would step).
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);

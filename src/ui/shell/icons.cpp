@@ -37,7 +37,7 @@ constexpr OwnPicture kOwnPictures[] = {
     {1, "ai"},           {2, "audiovisual"}, {4, "combat"},    {5, "compile"},      {6, "crates"},
     {7, "chronoshift"},  {8, "difficulty"},  {9, "country"},   {10, "income"},      {11, "infantry"},
     {12, "iq"},          {13, "land"},       {15, "movement"}, {16, "multiplayer"}, {20, "projectile"},
-    {21, "quickchange"}, {22, "quickindex"}, {23, "repair"},   {24, "recharge"},    {27, "specialweapons"},
+    {21, "quickchange"}, {22, "quickindex"}, {23, "repair"},   {24, "recharge"},    {27, "superweapons"},
     {28, "structures"},  {29, "vehicles"},   {30, "weapons"},  {31, "warheads"},    {33, "hints"},
 };
 
