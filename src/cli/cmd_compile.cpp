@@ -3,6 +3,7 @@
 #include "cli/settingsio.h"
 #include "files/settingsfile.h"
 #include "game/gamefolder.h"
+#include "io/scratchfolder.h"
 #include "rules/compiledriver.h"
 #include "text/oledate.h"
 
@@ -33,31 +34,6 @@ std::optional<double> compileMoment(std::string& problem)
     }
     return core::oleDateFromTime(std::time(nullptr));
 }
-
-// A private folder for a compile to standard output, removed on every way out.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "qrvn-cli-XXXXXX").string();
-        if (!ec && ::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 }  // namespace
 
@@ -151,7 +127,7 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
     core::correctPrerequisites(block);
 
     // Standard output gets the very text a file would: compiled into a scratch file, then copied.
-    ScratchFolder scratch;
+    const core::ScratchFolder scratch("qrvn-cli");
     if (toStandardOutput) {
         if (scratch.path().empty())
             return failure(self, err, "no temporary folder for the compiled text");

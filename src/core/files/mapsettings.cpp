@@ -1,7 +1,8 @@
 #include "files/mapsettings.h"
 
-#include "io/safewrite.h"
 #include "files/session.h"
+#include "io/safewrite.h"
+#include "io/scratchfolder.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -32,30 +33,6 @@ std::string fileErrorText(const FileError& e)
                                                   : loadErrorMessage(e.path.string());
 }
 
-// A private folder for the compile's own output, removed on every way out.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrvn-map-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 }  // namespace
 
 MapCommandResult attachSettingsToMap(SettingsBlock& b,
@@ -75,7 +52,7 @@ MapCommandResult attachSettingsToMap(SettingsBlock& b,
         return result;
     }
     // The rules text comes from an ordinary compile into a file of its own, read back.
-    ScratchFolder scratch;
+    const ScratchFolder scratch("qrvn-map");
     if (scratch.path().empty()) {
         result.message = saveErrorMessage(map.string(), "no temporary folder");
         return result;

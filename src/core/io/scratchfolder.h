@@ -1,0 +1,42 @@
+#pragma once
+// A private folder (owner only, unpredictable name) for files a command makes on its way, removed
+// on every way out.
+
+#include <filesystem>
+#include <stdlib.h>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace qrvn::core {
+
+class ScratchFolder
+{
+public:
+    /// A new folder "PREFIX-XXXXXX" in the system's temporary folder; path() is empty when none
+    /// could be made.
+    explicit ScratchFolder(std::string_view prefix)
+    {
+        std::error_code ec;
+        const auto temp = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            return;
+        std::string pattern = (temp / (std::string(prefix) + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace qrvn::core
