@@ -35,21 +35,6 @@ std::string upper(std::string_view s)
     return out;
 }
 
-// strtok on ",": empty fields collapse, tokens are not trimmed.
-std::vector<std::string_view> tokens(std::string_view s)
-{
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const std::size_t j = s.find(',', i);
-        const std::size_t end = j == std::string_view::npos ? s.size() : j;
-        if (end > i)
-            out.push_back(s.substr(i, end - i));
-        i = end + 1;
-    }
-    return out;
-}
-
 std::int64_t atoiPrefix(std::string_view s)
 {
     std::size_t i = 0;
@@ -68,6 +53,20 @@ std::int64_t atoiPrefix(std::string_view s)
 }
 
 }  // namespace
+
+std::vector<std::string_view> listTokens(std::string_view s)
+{
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t j = s.find(',', i);
+        const std::size_t end = j == std::string_view::npos ? s.size() : j;
+        if (end > i)
+            out.push_back(s.substr(i, end - i));
+        i = end + 1;
+    }
+    return out;
+}
 
 RulesDatabase RulesDatabase::load(std::string_view text)
 {
@@ -203,7 +202,7 @@ std::set<std::string> parseOwners(std::string_view text)
                                           "neutral",
                                           "special"};
     std::set<std::string> houses;
-    for (std::string_view token : tokens(text)) {
+    for (std::string_view token : listTokens(text)) {
         const std::string t = lower(token);
         if (t == "soviet")
             houses.insert(std::begin(kSoviet), std::end(kSoviet));
@@ -218,7 +217,7 @@ std::set<std::string> parseOwners(std::string_view text)
 std::set<std::string> parsePrerequisites(std::string_view text)
 {
     std::set<std::string> set;
-    for (std::string_view token : tokens(text)) {
+    for (std::string_view token : listTokens(text)) {
         const std::string t = upper(token);
         if (findObject(structureList(), t, true))
             set.insert(t);

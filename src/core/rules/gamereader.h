@@ -1,4 +1,5 @@
 #pragma once
+
 // A model of how the game itself reads a rules file: its loader (127-character lines, comments
 // from the first ";", empty values dropped, a last line without a line break lost, empty
 // sections discarded, case-sensitive look-up, the first of duplicate keys) and its value
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qrvn::core::game {
 
@@ -46,5 +48,9 @@ std::set<std::string> parseOwners(std::string_view text);
 /// The structure names of a Prerequisite list that the game knows, upper case; "None" and
 /// other unknown names are ignored.
 std::set<std::string> parsePrerequisites(std::string_view text);
+
+/// A list value split as the game splits it (strtok on ","): empty parts collapse, parts are not
+/// trimmed.
+std::vector<std::string_view> listTokens(std::string_view s);
 
 }  // namespace qrvn::core::game

@@ -323,21 +323,6 @@ std::string rangeText(const Field& field)
     }
 }
 
-/// Splits like the game's strtok on ",": empty parts collapse, parts are not trimmed.
-std::vector<std::string_view> gameTokens(std::string_view s)
-{
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const std::size_t j = s.find(',', i);
-        const std::size_t end = j == std::string_view::npos ? s.size() : j;
-        if (end > i)
-            out.push_back(s.substr(i, end - i));
-        i = end + 1;
-    }
-    return out;
-}
-
 }  // namespace
 
 void storeChecked(KeyReader& r,
@@ -368,7 +353,7 @@ void readPrerequisites(KeyReader& r, SettingsBlock& block, const Field& first, c
     // add nothing. An empty value is no prerequisite.
     std::vector<int> named;
     const std::string value = upperCase(found->second);
-    for (std::string_view token : gameTokens(value)) {
+    for (std::string_view token : game::listTokens(value)) {
         if (token == "NONE")
             continue;
         if (const auto n = lookUp(Ref::Structure, token)) {
@@ -427,7 +412,7 @@ void readOwner(KeyReader& r, SettingsBlock& block, const Field& flags, int recor
     // list that names no house it knows means that nobody owns the object.
     std::array<bool, 13> on{};
     bool special = false;
-    for (std::string_view token : gameTokens(value)) {
+    for (std::string_view token : game::listTokens(value)) {
         if (const int flag = ownerFlag(token); flag >= 0) {
             on[static_cast<std::size_t>(flag)] = true;
         } else if (token == "GOODGUYS" || token == "BADGUYS") {
