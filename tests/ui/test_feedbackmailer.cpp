@@ -52,7 +52,7 @@ FeedbackSetup setupFor(int port, const QString& caFile)
         s.mail.recipient = "feedback@example.org";
         s.mail.sender = "mailer@example.org";
         s.mail.caBundle = caFile.toStdString();
-        s.mail.timeoutSeconds = 600;  // only the send's own end or the Cancel ends it
+        s.mail.timeoutSeconds = 30;  // a send that blocked the window would end by this, not by Cancel
     }
     return s;
 }
@@ -139,6 +139,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(w, "copyButton"), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), child<QPlainTextEdit>(w, "previewEdit")->toPlainText());
         QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Tanks are slow.")));
+        QVERIFY(!QApplication::clipboard()->text().contains(QStringLiteral("<>")));  // no empty addresses
     }
 
     void formChecks_data()

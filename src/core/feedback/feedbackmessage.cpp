@@ -205,10 +205,13 @@ MailMessage buildFeedbackMail(const FeedbackForm& form, const MailPreferences& m
     const std::string subject = "v" + form.version + " " + form.feedbackType;
     std::string& t = m.text;
     t += header("Date", headerSafe(stamp.date));
-    t += header("From", nameAndAddress(form.userName, m.envelopeFrom));
+    // Without a configured mailbox (a report for the clipboard) the addresses stay out.
+    if (!m.envelopeFrom.empty())
+        t += header("From", nameAndAddress(form.userName, m.envelopeFrom));
     if (!trimmed(form.replyAddress).empty())
         t += header("Reply-To", nameAndAddress(form.userName, trimmed(form.replyAddress)));
-    t += header("To", "<" + m.envelopeTo + ">");
+    if (!m.envelopeTo.empty())
+        t += header("To", "<" + m.envelopeTo + ">");
     t += header("Subject", encodeHeaderText(subject));
     t += header("Message-ID", headerSafe(stamp.messageId));
     t += header("MIME-Version", "1.0");

@@ -3,6 +3,8 @@
 #include "shell/mainwindow.h"
 #include "utilities/feedbackmailer.h"
 
+#include <QDir>
+
 namespace qrvn::ui {
 
 namespace {
@@ -11,7 +13,8 @@ QString userName(const Services& services)
 {
     if (!services.userName.isEmpty())
         return services.userName;
-    return qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    const QString name = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    return name.isEmpty() ? QDir::home().dirName() : name;
 }
 
 }  // namespace

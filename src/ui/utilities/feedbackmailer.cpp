@@ -96,7 +96,8 @@ TF_BVFB::TF_BVFB(FeedbackSetup setup, Prompter& prompter, HelpProvider& help, QW
     buildForm();
     buildStatusBar();
     refreshPreview();
-    resize(620, 700);
+    m_emailEdit->setFocus();
+    resize(580, 600);
 }
 
 TF_BVFB::~TF_BVFB()
