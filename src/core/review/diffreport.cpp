@@ -615,7 +615,11 @@ private:
         for (const Row& r : rows)
             if (!compare(r, n) && r.field.group == GroupId::Infantry) {
                 // A data error ends this infantry type's rows; the report goes on with the next one.
-                row("Error in", m_cur.getString(fields::infantry::Name, n), Relation::Changed, std::string(kDataError));
+                row("Error in",
+                    m_cur.getString(fields::infantry::Name, n),
+                    Relation::Changed,
+                    std::string(kDataError),
+                    &fields::infantry::Name);
                 return;
             }
     }
