@@ -5,7 +5,6 @@
 #include "editors/editorwindows.h"
 #include "editors/formview.h"
 #include "platform/textconv.h"
-#include "shell/closeall.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>
@@ -60,40 +59,19 @@ const EditorForm* formOfGroup(core::GroupId g)
 
 }  // namespace
 
-// The browser in the close-all sequence: closed last, without a question.
-class ReviewWindows::BrowserSlot final : public SettingsWindow
-{
-public:
-    explicit BrowserSlot(ReviewWindows& owner)
-        : m_owner(owner)
-    {}
-    bool isOpen() const override { return m_owner.m_browser && m_owner.m_browser->isVisible(); }
-    QString closeAllName() const override { return QStringLiteral("Changes Browser"); }
-    bool hasUncommitted() const override { return false; }
-    void commitAndClose() override { discardAndClose(); }
-    void discardAndClose() override
-    {
-        if (m_owner.m_browser)
-            m_owner.m_browser->close();
-    }
-
-private:
-    ReviewWindows& m_owner;
-};
-
 ReviewWindows::ReviewWindows(TMain& main, const Services& services, PrintSetup& printSetup, ColourChooser* colours)
     : QObject(&main)
     , m_main(main)
     , m_services(services)
     , m_printSetup(printSetup)
     , m_colours(colours)
-    , m_slot(std::make_unique<BrowserSlot>(*this))
 {
     if (!m_colours) {
         m_systemColours = std::make_unique<DialogColourChooser>();
         m_colours = m_systemColours.get();
     }
-    m_main.settingsWindows().add(CloseOrder::ChangesBrowser, m_slot.get());
+    // The browser keeps no working copy, so it stays open while New, Open, Import, a template or
+    // the text editor replace the settings, and shows the report of the new ones.
     m_main.setWindowHandler(3, [this](QToolButton*) {
         const bool opening = !m_browser;
         TChangesFrm* b = openBrowser();
@@ -113,10 +91,7 @@ ReviewWindows::ReviewWindows(TMain& main, const Services& services, PrintSetup& 
     });
 }
 
-ReviewWindows::~ReviewWindows()
-{
-    m_main.settingsWindows().remove(CloseOrder::ChangesBrowser);
-}
+ReviewWindows::~ReviewWindows() = default;
 
 void ReviewWindows::focus(QWidget* window)
 {
@@ -202,14 +177,16 @@ EditorWindow* ReviewWindows::openRow(const core::ReportRow& row)
         return e;
     FormView* view = e->view();
     QWidget* control = view->control(*t.control);
-    if (!control || control->isHidden() || !control->isEnabled())
+    if (!control || control->isHidden())
         return e;
     for (int page = 0; page < view->count(); ++page)
         if (view->widget(page)->isAncestorOf(control)) {
             view->setCurrentIndex(page);
             break;
         }
-    control->setFocus(Qt::OtherFocusReason);
+    // A control the editor has disabled for this object (a fixed owner) is shown, not focused.
+    if (control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
     return e;
 }
 

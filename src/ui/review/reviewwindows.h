@@ -39,7 +39,6 @@ public:
     EditorWindow* openObject(core::GroupId group, int record);
 
 private:
-    class BrowserSlot;
     void focus(QWidget* window);
 
     TMain& m_main;
@@ -47,7 +46,6 @@ private:
     PrintSetup& m_printSetup;
     std::unique_ptr<DialogColourChooser> m_systemColours;
     ColourChooser* m_colours;
-    std::unique_ptr<BrowserSlot> m_slot;
     QPointer<TChangesFrm> m_browser;
     QPointer<TF_QI> m_quickIndex;
 };
