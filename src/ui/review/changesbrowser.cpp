@@ -188,6 +188,7 @@ TChangesFrm::TChangesFrm(SettingsDocument& document,
     m_filter->setObjectName(QStringLiteral("E_Filter"));
     m_filter->setPlaceholderText(QStringLiteral("Object, key or group"));
     m_filter->setClearButtonEnabled(true);
+    m_filter->setMinimumWidth(m_filter->fontMetrics().horizontalAdvance(m_filter->placeholderText()) + 48);
     m_filter->setToolTip(
         QStringLiteral("Show only the rows whose object, setting, rules key or group holds this text"));
     filterLabel->setBuddy(m_filter);
@@ -244,7 +245,7 @@ TChangesFrm::TChangesFrm(SettingsDocument& document,
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     updateSourceItems();
-    resize(660, 460);
+    resize(720, 480);
 }
 
 TChangesFrm::~TChangesFrm() = default;

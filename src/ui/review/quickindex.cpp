@@ -80,6 +80,10 @@ void TQIButton::paintEvent(QPaintEvent*)
     if (raised) {
         opt.features = QStyleOptionButton::None;
         style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+    } else {
+        // A faint outline keeps the grid of buttons readable while none is raised.
+        p.setPen(palette().color(QPalette::Midlight));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
