@@ -299,6 +299,13 @@ private slots:
         QCOMPARE(m_picker.requests().last().filter, QString::fromLatin1(kExportFilter));
         m_picker.expect(std::nullopt);  // Cancel writes nothing
         QVERIFY(!b->exportReport());
+        if (name != written) {
+            // The extension added by the filter names a file the dialog did not ask about.
+            m_picker.expect(m_dir->filePath(name), filter);
+            m_prompter.expect(Answer::No);
+            QVERIFY(!b->exportReport());
+            QVERIFY(m_prompter.asked().last().text.endsWith(QStringLiteral("Do you want to replace it?")));
+        }
     }
 
     // Cancel in the printer dialog prints nothing; the page is landscape before the dialog.

@@ -464,6 +464,16 @@ bool TChangesFrm::exportReport()
     if (!chosen)
         return false;
     const QString name = withFilterSuffix(*chosen, filter, m_picker.selectedFilter());
+    if (name != *chosen && QFileInfo::exists(name)) {
+        // The dialog asked about the name it returned, not about the one with the extension added.
+        Question q;
+        q.kind = Question::Kind::Confirmation;
+        q.text = name + QStringLiteral(" already exists.\nDo you want to replace it?");
+        q.buttons = Buttons::YesNo;
+        q.defaultAnswer = Answer::No;
+        if (m_prompter.ask(this, q) != Answer::Yes)
+            return false;
+    }
     auto format = core::reportFormatNamed(toStd(QFileInfo(name).suffix().toLower()));
     if (!format) {
         static constexpr core::ReportFormat byFilter[] = {core::ReportFormat::Text,
