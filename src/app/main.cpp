@@ -6,6 +6,7 @@
 #include "platform/processlauncher.h"
 #include "platform/settingsstore.h"
 #include "platform/widgetprompter.h"
+#include "review/reviewwindows.h"
 #include "shell/appinfo.h"
 #include "shell/infoswitches.h"
 #include "shell/mainwindow.h"
@@ -60,6 +61,7 @@ int main(int argc, char* argv[])
     new qrvn::ui::MainOperations(window, services, printSetup);  // owned by the window
     new qrvn::ui::EditorWindows(window, services);               // owned by the window
     new qrvn::ui::FeedbackCommand(window, services);             // owned by the window
+    new qrvn::ui::ReviewWindows(window, services, printSetup);   // owned by the window
     window.setCommandLine(params);
     window.show();
     return QApplication::exec();
