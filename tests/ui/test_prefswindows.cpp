@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -356,6 +357,44 @@ private slots:
         QCOMPARE(m_main->toolbar()->layout(), QList<int>{5});
         TF_TBEdit again(*m_main, services());
         QCOMPARE(again.currentButtons(), std::vector<int>{5});
+    }
+
+    void toolbarEditorDragAndDrop()
+    {
+        m_main->preferences().toolbarConfig = "5,25";
+        TF_TBEdit editor(*m_main, services());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        ToolbarButtonList* current = editor.currentList();
+        ToolbarButtonList* available = editor.availableList();
+        // Drops an entry at a point of a list; false when the list refused the drag.
+        auto drop = [](ToolbarButtonList* onto, bool fromCurrent, int row, int number, QPoint at) {
+            std::unique_ptr<QMimeData> data(toolbarEntryData(fromCurrent, row, number));
+            QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(onto->viewport(), &enter);
+            if (!enter.isAccepted())
+                return false;
+            QDropEvent dropEvent(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(onto->viewport(), &dropEvent);
+            return true;
+        };
+        auto centreOf = [](ToolbarButtonList* list, int row) { return list->visualItemRect(list->item(row)).center(); };
+        const QPoint belowLast(10, current->viewport()->height() - 5);
+
+        QVERIFY(drop(current, false, 0, 0, centreOf(current, 1)));  // a separator before Run
+        QCOMPARE(editor.currentButtons(), (std::vector<int>{5, 0, 25}));
+        QVERIFY(drop(current, false, 0, 0, centreOf(current, 1)));  // separators may follow each other
+        QVERIFY(drop(current, false, 17, 17, belowLast));           // below the last entry: at the end
+        QCOMPARE(editor.currentButtons(), (std::vector<int>{5, 0, 0, 25, 17}));
+        QCOMPARE(available->count(), 34);                          // the available list keeps its entries
+        QVERIFY(drop(current, true, 0, 5, centreOf(current, 3)));  // moved onto Run's place
+        QCOMPARE(editor.currentButtons(), (std::vector<int>{0, 0, 25, 5, 17}));
+        QVERIFY(drop(current, true, 4, 17, belowLast));  // outside any entry: nothing
+        QCOMPARE(editor.currentButtons(), (std::vector<int>{0, 0, 25, 5, 17}));
+        QVERIFY(drop(available, true, 2, 25, centreOf(available, 3)));  // onto the available list: removed
+        QCOMPARE(editor.currentButtons(), (std::vector<int>{0, 0, 5, 17}));
+        QVERIFY(!drop(available, false, 3, 3, centreOf(available, 5)));  // within the available list: refused
+        QCOMPARE(available->count(), 34);
     }
 
     void toolbarEditorResets()

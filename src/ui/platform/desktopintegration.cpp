@@ -26,7 +26,7 @@ QString absoluteFolder(const char* variable, const QString& fallback)
     return QDir::isAbsolutePath(value) ? value : fallback;
 }
 
-QStringList failureList(const Outcome& outcome)
+[[maybe_unused]] QStringList failureList(const Outcome& outcome)
 {
     QStringList failures;
     for (const auto& f : outcome.failures)
@@ -198,6 +198,11 @@ QStringList SystemDesktopIntegration::registerTypes(const std::set<FileType>& wa
 
 QStringList SystemDesktopIntegration::createShortcuts(const ShortcutPlan& plan)
 {
+#ifdef Q_OS_WIN
+    // Shell links need the shell's link object, which this build does not use yet.
+    Q_UNUSED(plan);
+    return {QStringLiteral("Shortcuts are not created on Windows by this version.")};
+#endif
     return failureList(core::desktop::createShortcuts(m_places, m_program.toStdString(), toPath(m_folder), plan));
 }
 

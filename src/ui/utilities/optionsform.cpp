@@ -61,6 +61,7 @@ TOptsForm::TOptsForm(TMain& main, const Services& services, DesktopIntegration& 
     };
 
     m_tabs = new QTabWidget(this);
+    m_tabs->setUsesScrollButtons(false);  // every page's tab in sight
     m_tabs->addTab(buildInterfacePage(), QStringLiteral("User Interface"));
     m_tabs->addTab(buildVersionPage(), QStringLiteral("Red Alert Version"));
     m_tabs->addTab(buildFilePage(), QStringLiteral("File Settings"));

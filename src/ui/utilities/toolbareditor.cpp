@@ -29,6 +29,7 @@ namespace {
 constexpr char kEntryMime[] = "application/x-quorvane98-toolbar-entry";
 constexpr int kNumberRole = Qt::UserRole;
 constexpr int kEntryHeight = 32;
+constexpr int kColumnWidth = 120;  // of the available list
 
 // An entry: the button's picture at the top left and its caption beside it; a separator is a
 // dash-dot square with "Seperator".
@@ -40,7 +41,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QString text = index.data(Qt::DisplayRole).toString();
-        return {34 + option.fontMetrics.horizontalAdvance(text) + 6, kEntryHeight};
+        return {std::max(kColumnWidth - 2, 34 + option.fontMetrics.horizontalAdvance(text) + 6), kEntryHeight};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -110,16 +111,21 @@ QStringList ToolbarButtonList::mimeTypes() const
     return {QString::fromLatin1(kEntryMime)};
 }
 
+QMimeData* toolbarEntryData(bool fromCurrent, int row, int number)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << fromCurrent << row << number;
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kEntryMime), bytes);
+    return mime;
+}
+
 QMimeData* ToolbarButtonList::mimeData(const QList<QListWidgetItem*>& items) const
 {
     if (items.isEmpty())
         return nullptr;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << m_current << row(items.first()) << items.first()->data(kNumberRole).toInt();
-    auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(kEntryMime), bytes);
-    return mime;
+    return toolbarEntryData(m_current, row(items.first()), items.first()->data(kNumberRole).toInt());
 }
 
 bool ToolbarButtonList::accepts(const QMimeData* mime) const
@@ -186,7 +192,7 @@ TF_TBEdit::TF_TBEdit(TMain& main, const Services& services, QWidget* parent)
     m_available->setFlow(QListView::LeftToRight);
     m_available->setWrapping(true);
     m_available->setResizeMode(QListView::Adjust);
-    m_available->setGridSize(QSize(120, kEntryHeight + 2));
+    m_available->setGridSize(QSize(kColumnWidth, kEntryHeight + 2));
     for (int n = 0; n <= core::kLastToolbarCommand; ++n)
         m_available->addItem(makeEntry(n));
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QMenu;
+class QMimeData;
 class QPushButton;
 
 namespace qrvn::ui {
@@ -84,6 +85,9 @@ private:
     QPushButton* m_remove;
     QMenu* m_resetMenu;
 };
+
+/// What dragging an entry carries: the list it comes from, its row and its window number.
+QMimeData* toolbarEntryData(bool fromCurrent, int row, int number);
 
 /// The caption of a list entry: the button's caption, or "Seperator" for 0.
 QString toolbarEntryText(int number);
