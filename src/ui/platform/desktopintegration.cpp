@@ -202,8 +202,9 @@ QStringList SystemDesktopIntegration::createShortcuts(const ShortcutPlan& plan)
     // Shell links need the shell's link object, which this build does not use yet.
     Q_UNUSED(plan);
     return {QStringLiteral("Shortcuts are not created on Windows by this version.")};
-#endif
+#else
     return failureList(core::desktop::createShortcuts(m_places, m_program.toStdString(), toPath(m_folder), plan));
+#endif
 }
 
 QStringList SystemDesktopIntegration::removeShortcuts()

@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 #include "prefs/preferences.h"
+#include "utilities/setupwizard.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -115,15 +116,19 @@ TF_CreateShortcuts::TF_CreateShortcuts(const Services& services, DesktopIntegrat
     auto* remove = new QPushButton(QStringLiteral("&Remove Shortcuts"), this);
     remove->setObjectName(QStringLiteral("removeShortcuts"));
     remove->setToolTip(QStringLiteral("Remove every shortcut Quorvane 98 has made"));
+    auto* wizard = new QPushButton(QStringLiteral("Setup &Wizard..."), this);
+    wizard->setObjectName(QStringLiteral("wizardButton"));
+    wizard->setToolTip(QStringLiteral("Run the setup wizard: shortcuts and file types in one go"));
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("helpButton"));
-    for (QPushButton* b : {all, applyButton, remove, close, help})
+    for (QPushButton* b : {all, applyButton, remove, wizard, close, help})
         b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(all);
     buttons->addWidget(remove);
+    buttons->addWidget(wizard);
     buttons->addStretch();
     buttons->addWidget(applyButton);
     buttons->addWidget(close);
@@ -136,6 +141,10 @@ TF_CreateShortcuts::TF_CreateShortcuts(const Services& services, DesktopIntegrat
     connect(all, &QPushButton::clicked, this, [this] { m_choices->tickAllFiles(); });
     connect(applyButton, &QPushButton::clicked, this, &TF_CreateShortcuts::apply);
     connect(remove, &QPushButton::clicked, this, &TF_CreateShortcuts::removeAll);
+    connect(wizard, &QPushButton::clicked, this, [this] {
+        TF_SetupWiz setup(m_services, m_desktop, this);
+        setup.exec();
+    });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { m_services.help.showContext(66); });
 }
