@@ -6,6 +6,7 @@
 #include "platform/processlauncher.h"
 #include "platform/settingsstore.h"
 #include "platform/widgetprompter.h"
+#include "review/quickchangerouter.h"
 #include "shell/appinfo.h"
 #include "shell/infoswitches.h"
 #include "shell/mainwindow.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
     qrvn::ui::TMain window(services);
     new qrvn::ui::MainOperations(window, services, printSetup);  // owned by the window
     new qrvn::ui::EditorWindows(window, services);               // owned by the window
+    new qrvn::ui::QuickChangeRouter(window, services, *window.findChild<qrvn::ui::EditorWindows*>());
     window.setCommandLine(params);
     window.show();
     return QApplication::exec();
