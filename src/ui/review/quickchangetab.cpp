@@ -158,7 +158,8 @@ QuickChangeTab::QuickChangeTab(QuickGroup group, const QCheckBox& autoShow, QWid
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("LB_%1Objects").arg(prefix));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setMinimumWidth(m_list->fontMetrics().horizontalAdvance(QStringLiteral("Advanced Power Plant ")) + 24);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setMinimumHeight(m_list->fontMetrics().height() * 16);
     columns->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_filling)
@@ -168,12 +169,9 @@ QuickChangeTab::QuickChangeTab(QuickGroup group, const QCheckBox& autoShow, QWid
     auto* properties = new QGridLayout;
     for (const Row& row : rowsOf(group))
         addRow(properties, row);
+    buildOwners(properties);
     properties->setRowStretch(properties->rowCount(), 1);
-    columns->addLayout(properties);
-
-    auto* panel = new QWidget(this);
-    buildOwners(panel);
-    columns->addWidget(panel);
+    columns->addLayout(properties, 2);
     // The second prerequisite has no meaning without a first one.
     if (auto* first = qobject_cast<QComboBox*>(control(P::Prerequisite1)),
         *second = qobject_cast<QComboBox*>(control(P::Prerequisite2));
@@ -203,7 +201,12 @@ void QuickChangeTab::addRow(QGridLayout* grid, const Row& row)
         } else {
             auto* combo = new QComboBox(this);
             fillCombo(combo, c.property);
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            // Long names would make the window wider than a small screen; the list shows them whole.
+            combo->setSizeAdjustPolicy(c.caption ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                                 : QComboBox::AdjustToContents);
+            combo->setMinimumContentsLength(14);
+            connect(
+                combo, &QComboBox::currentIndexChanged, combo, [combo] { combo->setToolTip(combo->currentText()); });
             w = combo;
         }
         w->setObjectName(QString::fromLatin1(c.name));
@@ -242,15 +245,14 @@ void QuickChangeTab::addRow(QGridLayout* grid, const Row& row)
     enableFor(box);
 }
 
-void QuickChangeTab::buildOwners(QWidget* panel)
+void QuickChangeTab::buildOwners(QGridLayout* grid)
 {
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_ownership = new QCheckBox(QStringLiteral("Ownership"), panel);
+    const int at = grid->rowCount();
+    m_ownership = new QCheckBox(QStringLiteral("Ownership"), this);
     m_ownership->setObjectName(QStringLiteral("KB_%1Ownership").arg(prefixOf(m_group)));
-    column->addWidget(m_ownership);
-    auto* frame = new QGroupBox(panel);
-    auto* grid = new QGridLayout(frame);
+    grid->addWidget(m_ownership, at, 0, Qt::AlignTop);
+    auto* frame = new QGroupBox(this);
+    auto* boxes = new QGridLayout(frame);
     for (std::size_t i = 0; i < m_owners.size(); ++i) {
         QString caption = QString::fromLatin1(kOwnerCaptions[i]);
         auto* box = new QCheckBox(caption, frame);
@@ -262,10 +264,9 @@ void QuickChangeTab::buildOwners(QWidget* panel)
             box->hide();  // Neutral
             continue;
         }
-        grid->addWidget(box, int(i % 6), int(i / 6));
+        boxes->addWidget(box, int(i % 4), int(i / 4));
     }
-    column->addWidget(frame);
-    column->addStretch(1);
+    grid->addWidget(frame, at, 1, 1, 2);
     connect(m_ownership, &QCheckBox::toggled, this, [this](bool on) {
         for (QCheckBox* b : m_owners)
             b->setEnabled(on);
@@ -291,6 +292,9 @@ void QuickChangeTab::fillLists(const core::SettingsBlock& block)
         else
             m_list->item(r - 1)->setText(text);
     }
+    // Wide enough for the longest name (a rename may make it longer).
+    m_list->setMinimumWidth(m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth()
+                            + m_list->verticalScrollBar()->sizeHint().width() + 4);
     QStringList structures{QStringLiteral("None")};
     for (int r = 1; r <= core::group(core::GroupId::Structures).records; ++r)
         structures << fromCodePage(block.getString(core::fields::structures::Name, r));

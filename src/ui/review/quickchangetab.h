@@ -52,7 +52,7 @@ signals:
 
 private:
     void addRow(QGridLayout* grid, const Row& row);
-    void buildOwners(QWidget* panel);
+    void buildOwners(QGridLayout* grid);
     void enableFor(QCheckBox* tick);
     void show(const core::QuickShown& shown);
     QWidget* control(core::QuickProperty p) const { return m_controls[std::size_t(p)]; }
