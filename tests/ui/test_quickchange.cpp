@@ -148,6 +148,12 @@ private slots:
         QCOMPARE(w->tab(core::QuickGroup::Structures)->list()->count(), 50);
         QCOMPARE(w->tab(core::QuickGroup::Vehicles)->list()->count(), 36);
         QCOMPARE(w->tab(core::QuickGroup::Infantry)->list()->count(), 26);
+        view->trigger();
+        QVERIFY(w->isVisible());
+        // "Properties" on a weapon list opens the weapon editor on that weapon.
+        emit w->tab(core::QuickGroup::Vehicles)->weaponProperties(7);
+        QVERIFY(m_editors->recordEditor(QStringLiteral("TWeapStatsFrm")));
+        QCOMPARE(m_editors->recordEditor(QStringLiteral("TWeapStatsFrm"))->currentRecord(), 7);
         w->close();
         QTRY_VERIFY(!m_router->window());
         QVERIFY(!view->isVisible());
@@ -349,6 +355,11 @@ private slots:
         click(w, "CancelBtn");
         QCOMPARE(m_prompter.asked().back().text,
                  QStringLiteral("Quick Changes have been made but not saved, do you wish to save them ?"));
+        QVERIFY(w->isVisible());
+        // New asks about the unapplied quick changes first; Cancel keeps everything.
+        m_prompter.expect(Answer::Cancel);
+        m_main->newCommand();
+        QCOMPARE(m_prompter.asked().back().text, closeAllQuestion(QStringLiteral("Quick Change")));
         QVERIFY(w->isVisible());
         m_prompter.expect(Answer::Yes);
         w->close();
