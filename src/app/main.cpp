@@ -6,6 +6,7 @@
 #include "platform/processlauncher.h"
 #include "platform/settingsstore.h"
 #include "platform/widgetprompter.h"
+#include "review/quickchangerouter.h"
 #include "review/reviewwindows.h"
 #include "shell/appinfo.h"
 #include "shell/commandline.h"
@@ -66,11 +67,12 @@ int main(int argc, char* argv[])
         return qrvn::ui::runSetupWizard(services);  // the wizard instead of the main window
     qrvn::ui::DialogPrintSetup printSetup;
     qrvn::ui::TMain window(services);
-    new qrvn::ui::MainOperations(window, services, printSetup);  // owned by the window
-    new qrvn::ui::EditorWindows(window, services);               // owned by the window
-    new qrvn::ui::FeedbackCommand(window, services);             // owned by the window
-    new qrvn::ui::ReviewWindows(window, services, printSetup);   // owned by the window
-    new qrvn::ui::PreferenceWindows(window, services);           // owned by the window
+    new qrvn::ui::MainOperations(window, services, printSetup);     // owned by the window
+    auto* editors = new qrvn::ui::EditorWindows(window, services);  // owned by the window
+    new qrvn::ui::FeedbackCommand(window, services);                // owned by the window
+    new qrvn::ui::ReviewWindows(window, services, printSetup);      // owned by the window
+    new qrvn::ui::PreferenceWindows(window, services);              // owned by the window
+    new qrvn::ui::QuickChangeRouter(window, services, *editors);
     window.setCommandLine(params);
     window.show();
     return QApplication::exec();

@@ -351,6 +351,33 @@ void WorkingCopy::commitTo(SettingsBlock& target)
     m_storesPending = false;
 }
 
+void WorkingCopy::takeOver(const SettingsBlock& source, std::span<const FieldPath> fields)
+{
+    for (const FieldPath& p : fields) {
+        const int first = p.index < 0 ? 0 : p.index;
+        const int last = p.index < 0 ? p.field->count - 1 : p.index;
+        for (int e = first; e <= last; ++e)
+            m_block.set(*p.field, source.get(*p.field, p.record, e), p.record, e);
+    }
+}
+
+RecordValues WorkingCopy::merged(int n, const RecordValues& shown, std::span<const FieldPath> fields) const
+{
+    const auto taken = [&](const FormControl& c) {
+        return c.field && std::any_of(fields.begin(), fields.end(), [&](const FieldPath& p) {
+                   return *p.field == *c.field && p.record == recordOf(*c.field, n)
+                          && (p.index < 0 || p.index == c.element);
+               });
+    };
+    RecordValues out = shown;
+    const RecordValues working = show(n);
+    const auto& controls = m_form->controls;
+    for (std::size_t i = 0; i < controls.size() && i < out.values.size(); ++i)
+        if (taken(controls[i]))
+            out.values[i] = working.values[i];
+    return out;
+}
+
 bool WorkingCopy::outOfRange(const FormControl& c, double value)
 {
     if (c.kind == ControlKind::Slider)

@@ -4,6 +4,7 @@
 // touches only the editor's groups. Nothing reaches the settings block before a commit.
 
 #include "editors/editorform.h"
+#include "model/fieldpath.h"
 #include "model/settingsblock.h"
 
 #include <optional>
@@ -76,6 +77,14 @@ public:
     void resetAll();
     /// Fields of record `n` to their defaults, the rest of the record as it is.
     void resetFields(int n, std::span<const Field* const> fields);
+
+    /// Another window wrote `fields` into the settings (`source`): the working copy takes those
+    /// fields over and keeps every other working value, stores pending included. A path's index
+    /// -1 takes every element.
+    void takeOver(const SettingsBlock& source, std::span<const FieldPath> fields);
+    /// `shown` (what the controls of record `n` hold) with every control that shows one of
+    /// `fields` set from the working record, the other controls as they are.
+    RecordValues merged(int n, const RecordValues& shown, std::span<const FieldPath> fields) const;
 
     bool storesPending() const { return m_storesPending; }
     /// Copies the editor's groups into `target` and clears stores pending.

@@ -208,11 +208,26 @@ void RecordEditor::display(int n)
         m_back->setEnabled(n > 1);
         m_next->setEnabled(n < m_copy.records());
     }
+    rememberPrerequisites();
+    refreshCaption();
+    emit recordShown(form().group, n);
+}
+
+// The self-prerequisite check puts a list back to the selection it had before.
+void RecordEditor::rememberPrerequisites()
+{
     for (const QString& name : {QStringLiteral("CB_prea"), QStringLiteral("CB_preb")})
         if (auto* list = qobject_cast<QComboBox*>(m_view->controlNamed(name)))
             list->setProperty("previous", list->currentIndex());
+}
+
+void RecordEditor::takeOver(std::span<const core::FieldPath> fields)
+{
+    const RecordValues shown = m_view->values();
+    m_copy.takeOver(m_document.block(), fields);
+    m_view->setValues(m_copy.merged(m_record, shown, fields));
+    rememberPrerequisites();
     refreshCaption();
-    emit recordShown(form().group, n);
 }
 
 void RecordEditor::refreshWarnings()
