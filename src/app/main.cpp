@@ -10,6 +10,7 @@
 #include "shell/infoswitches.h"
 #include "shell/mainwindow.h"
 #include "shell/operations.h"
+#include "utilities/textandhints.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
     qrvn::ui::TMain window(services);
     new qrvn::ui::MainOperations(window, services, printSetup);  // owned by the window
     new qrvn::ui::EditorWindows(window, services);               // owned by the window
+    new qrvn::ui::TextAndHintsWindows(window, services);         // owned by the window
     window.setCommandLine(params);
     window.show();
     return QApplication::exec();
