@@ -92,6 +92,12 @@ void TF_Hints::hideEvent(QHideEvent* event)
     emit visibilityChanged(false);
 }
 
+void TF_Hints::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit closed();
+}
+
 void TF_Hints::changeEvent(QEvent* event)
 {
     // Activation leaves the caret at the start with nothing selected.

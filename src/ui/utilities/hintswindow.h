@@ -37,10 +37,13 @@ public:
 
 signals:
     void visibilityChanged(bool visible);
+    /// The user closed the window (it is only hidden).
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

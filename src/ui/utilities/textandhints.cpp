@@ -102,9 +102,10 @@ TF_Hints* TextAndHintsWindows::hintsWindow()
         connect(m_hints, &TF_Hints::visibilityChanged, this, [this](bool visible) {
             if (QAction* item = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewHints")))
                 item->setChecked(visible);
-            if (!m_main.isHidden() || visible)
-                m_main.preferences().showHints = visible;
         });
+        // ShowHints remembers whether the user left the window open (a minimised main window
+        // hiding it does not count).
+        connect(m_hints, &TF_Hints::closed, this, [this] { m_main.preferences().showHints = false; });
     }
     return m_hints;
 }
@@ -112,6 +113,7 @@ TF_Hints* TextAndHintsWindows::hintsWindow()
 void TextAndHintsWindows::toggleHints()
 {
     TF_Hints* hints = hintsWindow();
+    m_main.preferences().showHints = !hints->isVisible();
     if (hints->isVisible()) {
         hints->hide();
         return;
