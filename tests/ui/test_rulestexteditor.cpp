@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -134,6 +135,41 @@ private slots:
         QVERIFY(!list->topLevelItem(2)->icon(0).isNull());
         list->setCurrentItem(list->topLevelItem(1));
         QVERIFY(list->topLevelItem(2)->icon(0).isNull());
+        w->close();
+    }
+
+    // The check's findings land in the list with their lines, the options decide what is
+    // reported, and a finding jumps to its line.
+    void syntaxCheckFillsTheListAndJumps()
+    {
+        TF_WordPro* w = openOn(QStringLiteral("[General]\nCrateMinimum=3\ncrateminimum=4\n[E1]\nStrength=50"));
+        w->findChild<QAction*>(QStringLiteral("MnuToolsCheck"))->trigger();
+        QTreeWidget* list = w->textWidget()->messageList();
+        QTreeWidgetItem* keyCase = nullptr;
+        QTreeWidgetItem* lastLine = nullptr;
+        int withoutLine = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            if (item->text(0) == QStringLiteral("3") && item->text(1).contains(QStringLiteral("CrateMinimum")))
+                keyCase = item;
+            if (item->text(0) == QStringLiteral("5"))
+                lastLine = item;
+            withoutLine += item->text(0).isEmpty() ? 1 : 0;
+        }
+        QVERIFY(keyCase);
+        QVERIFY(lastLine);
+        QVERIFY(withoutLine > 0);  // the missing sections, logged by default
+        QVERIFY2(w->statusText().startsWith(QStringLiteral("Check complete: 1 section, 2 keys, ")),
+                 qPrintable(w->statusText()));
+        QCOMPARE(w->progressBar()->value(), w->progressBar()->maximum());
+        emit list->itemActivated(keyCase, 0);
+        QCOMPARE(cursorLine(w), 3);
+
+        w->findChild<QAction*>(QStringLiteral("MnuLogMissingSections"))->trigger();  // off
+        QVERIFY(!w->checkOptions().missingSections);
+        w->syntaxCheck();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            QVERIFY2(!list->topLevelItem(i)->text(0).isEmpty(), qPrintable(list->topLevelItem(i)->text(1)));
         w->close();
     }
 

@@ -38,6 +38,39 @@ void setHint(QAction* action, const char* hint)
     action->setStatusTip(parts.value(parts.size() > 1 ? 1 : 0));
 }
 
+// The checker's progress on the window's progress bar.
+class BarProgress final : public core::Progress
+{
+public:
+    explicit BarProgress(QProgressBar& bar)
+        : m_bar(bar)
+    {}
+    bool step(std::string_view) override { return true; }
+    bool advance(int done, int total) override
+    {
+        m_bar.setRange(0, qMax(1, total));
+        m_bar.setValue(done);
+        m_bar.repaint();
+        return true;
+    }
+
+private:
+    QProgressBar& m_bar;
+};
+
+QString severityText(core::rules::Severity s)
+{
+    switch (s) {
+    case core::rules::Severity::Error:
+        return QStringLiteral("Error: ");
+    case core::rules::Severity::Warning:
+        return QStringLiteral("Warning: ");
+    case core::rules::Severity::Note:
+        break;
+    }
+    return {};
+}
+
 }  // namespace
 
 TF_WordPro::TF_WordPro(TextEditorContext context, QWidget* parent)
@@ -111,6 +144,7 @@ void TF_WordPro::buildActions()
     connect(m_reject, &QAction::triggered, this, &QWidget::close);
     connect(m_save, &QAction::triggered, this, &TF_WordPro::save);
     connect(m_help, &QAction::triggered, this, [this] { m_context.help.showContext(kHelpContext); });
+    connect(m_check, &QAction::triggered, this, &TF_WordPro::syntaxCheck);
 
     m_sections = new QMenu(this);
     m_sections->setObjectName(QStringLiteral("PM_Sections"));
@@ -281,6 +315,45 @@ bool TF_WordPro::transfer()
         m_context.reopenEditors();
     close();
     return true;
+}
+
+core::rules::CheckResult TF_WordPro::syntaxCheck()
+{
+    setStatus(QStringLiteral("Checking the file..."));
+    // The text as it stands, with the file's CR LF line ends: a last line without a line break
+    // is reported as the game would lose it.
+    QString text = m_text->text();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    BarProgress progress(*m_progress);
+    const core::rules::CheckResult result = core::rules::checkRulesText(toCodePage(text), checkOptions(), &progress);
+    QList<RulesTextWidget::Message> messages;
+    int problems = 0;
+    for (const core::rules::CheckFinding& f : result.findings) {
+        const core::rules::Severity severity = core::rules::checkRow(f.kind).severity;
+        if (severity != core::rules::Severity::Note)
+            ++problems;
+        messages.append(
+            {f.line > 0 ? std::optional<int>(f.line) : std::nullopt, severityText(severity) + fromCodePage(f.message)});
+    }
+    m_text->clearMessages();
+    m_text->addMessages(messages);
+    auto count = [](int n, const char* what) {
+        return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(what)).arg(n == 1 ? QString() : QStringLiteral("s"));
+    };
+    setStatus(QStringLiteral("Check complete: ") + count(result.sections, "section") + QStringLiteral(", ")
+              + count(result.keys, "key") + QStringLiteral(", ") + count(problems, "problem"));
+    return result;
+}
+
+core::rules::CheckOptions TF_WordPro::checkOptions() const
+{
+    core::rules::CheckOptions o;
+    o.incorrectKeys = logIncorrectKeys();
+    o.missingKeys = logMissingKeys();
+    o.missingSections = logMissingSections();
+    o.warnings = logWarnings();
+    o.successes = logSuccesses();
+    return o;
 }
 
 bool TF_WordPro::findSection(const QString& name)

@@ -5,6 +5,7 @@
 // (application modal).
 
 #include "prefs/preferences.h"
+#include "rules/rulescheck.h"
 
 #include <QMainWindow>
 
@@ -58,10 +59,14 @@ public:
     /// "Exit And &Transfer": reads the text into the current settings, marks them changed and
     /// closes; false (the window stays) when the user stopped it or the text is not a rules text.
     bool transfer();
+    /// "&Syntax Check": checks the text as the game reads it, with the checking options, and
+    /// fills the message list; the progress bar and the status line follow it.
+    core::rules::CheckResult syntaxCheck();
     /// Selects the section `name` in the text (the section menu and its button).
     bool findSection(const QString& name);
 
     /// The checking options of the options menu.
+    core::rules::CheckOptions checkOptions() const;
     bool logIncorrectKeys() const;
     bool logMissingKeys() const;
     bool logMissingSections() const;
