@@ -123,6 +123,7 @@ void FindReplaceBar::open(Mode mode)
     m_replaceRow->setVisible(mode == Mode::Replace);
     m_lineRow->setVisible(mode == Mode::GoToLine);
     m_result->clear();
+    m_result->hide();
     show();
     if (mode == Mode::GoToLine) {
         m_line->setMaximum(qMax(1, m_text.blockCount()));
@@ -156,6 +157,7 @@ void FindReplaceBar::setMatchCase(bool on)
 void FindReplaceBar::say(const QString& text)
 {
     m_result->setText(text);
+    m_result->setVisible(!text.isEmpty());
     emit message(text);
 }
 
@@ -183,7 +185,7 @@ bool FindReplaceBar::findNext(bool backward)
     }
     m_text.setTextCursor(found);
     m_text.ensureCursorVisible();
-    m_result->clear();
+    say({});
     return true;
 }
 

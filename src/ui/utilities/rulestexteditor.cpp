@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -86,7 +87,9 @@ TF_WordPro::TF_WordPro(TextEditorContext context, QWidget* parent)
     buildMenus();
     buildToolbar();
     buildStatusBar();
-    resize(720, 560);
+    // 720 by 560, or the whole screen when that is smaller (large scale factors).
+    const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 720, 560);
+    resize(qMin(720, area.width()), qMin(560, area.height()));
 
     LineNumberEdit* edit = m_text->editor();
     connect(edit, &QPlainTextEdit::copyAvailable, this, &TF_WordPro::updateClipboardCommands);
@@ -119,6 +122,7 @@ void TF_WordPro::buildActions()
     QStyle* s = style();
     m_check = addCommand("MnuToolsCheck", "&Syntax Check", "Syntax Check|Check through the file for possible errors");
     m_check->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_check->setIconText(QStringLiteral("Check"));
     m_copy = addCommand("MnuEditCopy", "&Copy", "Copy|Copy settings to clipboard");
     m_copy->setShortcut(QKeySequence::Copy);
     m_copy->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
@@ -128,15 +132,18 @@ void TF_WordPro::buildActions()
     m_accept = addCommand(
         "MnuFileTransfer", "Exit And &Transfer", "Accept|Accept changes to file and import back into Quorvane");
     m_accept->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
+    m_accept->setIconText(QStringLiteral("Accept"));
     m_reject = addCommand(
         "MnuFileDiscard", "Exit And &Discard", "Reject|Reject Changes and don't change settings in Quorvane");
     m_reject->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
+    m_reject->setIconText(QStringLiteral("Reject"));
     m_save = addCommand("MnuFileSave", "&Save", nullptr);
     m_save->setShortcut(QKeySequence::Save);
     m_save->setStatusTip(QStringLiteral("Save the text as a rules file"));
     m_help = addCommand("MnuHelpContents", "Help &Contents", "Help|Consult the on-line help system");
     m_help->setShortcut(QKeySequence(Qt::Key_F1));
     m_help->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    m_help->setIconText(QStringLiteral("Help"));
 
     connect(m_copy, &QAction::triggered, m_text->editor(), &QPlainTextEdit::copy);
     connect(m_paste, &QAction::triggered, m_text->editor(), &QPlainTextEdit::paste);
@@ -393,6 +400,7 @@ QString TF_WordPro::statusText() const
 
 void TF_WordPro::setStatus(const QString& text)
 {
+    m_statusText = text;
     m_status->setText(text);
 }
 
@@ -406,8 +414,10 @@ void TF_WordPro::updateClipboardCommands()
 bool TF_WordPro::event(QEvent* event)
 {
     // The hints of this window's commands go to the second status panel, beside the progress bar.
+    // Without a hint the panel shows the last status text again (the check's summary).
     if (event->type() == QEvent::StatusTip) {
-        setStatus(static_cast<QStatusTipEvent*>(event)->tip());
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        m_status->setText(tip.isEmpty() ? m_statusText : tip);
         return true;
     }
     return QMainWindow::event(event);

@@ -100,6 +100,7 @@ private:
     QMenu* m_options = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr;
+    QString m_statusText;  ///< what the status panel shows while no hint is shown
     QAction* m_check = nullptr;
     QAction* m_copy = nullptr;
     QAction* m_paste = nullptr;

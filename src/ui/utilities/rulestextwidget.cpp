@@ -57,7 +57,9 @@ RulesTextWidget::RulesTextWidget(QWidget* parent)
     m_messages->setSortingEnabled(true);
     m_messages->sortByColumn(0, Qt::AscendingOrder);
     m_messages->header()->setStretchLastSection(true);
-    m_messages->setColumnWidth(0, 80);
+    // 80 pixels, or what the heading needs at the font in use.
+    const int heading = m_messages->fontMetrics().horizontalAdvance(QStringLiteral("Line Number")) + 28;
+    m_messages->setColumnWidth(0, qMax(80, heading));
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
 
