@@ -327,11 +327,16 @@ private slots:
     {
         PdfPrintSetup print(path(QStringLiteral("p.pdf")));
         new MainOperations(*m_main, services(), print);
+        const double compiled = 40000.5;  // Edit As Text is no compile: the settings keep this date
+        m_main->document().edit({SettingsDocument::Change::Header, {}, {}}, [compiled](core::SettingsBlock& b) {
+            b.setDate(f::header::DateLastCompiled, compiled);
+        });
         m_main->document().setModified(false);
         m_main->menuBar()->findChild<QAction*>(QStringLiteral("MnuSetEditText"))->trigger();
         QPointer<TF_WordPro> w = m_windows->textEditor();
         QVERIFY(w);
         QVERIFY(!m_main->document().isModified());
+        QCOMPARE(m_main->document().block().getDate(f::header::DateLastCompiled), compiled);
         QString text = w->textWidget()->text();
         QVERIFY(text.contains(QStringLiteral("CrateMinimum=1\n")));
         text.replace(QStringLiteral("CrateMinimum=1\n"), QStringLiteral("CrateMinimum=9\n"));
@@ -340,6 +345,7 @@ private slots:
         w->findChild<QAction*>(QStringLiteral("MnuFileTransfer"))->trigger();
         QCOMPARE(m_main->document().block().getInt(f::general::CrateMinimum), 9);
         QVERIFY(m_main->document().isModified());
+        QCOMPARE(m_main->document().block().getDate(f::header::DateLastCompiled), compiled);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w);
     }
