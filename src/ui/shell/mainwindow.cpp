@@ -101,6 +101,12 @@ void TMain::buildToolbar()
     refreshAvailability();
 }
 
+void TMain::applyPreferenceChanges()
+{
+    buildToolbar();
+    applyPreferences();
+}
+
 void TMain::fixHeight()
 {
     setMinimumWidth(400);
