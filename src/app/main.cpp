@@ -16,6 +16,7 @@
 #include "utilities/feedbackcommand.h"
 #include "utilities/prefswindows.h"
 #include "utilities/setupwizard.h"
+#include "utilities/textandhints.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -73,6 +74,7 @@ int main(int argc, char* argv[])
     new qrvn::ui::ReviewWindows(window, services, printSetup);      // owned by the window
     new qrvn::ui::PreferenceWindows(window, services);              // owned by the window
     new qrvn::ui::QuickChangeRouter(window, services, *editors);
+    new qrvn::ui::TextAndHintsWindows(window, services);  // owned by the window
     window.setCommandLine(params);
     window.show();
     return QApplication::exec();

@@ -256,7 +256,12 @@ void TMain::editAsText()
         name += QChar(u'a' + QRandomGenerator::global()->bounded(26));
     const QString file = folder.filePath(name + QStringLiteral(".tmp"));
     const bool modified = m_document.isModified();
+    // A look at the settings as text is no compile: the settings keep their last compile date.
+    const auto& lastCompiled = core::fields::header::DateLastCompiled;
+    const double compiled = m_document.block().getDate(lastCompiled);
     const bool written = m_compile(file);
+    m_document.edit({SettingsDocument::Change::Header, {core::GroupId::Header}, {}},
+                    [&](core::SettingsBlock& b) { b.setDate(lastCompiled, compiled); });
     m_document.setModified(modified);
     if (written)
         m_textEditor(file);
