@@ -98,11 +98,21 @@ constexpr std::array kCommands{
             runDiff},
     Command{"map",
             "map attach SETTINGS.qvs MAP.mpr [--no-smart] [--cs-enhance] [--am-enhance] [--cs-installed] "
-            "[--am-installed] | map detach MAP.mpr -o OUT.qvs [import options] | map remove MAP.mpr --yes",
+            "[--am-installed] | map attach SETTINGS.qvs --to-folder OUT DIR_OR_MAPS... [compile options] | "
+            "map detach MAP.mpr -o OUT.qvs [import options] | map remove MAP.mpr --yes",
             "Settings in map files.\n"
             "\n"
             "  attach SETTINGS.qvs MAP.mpr   compile the settings into the map (kept as MAP.BAK first);\n"
             "                                the compile options are those of qrvn-cli compile\n"
+            "  attach SETTINGS.qvs --to-folder OUT DIR_OR_MAPS...\n"
+            "                                attach the settings to copies of many maps in the folder OUT\n"
+            "                                (made when missing); the maps stay as they are. A folder named\n"
+            "                                gives its .mpr files and its .ini files with a [Basic] section.\n"
+            "                                Files of the same base name (a preview picture, a description)\n"
+            "                                are copied along; a copy that exists is kept as .BAK first, and\n"
+            "                                a copy that would replace a map or a file read is refused. One\n"
+            "                                line per map says what became of it; exit 1 when any was not\n"
+            "                                attached\n"
             "  detach MAP.mpr -o OUT.qvs     import the settings of a map (options of qrvn-cli import)\n"
             "  remove MAP.mpr --yes          take the settings out of the map (kept as MAP.BAK first)\n",
             runMap},
