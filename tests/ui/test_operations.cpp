@@ -308,6 +308,41 @@ private slots:
         QVERIFY(removed.contains("[Units]") && removed.contains("[Trigs]"));
     }
 
+    void attachToCopiesOfAFolder()
+    {
+        QDir(m_dir->path()).mkdir(QStringLiteral("maps"));
+        const QString mission = path(QStringLiteral("maps/scg01ea.ini"));
+        writeFile(mission, kMission);
+        writeFile(path(QStringLiteral("maps/scg01ea.txt")), "notes");
+        m_main->document().edit({SettingsDocument::Change::Committed, {}, {}},
+                                [](core::SettingsBlock& b) { b.setInt(f::general::CrateMinimum, 7); });
+        m_picker.expect(path(QStringLiteral("maps")));
+        m_picker.expect(path(QStringLiteral("copies")));
+        m_prompter.expect(Answer::Ok);
+        action("MnuMapAttachCopies")->trigger();
+        QCOMPARE(m_picker.requests().at(0).caption,
+                 QStringLiteral("Select The Folder Of The Maps To Attach The Settings To..."));
+        QCOMPARE(m_picker.requests().at(1).caption, QStringLiteral("Select The Folder For The Copies Of The Maps..."));
+        QCOMPARE(m_prompter.texts(),
+                 QStringList{mission
+                             + QStringLiteral(": Settings have been succesfully attached to map file. Copied "
+                                              "along: scg01ea.txt\n")});
+        QCOMPARE(readFile(mission), kMission);
+        const QByteArray copy = readFile(path(QStringLiteral("copies/scg01ea.ini")));
+        for (const char* part : {"[Units]", "[Trigs]", "[General]", "CrateMinimum=7"})
+            QVERIFY2(copy.contains(part), part);
+        QCOMPARE(readFile(path(QStringLiteral("copies/scg01ea.txt"))), QByteArray("notes"));
+
+        // The maps' own folder as the output: every copy is refused and the map stays.
+        m_prompter.clear();
+        m_picker.expect(path(QStringLiteral("maps")));
+        m_picker.expect(path(QStringLiteral("maps")));
+        m_prompter.expect(Answer::Ok);
+        action("MnuMapAttachCopies")->trigger();
+        QVERIFY(m_prompter.texts().front().contains(QStringLiteral("not attached")));
+        QCOMPARE(readFile(mission), kMission);
+    }
+
     void detachImportsTheMap()
     {
         const QString map = path(QStringLiteral("arena.mpr"));

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qrvn::ui {
@@ -118,6 +119,34 @@ void CompileCommands::attachToMap(const QString& mapFile)
         m_services.prompter.inform(&m_main, qs(result.message));
     else
         m_services.prompter.error(&m_main, qs(result.message));
+    showWarnings(result.warnings);
+}
+
+void CompileCommands::attachToCopies(const QString& mapsFolder, const QString& outFolder)
+{
+    std::vector<std::filesystem::path> missing;
+    const std::vector<std::filesystem::path> maps = core::mapsNamedBy({toStd(mapsFolder)}, missing);
+    if (maps.empty()) {
+        m_services.prompter.error(&m_main, QStringLiteral("No map files were found in \"%1\".").arg(mapsFolder));
+        return;
+    }
+    core::BatchAttachResult result;
+    underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
+        m_main.document().edit(
+            {SettingsDocument::Change::Header, {core::GroupId::Header}, {}}, [&](core::SettingsBlock& b) {
+                result = core::attachSettingsToMaps(b, maps, toStd(outFolder), baseRequest(), progress, retry);
+            });
+    });
+    if (!result.compiled) {
+        if (result.message == core::kCompilationCancelled)
+            m_services.prompter.tell(&m_main, qs(result.message));
+        else
+            m_services.prompter.error(&m_main, qs(result.message));
+    } else if (std::ranges::all_of(result.maps, &core::BatchMapOutcome::ok)) {
+        m_services.prompter.inform(&m_main, qs(core::batchSummary(result)));
+    } else {
+        m_services.prompter.error(&m_main, qs(core::batchSummary(result)));
+    }
     showWarnings(result.warnings);
 }
 

@@ -190,6 +190,7 @@ void TMain::refreshAvailability()
     for (const char* name : {"MnuFileImport",
                              "MnuMapManager",
                              "MnuMapAttach",
+                             "MnuMapAttachCopies",
                              "MnuMapDetach",
                              "MnuMapRemove",
                              "MnuAftermathSettings",
