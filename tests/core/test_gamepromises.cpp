@@ -2,6 +2,7 @@
 //  G1: new settings, compiled, leave the game with exactly the values the stock rules files give.
 //  G2: every value a user sets that the game can hold reaches the game as set.
 
+#include "game/gamekeys.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
 #include "rules/compiledriver.h"
@@ -54,64 +55,10 @@ std::vector<KeyRow> keyRows()
     return rows;
 }
 
-bool isVessel(std::string_view id)
-{
-    for (auto v : {"SS", "DD", "CA", "LST", "PT", "MSUB", "CARR"})
-        if (id == v)
-            return true;
-    return false;
-}
-bool isAircraft(std::string_view id)
-{
-    for (auto v : {"BADR", "U2", "MIG", "YAK", "TRAN", "HELI", "HIND"})
-        if (id == v)
-            return true;
-    return false;
-}
-
 // The sections the game reads for one kind of keys.tsv.
 std::vector<std::string> sectionsOf(const std::string& kind)
 {
-    std::vector<std::string> out;
-    const auto ids = [&out](auto list) {
-        for (const auto& e : list)
-            out.emplace_back(e.id);
-    };
-    if (kind == "Unit" || kind == "Vessel" || kind == "Aircraft") {
-        for (const auto& e : vehicleList()) {
-            const bool v = isVessel(e.id), a = isAircraft(e.id);
-            if ((kind == "Vessel" && v) || (kind == "Aircraft" && a) || (kind == "Unit" && !v && !a))
-                out.emplace_back(e.id);
-        }
-    } else if (kind == "Infantry") {
-        ids(infantryList());
-    } else if (kind == "Building") {
-        ids(structureList());
-        for (int n = 1; n <= 37; ++n)
-            out.push_back(n < 10 ? "V0" + std::to_string(n) : "V" + std::to_string(n));
-    } else if (kind == "Weapon") {
-        ids(weaponList());
-    } else if (kind == "Projectile") {
-        ids(projectileList());
-    } else if (kind == "Warhead") {
-        ids(warheadList());
-    } else if (kind == "Country") {
-        ids(countryList());
-    } else if (kind == "Difficulty") {
-        ids(difficultyList());
-    } else if (kind == "Land") {
-        ids(landList());
-    } else if (kind == "Theme") {
-        out.emplace_back("ThemeControl");
-    } else if (kind == "Mission") {
-        for (auto m : {"Sleep",  "Harmless", "Sticky",       "Attack",     "Move",   "QMove",  "Retreat", "Guard",
-                       "Enter",  "Capture",  "Harvest",      "Area Guard", "Return", "Stop",   "Ambush",  "Hunt",
-                       "Unload", "Sabotage", "Construction", "Selling",    "Repair", "Rescue", "Missile"})
-            out.emplace_back(m);
-    } else {
-        out.push_back(kind);  // General, AI, IQ, Recharge, Maximums, Powerups, Aftermath, ...
-    }
-    return out;
+    return gm::sectionsOfKind(kind);
 }
 
 // Keys whose value resets to a constant when their section exists but they do not.

@@ -254,11 +254,12 @@ void TestRulesImport::intKey_data()
     QTest::newRow("plain")        << "50"    << 50   << "";
     QTest::newRow("percent")      << "50%"   << 50   << "";
     QTest::newRow("truncated")    << "2.9"   << 2    << "    *   CrateMinimum key in Crates cannot be held exactly; value set to 2 (whole numbers only). (2.9).";
-    QTest::newRow("exponent")     << "2E3"   << 2000 << "";
+    QTest::newRow("exponent")     << "2E3"   << 2    << "    *   CrateMinimum key in Crates cannot be held exactly; value set to 2 (the game reads no exponent). (2E3).";
+    QTest::newRow("fraction, exponent") << "1.25e3" << 1 << "    *   CrateMinimum key in Crates cannot be held exactly; value set to 1 (the game reads no exponent). (1.25e3).";
     QTest::newRow("blanks")       << "  7 "  << 7    << "";
     QTest::newRow("empty")        << ""      << -1   << "    *   CrateMinimum key in Crates was not a valid integer value. ().";
     QTest::newRow("text")         << "abc%"  << -1   << "    *   CrateMinimum key in Crates was not a valid integer value. (abc).";
-    QTest::newRow("beyond int32") << "3E9"   << -1   << "    *   CrateMinimum key in Crates was not a valid integer value. (3E9).";
+    QTest::newRow("beyond int32") << "3000000000" << -1 << "    *   CrateMinimum key in Crates was not a valid integer value. (3000000000).";
     // clang-format on
 }
 
@@ -1017,6 +1018,7 @@ void TestRulesImport::valuesNotHeld_data()
     const QString held = "    *   %1 key in %2 cannot be held exactly; value set to %3. (%4).";
     // clang-format off
     QTest::newRow("growth rate")   << "[General]\nGrowthRate=1.2\n"  << held.arg("GrowthRate", "Income and Production Settings", "1 (whole numbers only)", "1.2");
+    QTest::newRow("exponent")      << "[General]\nCrateRadius=1.5E3\n" << held.arg("CrateRadius", "Crates", "1.5 (the game reads no exponent)", "1.5E3");
     QTest::newRow("movie time")    << "[General]\nMovieTime=0.1\n"     << held.arg("MovieTime", "Audio / Visual Settings", ".06 (a compile always writes MovieTime=.06)", "0.1");
     QTest::newRow("image")         << "[1TNK]\nImage=ngradr\n"       << held.arg("Image", "[1TNK]", "NGRA", "ngradr");
     QTest::newRow("name")          << "[1TNK]\nName=" + QString(31, 'x') + "\n" << held.arg("Name", "[1TNK]", QString(30, 'x'), QString(31, 'x'));

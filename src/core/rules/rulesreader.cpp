@@ -217,6 +217,15 @@ std::optional<std::int64_t> KeyReader::readInt(KeyName key)
     // 4-byte float first, then truncated: 2.9 gives 2.
     if (const auto n = text::parseWholeNumber(text); n && *n >= INT32_MIN && *n <= INT32_MAX)
         return *n;
+    // The game's number readers stop at an exponent ("2E3" is 2 to it): the part before it counts.
+    if (const auto e = text.find_first_of("eE"); e != std::string_view::npos && text::parseDecimal(text)) {
+        const std::string_view mantissa = text.substr(0, e);
+        if (const auto d = text::parseDecimal(mantissa); d && std::fabs(*d) < 2147483648.0) {
+            const auto whole = static_cast<std::int64_t>(std::trunc(*d));
+            logNotHeld(found->first, std::to_string(whole) + " (the game reads no exponent)", text);
+            return whole;
+        }
+    }
     if (const auto d = text::parseDecimal(text)) {
         if (std::fabs(*d) < 3.0e38) {
             const float f = static_cast<float>(*d);
@@ -245,8 +254,17 @@ std::optional<float> KeyReader::readFloat(KeyName key)
     }
     const std::string_view text = withoutPercent(found->second);
     // A value beyond the range of a 4-byte float is not a value the field can hold.
-    if (const auto d = text::parseDecimal(text); d && std::fabs(*d) <= 3.4028234663852886e38)
+    if (const auto d = text::parseDecimal(text); d && std::fabs(*d) <= 3.4028234663852886e38) {
+        // The game's number readers stop at an exponent ("1E3" is 1 to it): the part before it counts.
+        if (const auto e = text.find_first_of("eE"); e != std::string_view::npos) {
+            if (const auto m = text::parseDecimal(text.substr(0, e))) {
+                const auto kept = static_cast<float>(*m);
+                logNotHeld(found->first, std::string(text.substr(0, e)) + " (the game reads no exponent)", text);
+                return kept;
+            }
+        }
         return static_cast<float>(*d);
+    }
     ++m_log.counts().invalid;
     if (m_options.logIncorrectKeys)
         m_log.add(

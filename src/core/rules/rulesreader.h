@@ -70,10 +70,11 @@ public:
     std::optional<std::pair<std::string_view, std::string_view>> take(KeyName key);
 
     /// Whole number (a plain integer exactly; other forms rounded through a 4-byte float and
-    /// truncated toward zero), one trailing "%" dropped. nullopt when missing or not valid
-    /// (logged).
+    /// truncated toward zero; an exponent dropped, as the game drops it), one trailing "%"
+    /// dropped. nullopt when missing or not valid (logged).
     std::optional<std::int64_t> readInt(KeyName key);
-    /// Decimal number into a 4-byte float, one trailing "%" dropped.
+    /// Decimal number into a 4-byte float, one trailing "%" dropped; an exponent is dropped
+    /// (logged), as the game drops it.
     std::optional<float> readFloat(KeyName key);
     /// Index of the value in a name list.
     std::optional<int> readList(KeyName key, Ref list);

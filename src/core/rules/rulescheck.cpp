@@ -1,0 +1,349 @@
+#include "rules/rulescheck.h"
+
+#include "game/gamekeys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+namespace qrvn::core::rules {
+namespace {
+
+constexpr CheckRow kRows[] = {
+    {CheckKind::SectionCase,
+     "section-case",
+     CheckGroup::IncorrectKeys,
+     Severity::Error,
+     "a section the game reads, spelt with other letter case"},
+    {CheckKind::KeyCase,
+     "key-case",
+     CheckGroup::IncorrectKeys,
+     Severity::Error,
+     "a key the game reads, spelt with other letter case"},
+    {CheckKind::UnknownKey,
+     "unknown-key",
+     CheckGroup::IncorrectKeys,
+     Severity::Error,
+     "a key the game reads nowhere in this kind of section"},
+    {CheckKind::LongLine,
+     "long-line",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a line over 127 characters loses the rest"},
+    {CheckKind::SemicolonInValue,
+     "semicolon-in-value",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a \";\" right after value text ends the value there"},
+    {CheckKind::EmptyValue, "empty-value", CheckGroup::Warnings, Severity::Warning, "a key without a value is dropped"},
+    {CheckKind::NoFinalLineBreak,
+     "no-final-line-break",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a last line without a line break is lost"},
+    {CheckKind::DuplicateSection,
+     "duplicate-section",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a section written twice: which one the game finds is undefined"},
+    {CheckKind::DuplicateKey,
+     "duplicate-key",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a key written twice in one section: which one the game finds is undefined"},
+    {CheckKind::MissingSection,
+     "missing-section",
+     CheckGroup::MissingSections,
+     Severity::Note,
+     "a section the game reads is absent"},
+    {CheckKind::MissingKey,
+     "missing-key",
+     CheckGroup::MissingKeys,
+     Severity::Note,
+     "a key the game reads is absent from its section"},
+    {CheckKind::SectionRead,
+     "section-read",
+     CheckGroup::Successes,
+     Severity::Note,
+     "a section the game reads, without problems"},
+};
+
+constexpr std::size_t kLineLimit = 127;
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string quoted(std::string_view s)
+{
+    return "\"" + std::string(s) + "\"";
+}
+
+// The checker's state while it walks the lines.
+class Checker
+{
+public:
+    Checker(const CheckOptions& options, CheckResult& result)
+        : m_options(options)
+        , m_result(result)
+    {}
+
+    void add(CheckKind kind, int line, int column, std::string message)
+    {
+        if (kind != CheckKind::SectionRead && kind != CheckKind::MissingSection && kind != CheckKind::MissingKey)
+            m_sectionHasProblem = true;
+        if (!m_options.reports(checkRow(kind).group))
+            return;
+        m_result.findings.push_back({kind, line, column, m_section, m_currentKey, std::move(message)});
+    }
+
+    void line(std::string_view raw, int number)
+    {
+        m_currentKey.clear();
+        // The game discards CR bytes wherever they are.
+        std::string text;
+        text.reserve(raw.size());
+        for (char c : raw)
+            if (c != '\r')
+                text.push_back(c);
+        std::string_view kept = text;
+        if (kept.size() > kLineLimit) {
+            kept = kept.substr(0, kLineLimit);
+            if (m_inSection)
+                add(CheckKind::LongLine,
+                    number,
+                    int(kLineLimit) + 1,
+                    "line is " + std::to_string(text.size()) + " characters long; the game reads the first "
+                        + std::to_string(kLineLimit) + " and loses "
+                        + quoted(std::string_view(text).substr(kLineLimit)));
+        }
+        const std::string_view line = trim(kept);
+        if (line.starts_with('[') && line.find(']') != std::string_view::npos) {
+            startSection(trim(line.substr(1, line.find(']') - 1)), number);
+            return;
+        }
+        if (!m_inSection)
+            return;
+        const auto semicolon = kept.find(';');
+        const std::string_view body = trim(kept.substr(0, semicolon));
+        const auto equals = body.find('=');
+        if (body.empty() || equals == std::string_view::npos || equals == 0)
+            return;
+        const std::string_view key = trim(body.substr(0, equals));
+        const std::string_view value = trim(body.substr(equals + 1));
+        if (key.empty())
+            return;
+        m_currentKey = std::string(key);
+        const int keyColumn = int(kept.find(key)) + 1;
+        if (value.empty()) {
+            add(CheckKind::EmptyValue,
+                number,
+                keyColumn,
+                quoted(key) + " has no value; the game drops the line and keeps the earlier value");
+            return;
+        }
+        if (semicolon != std::string_view::npos && semicolon > 0
+            && !std::isspace(static_cast<unsigned char>(kept[semicolon - 1])) && kept.find('=') < semicolon) {
+            const std::string_view rest = trim(kept.substr(semicolon + 1));
+            if (!rest.empty() && !std::isspace(static_cast<unsigned char>(kept[semicolon + 1])))
+                add(CheckKind::SemicolonInValue,
+                    number,
+                    int(semicolon) + 1,
+                    "the value of " + quoted(key) + " ends at \";\": the game reads " + quoted(value) + ", not "
+                        + quoted(trim(kept.substr(kept.find('=') + 1))));
+        }
+        ++m_result.keys;
+        ++m_sectionKeys;
+        if (!m_keysSeen.insert(std::string(key)).second) {
+            add(CheckKind::DuplicateKey,
+                number,
+                keyColumn,
+                quoted(key) + " appears twice in [" + m_section + "] (first on line "
+                    + std::to_string(m_keyLines[std::string(key)]) + "); which one the game reads is undefined");
+        } else {
+            m_keyLines[std::string(key)] = number;
+        }
+        if (m_kind.empty())
+            return;
+        if (game::findGameKey(m_kind, key))
+            return;
+        if (const auto* k = game::findGameKeyIgnoringCase(m_kind, key)) {
+            add(CheckKind::KeyCase,
+                number,
+                keyColumn,
+                "the game reads " + quoted(k->key) + ", not " + quoted(key)
+                    + " (key names are case-sensitive); this line is ignored");
+            return;
+        }
+        add(CheckKind::UnknownKey,
+            number,
+            keyColumn,
+            "the game never reads " + quoted(key) + " in [" + m_section + "]; this line is ignored");
+    }
+
+    void finish(std::string_view text, int lastLine)
+    {
+        endSection();
+        if (!text.empty() && text.back() != '\n') {
+            // The loader's last line without a line break never reaches the game.
+            const auto start = text.find_last_of('\n');
+            const std::string_view last = trim(text.substr(start == std::string_view::npos ? 0 : start + 1));
+            if (!last.empty()) {
+                m_currentKey.clear();
+                add(CheckKind::NoFinalLineBreak,
+                    lastLine,
+                    0,
+                    "the last line " + quoted(last) + " has no line break; the game never reads it");
+            }
+        }
+        m_section.clear();
+        m_currentKey.clear();
+        if (m_options.missingSections) {
+            for (const auto& s : game::knownSections())
+                if (!m_sectionsSeen.contains(s))
+                    m_result.findings.push_back({CheckKind::MissingSection,
+                                                 0,
+                                                 0,
+                                                 s,
+                                                 {},
+                                                 "[" + s + "] is not in the text; the game keeps its built-in values"});
+        }
+    }
+
+private:
+    void startSection(std::string_view name, int number)
+    {
+        endSection();
+        m_section = std::string(name);
+        m_sectionLine = number;
+        m_inSection = true;
+        m_keysSeen.clear();
+        m_keyLines.clear();
+        m_sectionKeys = 0;
+        m_sectionHasProblem = false;
+        m_kind = game::sectionKind(name);
+        if (!m_sectionsSeen.insert(m_section).second)
+            add(CheckKind::DuplicateSection,
+                number,
+                2,
+                "[" + m_section + "] appears twice (first on line " + std::to_string(m_sectionLines[m_section])
+                    + "); which one the game reads is undefined");
+        else
+            m_sectionLines[m_section] = number;
+        if (m_kind.empty()) {
+            if (const auto known = game::findSectionIgnoringCase(name); !known.empty())
+                add(CheckKind::SectionCase,
+                    number,
+                    2,
+                    "the game reads [" + known + "], not [" + m_section
+                        + "] (section names are case-sensitive); this section is ignored");
+        }
+    }
+
+    void endSection()
+    {
+        if (!m_inSection)
+            return;
+        if (m_sectionKeys > 0)
+            ++m_result.sections;
+        if (!m_kind.empty()) {
+            if (m_options.missingKeys) {
+                for (const auto& k : game::gameKeys())
+                    if (k.kind == m_kind && !m_keysSeen.contains(std::string(k.key)))
+                        m_result.findings.push_back(
+                            {CheckKind::MissingKey,
+                             m_sectionLine,
+                             0,
+                             m_section,
+                             std::string(k.key),
+                             quoted(k.key) + " is not in [" + m_section + "]; the game keeps its earlier value"});
+            }
+            if (m_options.successes && !m_sectionHasProblem)
+                m_result.findings.push_back({CheckKind::SectionRead,
+                                             m_sectionLine,
+                                             0,
+                                             m_section,
+                                             {},
+                                             "[" + m_section + "] read: " + std::to_string(m_sectionKeys)
+                                                 + (m_sectionKeys == 1 ? " key" : " keys")});
+        }
+        m_inSection = false;
+    }
+
+    const CheckOptions& m_options;
+    CheckResult& m_result;
+    std::string m_section;
+    std::string m_currentKey;
+    std::string_view m_kind;
+    int m_sectionLine = 0;
+    int m_sectionKeys = 0;
+    bool m_inSection = false;
+    bool m_sectionHasProblem = false;
+    std::set<std::string> m_keysSeen;
+    std::map<std::string, int> m_keyLines;
+    std::set<std::string> m_sectionsSeen;
+    std::map<std::string, int> m_sectionLines;
+};
+
+}  // namespace
+
+std::span<const CheckRow> checkRows()
+{
+    return kRows;
+}
+
+const CheckRow& checkRow(CheckKind kind)
+{
+    return *std::ranges::find(kRows, kind, &CheckRow::kind);
+}
+
+bool CheckOptions::reports(CheckGroup group) const
+{
+    switch (group) {
+    case CheckGroup::IncorrectKeys:
+        return incorrectKeys;
+    case CheckGroup::MissingKeys:
+        return missingKeys;
+    case CheckGroup::MissingSections:
+        return missingSections;
+    case CheckGroup::Warnings:
+        return warnings;
+    case CheckGroup::Successes:
+        return successes;
+    }
+    return true;
+}
+
+CheckResult checkRulesText(std::string_view text, const CheckOptions& options, Progress* progress)
+{
+    CheckResult result;
+    Checker checker(options, result);
+    const int total = int(std::count(text.begin(), text.end(), '\n')) + 1;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto end = text.find('\n', pos);
+        ++number;
+        if (end == std::string_view::npos)
+            break;  // a last line without a line break is lost: the finish reports it
+        checker.line(text.substr(pos, end - pos), number);
+        if (progress && number % 256 == 0 && !progress->advance(number, total)) {
+            result.cancelled = true;
+            return result;
+        }
+        pos = end + 1;
+    }
+    checker.finish(text, number);
+    if (progress)
+        progress->advance(total, total);
+    std::ranges::stable_sort(result.findings, {}, &CheckFinding::line);
+    return result;
+}
+
+}  // namespace qrvn::core::rules

@@ -1,0 +1,211 @@
+// The syntax check reads a rules text as the game reads it: each kind of finding from a small
+// text, the checking options, and the stock files' known oddities.
+
+#include "game/gamekeys.h"
+#include "rules/rulescheck.h"
+#include "testpaths.h"
+
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+
+using namespace qrvn::core;
+using rules::CheckKind;
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+std::string readText(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// "kind-id@line:column" for each finding, in order.
+QStringList describe(const rules::CheckResult& r)
+{
+    QStringList out;
+    for (const auto& f : r.findings)
+        out << QString::fromStdString(std::string(rules::checkRow(f.kind).id) + "@" + std::to_string(f.line) + ":"
+                                      + std::to_string(f.column));
+    return out;
+}
+
+rules::CheckOptions problemsOnly()
+{
+    rules::CheckOptions o;
+    o.missingSections = false;
+    o.successes = false;
+    return o;
+}
+
+}  // namespace
+
+class TestRulesCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyTableMatchesTheGameKeyTable()
+    {
+        std::istringstream in(readText(qrvn::test::testDataDir() / "game_keys.tsv"));
+        std::string line;
+        std::getline(in, line);  // header
+        std::size_t n = 0;
+        const auto keys = game::gameKeys();
+        while (std::getline(in, line)) {
+            if (line.empty())
+                continue;
+            std::istringstream cols(line);
+            std::string kind, key, parser;
+            std::getline(cols, kind, '\t');
+            std::getline(cols, key, '\t');
+            std::getline(cols, parser, '\t');
+            QVERIFY2(n < keys.size(), "the key table has more rows than the compiled table");
+            QCOMPARE(std::string(keys[n].kind), kind);
+            QCOMPARE(std::string(keys[n].key), key);
+            QCOMPARE(std::string(keys[n].parser), parser);
+            ++n;
+        }
+        QCOMPARE(n, keys.size());
+    }
+
+    void sectionKinds()
+    {
+        QCOMPARE(game::sectionKind("General"), std::string_view("General"));
+        QCOMPARE(game::sectionKind("general"), std::string_view());
+        QCOMPARE(game::sectionKind("SS"), std::string_view("Vessel"));
+        QCOMPARE(game::sectionKind("HIND"), std::string_view("Aircraft"));
+        QCOMPARE(game::sectionKind("2TNK"), std::string_view("Unit"));
+        QCOMPARE(game::sectionKind("V19"), std::string_view("Building"));
+        QCOMPARE(game::sectionKind("Area Guard"), std::string_view("Mission"));
+        QCOMPARE(game::sectionKind("ThemeControl"), std::string_view("Theme"));
+        QCOMPARE(game::findSectionIgnoringCase("GENERAL"), std::string("General"));
+    }
+
+    void findings_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<QStringList>("expected");
+        const auto l = [](std::initializer_list<const char*> items) {
+            QStringList out;
+            for (auto i : items)
+                out << QString::fromLatin1(i);
+            return out;
+        };
+        QTest::newRow("clean, CR LF") << std::string("[General]\r\nGrowthRate=.3\r\n") << QStringList{};
+        QTest::newRow("section case") << std::string("[general]\nGrowthRate=.3\n") << l({"section-case@1:2"});
+        QTest::newRow("key case") << std::string("[DOG]\nSelfhealing=yes\n") << l({"key-case@2:1"});
+        QTest::newRow("unknown key for the kind")
+            << std::string("[SS]\nTracked=yes\n[1TNK]\nTracked=yes\n[E1]\n  Reload=3\n")
+            << l({"unknown-key@2:1", "unknown-key@6:3"});
+        QTest::newRow("unknown section keeps quiet") << std::string("[MYTANK]\nAnything=1\n") << QStringList{};
+        QTest::newRow("long line") << ("[General]\nGrowthRate=.3 ;" + std::string(130, 'x') + "\n")
+                                   << l({"long-line@2:128"});
+        QTest::newRow("semicolon inside a value")
+            << std::string("[General]\nCrateMinimum=1;5\nCrateMaximum=5 ; fine comment\nOreGrows=yes;\n")
+            << l({"semicolon-in-value@2:15"});
+        QTest::newRow("empty value") << std::string("[BIO]\nOwner=\nCost= ; comment\n")
+                                     << l({"empty-value@2:1", "empty-value@3:1"});
+        QTest::newRow("no final line break") << std::string("[DELPHI]\nAmmo=10") << l({"no-final-line-break@2:0"});
+        QTest::newRow("duplicates") << std::string("[General]\nGrowthRate=.3\nGrowthRate=.4\n[AI]\n[General]\n")
+                                    << l({"duplicate-key@3:1", "duplicate-section@5:2"});
+        QTest::newRow("text before the first section is not read")
+            << std::string("Selfhealing=\n;" + std::string(200, 'x') + "\n[General]\n") << QStringList{};
+    }
+
+    void findings()
+    {
+        QFETCH(std::string, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(describe(rules::checkRulesText(text, problemsOnly())), expected);
+    }
+
+    void optionsChooseTheGroups()
+    {
+        const std::string text = "[General]\nGrowthrate=.3\nCrateMinimum=\n";
+        rules::CheckOptions o;
+        o.missingSections = false;
+        o.incorrectKeys = false;
+        QCOMPARE(describe(rules::checkRulesText(text, o)), QStringList{QStringLiteral("empty-value@3:1")});
+        o = problemsOnly();
+        o.missingKeys = true;
+        const auto r = rules::checkRulesText("[IQ]\nMaxIQLevels=5\n", o);
+        QVERIFY(!r.findings.empty());
+        for (const auto& f : r.findings) {
+            QCOMPARE(f.kind, CheckKind::MissingKey);
+            QVERIFY(f.key != "MaxIQLevels");
+        }
+        o = problemsOnly();
+        o.successes = true;
+        QCOMPARE(describe(rules::checkRulesText("[IQ]\nMaxIQLevels=5\n[AI]\nBogus=1\n", o)),
+                 QStringList({QStringLiteral("section-read@1:0"), QStringLiteral("unknown-key@4:1")}));
+        o.missingSections = true;
+        const auto missing = rules::checkRulesText("[IQ]\nMaxIQLevels=5\n", o);
+        QVERIFY(std::ranges::any_of(missing.findings, [](const auto& f) {
+            return f.kind == CheckKind::MissingSection && f.section == "General";
+        }));
+        QVERIFY(std::ranges::none_of(
+            missing.findings, [](const auto& f) { return f.kind == CheckKind::MissingSection && f.section == "IQ"; }));
+    }
+
+    void progressCancels()
+    {
+        struct CancelAt final : Progress
+        {
+            bool step(std::string_view) override { return true; }
+            bool advance(int done, int) override { return done < 512; }
+        } cancel;
+        std::string text = "[General]\n";
+        for (int i = 0; i < 2000; ++i)
+            text += "Bogus" + std::to_string(i) + "=1\n";
+        const auto r = rules::checkRulesText(text, problemsOnly(), &cancel);
+        QVERIFY(r.cancelled);
+        QVERIFY(!r.findings.empty());
+        QVERIFY(r.findings.back().line <= 512);
+    }
+
+    void stockFilesShowTheirKnownOddities()
+    {
+        const auto dir = qrvn::test::stockRulesDir();
+        if (!std::filesystem::exists(dir / "RULES.INI"))
+            QSKIP("The game's stock rules files are not there (set QRVN_STOCK_RULES)");
+        // The oddities the stock files are known for (each key once, whatever its sections):
+        // misspelt and case-changed keys, keys read for no kind, empty values and the last
+        // line of AFTRMATH.INI.
+        QStringList seen;
+        for (const char* file : {"RULES.INI", "AFTRMATH.INI"}) {
+            for (const auto& f : rules::checkRulesText(readText(dir / file), problemsOnly()).findings)
+                seen << QString::fromStdString(std::string(file) + " " + f.key + " "
+                                               + std::string(rules::checkRow(f.kind).id));
+        }
+        seen.removeDuplicates();
+        seen.sort();
+        QStringList expected{QStringLiteral("AFTRMATH.INI  no-final-line-break"),
+                             QStringLiteral("AFTRMATH.INI Burst unknown-key"),
+                             QStringLiteral("AFTRMATH.INI Cost empty-value"),
+                             QStringLiteral("AFTRMATH.INI Inaccurate unknown-key"),
+                             QStringLiteral("AFTRMATH.INI NoMovingFire unknown-key"),
+                             QStringLiteral("AFTRMATH.INI Owner empty-value"),
+                             QStringLiteral("AFTRMATH.INI Selfhealing key-case"),
+                             QStringLiteral("RULES.INI AIPlayers unknown-key"),
+                             QStringLiteral("RULES.INI Cost empty-value"),
+                             QStringLiteral("RULES.INI Firepower key-case"),
+                             QStringLiteral("RULES.INI GameSpeeBias unknown-key"),
+                             QStringLiteral("RULES.INI Inaccurate unknown-key"),
+                             QStringLiteral("RULES.INI LZScanRadius unknown-key"),
+                             QStringLiteral("RULES.INI Owner empty-value"),
+                             QStringLiteral("RULES.INI RangeLimit unknown-key"),
+                             QStringLiteral("RULES.INI Repariable unknown-key"),
+                             QStringLiteral("RULES.INI Saboteur unknown-key")};
+        expected.sort();
+        QCOMPARE(seen, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRulesCheck)
+#include "test_rulescheck.moc"
