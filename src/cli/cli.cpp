@@ -116,6 +116,25 @@ constexpr std::array kCommands{
             "  detach MAP.mpr -o OUT.qvs     import the settings of a map (options of qrvn-cli import)\n"
             "  remove MAP.mpr --yes          take the settings out of the map (kept as MAP.BAK first)\n",
             runMap},
+    Command{"lint",
+            "lint FILE [--format text|json] [--mplayer MPLAYER.INI]",
+            "Lists what the game will make of a rules file, map or mission file, one finding a line as\n"
+            "FILE:LINE:COLUMN: KIND: MESSAGE (a finding about the whole file has line 0).\n"
+            "\n"
+            "  --format json         the findings as one JSON object\n"
+            "  --mplayer FILE        the MPLAYER.INI of the game's Aftermath data: a map's keys it sets\n"
+            "                        in multiplayer games with Aftermath units are listed\n"
+            "\n"
+            "Exit code 0: nothing found, 1: findings, 2: the file cannot be read (or a usage error).\n",
+            runLint},
+    Command{"fingerprint",
+            "fingerprint FILE...",
+            "Prints a short hash of what the game reads from rules files: RULES.INI alone, RULES.INI and\n"
+            "AFTRMATH.INI in that order, or a map's rules. Comments, blank lines, key order, line ends and\n"
+            "the letter case of values the game ignores do not change it; any value the game reads\n"
+            "differently does. Players compare it before a match. A line per file then says what the\n"
+            "game compares of that file in network games.\n",
+            runFingerprint},
 };
 
 void printUsage(std::ostream& os)

@@ -75,6 +75,12 @@ std::optional<int> structureNumber(std::string_view name)
     return std::nullopt;
 }
 
+std::string_view structureName(int n)
+{
+    const auto& order = structureOrder();
+    return n >= 0 && std::size_t(n) < order.size() ? std::string_view(order[std::size_t(n)]) : std::string_view();
+}
+
 bool knowsNames(std::string_view what)
 {
     return what == "weapon" || what == "projectile" || what == "warhead" || what == "armor" || what == "crate"

@@ -13,6 +13,9 @@ namespace qrvn::core::game {
 /// V01..V37, barrels, the queen and larvae: 87 in all), or nullopt.
 std::optional<int> structureNumber(std::string_view name);
 
+/// The name of structure type number `n`, or "".
+std::string_view structureName(int n);
+
 /// Prerequisites are a 32-bit set: only the first 32 structure types have a bit of their own.
 inline constexpr int kPrerequisiteBits = 32;
 
