@@ -160,9 +160,9 @@ void TestFingerprint::layeredFiles()
     // From a map the game reads neither [Maximums] nor [MultiplayerDefaults], nor the map's own sections.
     const std::string map = "[Basic]\nName=Ridge\n[Map]\nX=1\n" + kBase;
     QVERIFY(looksLikeMap(map));
-    QCOMPARE(fingerprintOf(map + "[Maximums]\nUnits=600\n[MultiplayerDefaults]\nMoney=5000\n"), fingerprintOf(map));
+    QCOMPARE(fingerprintOf(map + "[Maximums]\nUnit=600\n[MultiplayerDefaults]\nMoney=5000\n"), fingerprintOf(map));
     QVERIFY(fingerprintOf(replaced(map, "Name=Ridge", "Name=Other")) == fingerprintOf(map));
-    QVERIFY(fingerprintOf(kBase + "[Maximums]\nUnits=600\n") != fingerprintOf(kBase));
+    QVERIFY(fingerprintOf(kBase + "[Maximums]\nUnit=600\n") != fingerprintOf(kBase));
     QCOMPARE(networkCheckOf("aftrmath.INI", aftermath), NetworkCheck::Aftermath);
     QCOMPARE(networkCheckOf("RULES.INI", kBase), NetworkCheck::Rules);
     QCOMPARE(networkCheckOf("ridge.mpr", map), NetworkCheck::Map);
