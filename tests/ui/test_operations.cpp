@@ -9,6 +9,7 @@
 #include "platform/processlauncher.h"
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
+#include "rules/fingerprint.h"
 #include "shell/compilecommands.h"
 #include "shell/compilewarnings.h"
 #include "shell/importwindow.h"
@@ -138,6 +139,12 @@ private slots:
         QCOMPARE(readFile(game() + QStringLiteral("/Aftrmath.BAK")), QByteArray("old am\r\n"));
         QVERIFY(readFile(game() + QStringLiteral("/Rules.INI")).contains("[General]"));
         QVERIFY(!QFile::exists(game() + QStringLiteral("/Aftrmath.INI")));  // AMEnhanced is off
+        // The status line shows the fingerprint of the rules written, as the file itself gives it.
+        const std::string written = readFile(game() + QStringLiteral("/Rules.INI")).toStdString();
+        const core::game::RulesFile rules{written, false};
+        QCOMPARE(m_main->statusText(),
+                 QStringLiteral("Settings compiled; rules fingerprint ")
+                     + QString::fromStdString(core::game::rulesFingerprint(std::span(&rules, 1))));
         QCOMPARE(steps.first(), QStringLiteral("General Settings"));
         QCOMPARE(steps.last(), QStringLiteral("Mission Settings"));
         QVERIFY(!m_ops->compile().warningsWindow());  // nothing the game cannot hold

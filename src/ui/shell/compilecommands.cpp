@@ -193,6 +193,8 @@ void CompileCommands::report(const core::CompileResult& result)
     const QString text = qs(result.message);
     switch (result.status) {
     case core::CompileStatus::Success:
+        // Players compare it before a match: the status line keeps it in view after the message.
+        m_main.setStatusText(QStringLiteral("Settings compiled; rules fingerprint ") + qs(result.fingerprint));
         if (!text.isEmpty())
             m_services.prompter.inform(&m_main, text);
         break;
