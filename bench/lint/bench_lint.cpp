@@ -87,7 +87,7 @@ void BM_LintRepeatedStock100MB(benchmark::State& state)
         text += stock;
     lintAll(state, text);
 }
-BENCHMARK(BM_LintRepeatedStock100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LintRepeatedStock100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 100 MB of vehicle sections with values of every parser the vehicles have, so that every key
 // and value is checked: the sections cycle through the vehicles, so each section after the first
@@ -108,6 +108,6 @@ void BM_LintGenerated100MB(benchmark::State& state)
     }
     lintAll(state, text);
 }
-BENCHMARK(BM_LintGenerated100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LintGenerated100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
