@@ -150,7 +150,7 @@ private slots:
             << std::string("[1TNK]\nPrerequisite=weap,SBAG,None,Bogus\n[2TNK]\nPrerequisite=QUEE\n")
             << l({"prerequisite-wrap@2:19", "unknown-name@2:29", "prerequisite-wrap@4:14"});
         QTest::newRow("an owner list with no house")
-            << std::string("[1TNK]\nOwner=badguys,goodguys\n[2TNK]\nOwner=Neutral\n")
+            << std::string("[1TNK]\nOwner=badguys,goodguys\n[2TNK]\nOwner=Neutral\n[3TNK]\nOwner=none; nobody\n")
             << l({"unknown-name@2:7", "unknown-name@2:15", "no-owner@2:7"});
         QTest::newRow("a byte-order mark hides the first section")
             << std::string("\xEF\xBB\xBF[General]\nBogus=1\n[AI]\nBogus=1\n")

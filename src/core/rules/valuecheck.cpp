@@ -143,6 +143,9 @@ void checkName(std::string_view what, std::string_view key, std::string_view val
 
 void checkOwners(std::string_view key, std::string_view value, std::vector<ValueProblem>& out)
 {
+    // "none" says on purpose that nobody builds it: the compile writes it so.
+    if (lower(value) == "none")
+        return;
     for (std::string_view token : game::listTokens(value)) {
         if (game::parseOwners(token).empty())
             out.push_back({CheckKind::UnknownName,
