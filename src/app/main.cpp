@@ -6,10 +6,15 @@
 #include "platform/processlauncher.h"
 #include "platform/settingsstore.h"
 #include "platform/widgetprompter.h"
+#include "review/reviewwindows.h"
 #include "shell/appinfo.h"
+#include "shell/commandline.h"
 #include "shell/infoswitches.h"
 #include "shell/mainwindow.h"
 #include "shell/operations.h"
+#include "utilities/feedbackcommand.h"
+#include "utilities/prefswindows.h"
+#include "utilities/setupwizard.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -54,10 +59,18 @@ int main(int argc, char* argv[])
 
     QStringList params = QApplication::arguments();
     params.removeFirst();
+    std::vector<std::string> setupParams;
+    for (const QString& p : std::as_const(params))
+        setupParams.push_back(p.toStdString());
+    if (qrvn::core::wantsSetup(setupParams))
+        return qrvn::ui::runSetupWizard(services);  // the wizard instead of the main window
     qrvn::ui::DialogPrintSetup printSetup;
     qrvn::ui::TMain window(services);
     new qrvn::ui::MainOperations(window, services, printSetup);  // owned by the window
     new qrvn::ui::EditorWindows(window, services);               // owned by the window
+    new qrvn::ui::FeedbackCommand(window, services);             // owned by the window
+    new qrvn::ui::ReviewWindows(window, services, printSetup);   // owned by the window
+    new qrvn::ui::PreferenceWindows(window, services);           // owned by the window
     window.setCommandLine(params);
     window.show();
     return QApplication::exec();

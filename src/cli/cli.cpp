@@ -87,12 +87,14 @@ constexpr std::array kCommands{
             "No output may be an input or the other output; a folder, device or pipe is refused.\n",
             runImport},
     Command{"diff",
-            "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--text]",
+            "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--format text|md|csv|html|json]",
             "Lists the differences of a settings file from the defaults, or from OTHER.qvs.\n"
             "\n"
             "  --verbose   relations in words (\"up from\"), the default\n"
             "  --arrows    relations as ^, v and <>\n"
-            "  --text      the report as the program saves it\n"
+            "  --format F  the report as a whole: text (boxed, as the program saves it; --text for\n"
+            "              short), md (Markdown), csv, html or json; UTF-8 except text. Without it: one\n"
+            "              line per row, the four cells separated by tabs\n"
             "\n"
             "Exit code 0: no differences, 1: differences, 2: an error.\n",
             runDiff},

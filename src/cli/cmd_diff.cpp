@@ -5,9 +5,11 @@
 #include "files/session.h"
 #include "model/defaults.h"
 #include "review/diffreport.h"
+#include "review/reportformats.h"
 #include "shell/appinfo.h"
 #include "text/codepage.h"
 
+#include <optional>
 #include <ostream>
 
 namespace qrvn::cli {
@@ -36,19 +38,34 @@ int runDiff(const Args& args, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> files;
     RelationStyle style = RelationStyle::Verbose;
-    bool text = false;
+    std::optional<ReportFormat> format;
+    bool wantsFormat = false;
     for (const std::string& a : args) {
-        if (a == "--verbose")
+        if (wantsFormat) {
+            format = reportFormatNamed(a);
+            if (!format)
+                return usageError(command("diff"), err, "unknown format " + a + " (text, md, csv, html or json)");
+            wantsFormat = false;
+        } else if (a == "--format") {
+            wantsFormat = true;
+        } else if (a.starts_with("--format=")) {
+            format = reportFormatNamed(std::string_view(a).substr(9));
+            if (!format)
+                return usageError(
+                    command("diff"), err, "unknown format " + a.substr(9) + " (text, md, csv, html or json)");
+        } else if (a == "--verbose")
             style = RelationStyle::Verbose;
         else if (a == "--arrows")
             style = RelationStyle::Arrows;
         else if (a == "--text")
-            text = true;
+            format = ReportFormat::Text;
         else if (a.starts_with("--"))
             return usageError(command("diff"), err, "unknown option " + a);
         else
             files.push_back(a);
     }
+    if (wantsFormat)
+        return usageError(command("diff"), err, "--format needs a format (text, md, csv, html or json)");
     if (files.empty() || files.size() > 2)
         return usageError(command("diff"), err, "expected one or two settings files");
 
@@ -60,13 +77,13 @@ int runDiff(const Args& args, std::ostream& out, std::ostream& err)
         return kExitTrouble;
 
     const std::vector<ReportRow> rows = buildDiffReport(reference, current, style);
-    if (text) {
-        const auto lines = textReport(rows,
-                                      files.size() == 2 ? ReportSource::LastSaved : ReportSource::Defaults,
-                                      files[0],
-                                      current.getString(fields::header::Description),
-                                      std::string(kApplicationTitle));
-        out << joinCrLf(lines);
+    if (format) {
+        const std::string description = current.getString(fields::header::Description);
+        const ReportHeader header{files.size() == 2 ? ReportSource::LastSaved : ReportSource::Defaults,
+                                  files[0],
+                                  description,
+                                  kApplicationTitle};
+        out << formatReport(*format, rows, header);
     } else {
         for (const ReportRow& r : rows)
             out << codePageToUtf8(r.setting) << '\t' << codePageToUtf8(r.newValue) << '\t'

@@ -89,6 +89,8 @@ private slots:
     void errorsAndUsage_data();
     void errorsAndUsage();
     void diffExitCodes();
+    void diffFormats_data();
+    void diffFormats();
     void builtProgram();
     void outputsNeverDestroyed_data();
     void outputsNeverDestroyed();
@@ -282,6 +284,51 @@ void TestCli::diffExitCodes()
     QVERIFY(text.out.starts_with("Changes Since Last Save for d.qvs are :\r\n"));
     QCOMPARE(runCli({"diff", path("none.qvs")}).code, 2);
     QCOMPARE(runCli({"diff"}).code, 2);
+}
+
+// Every format lists the same change, with the rows added for structures.
+void TestCli::diffFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("begins");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("text")
+        << "text"
+        << "Changes made from defaults for f.qvs are :\r\n"
+        << "|    Rate Of Turn               |20                             | up from        |12      "
+           "                       |";
+    QTest::newRow("md") << "md"
+                        << "**Changes made from defaults for f.qvs are :**\n"
+                        << "| Rate Of Turn | 20 | up from | 12 |";
+    QTest::newRow("csv") << "csv"
+                         << "Group,Object,Setting,Key,New Value,Relation,Old Value\r\n"
+                         << "Structure Settings,Turret,Rate Of Turn,ROT,20,up from,12\r\n";
+    QTest::newRow("json") << "json"
+                          << "{\n  \"title\": \"Changes made from defaults for f.qvs are :\""
+                          << "\"setting\": \"Rate Of Turn\", \"key\": \"ROT\", \"new\": \"20\", "
+                             "\"relation\": \"up\", \"old\": \"12\"}";
+    QTest::newRow("html") << "html"
+                          << "<!DOCTYPE html>\n"
+                          << "<td class=\"new\">20</td><td class=\"up\">up from</td>";
+}
+
+void TestCli::diffFormats()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, begins);
+    QFETCH(QString, row);
+    QCOMPARE(runCli({"new", "-o", path("f.qvs")}).code, 0);
+    QCOMPARE(runCli({"set", path("f.qvs"), "structures.GUN.ROT=20"}).code, 0);
+    const Result r = runCli({"diff", path("f.qvs"), "--format", format.toStdString()});
+    QCOMPARE(r.code, 1);
+    const QString out = QString::fromStdString(r.out);
+    QVERIFY2(out.startsWith(begins), qPrintable(out.left(200)));
+    QVERIFY2(out.contains(row), qPrintable(out));
+    QCOMPARE(runCli({"diff", path("f.qvs"), "--format=" + format.toStdString()}).out, r.out);
+    const Result unknown = runCli({"diff", path("f.qvs"), "--format", "xml"});
+    QCOMPARE(unknown.code, 2);
+    QVERIFY(unknown.err.find("unknown format xml") != std::string::npos);
+    QCOMPARE(runCli({"diff", path("f.qvs"), "--format"}).code, 2);
 }
 
 void TestCli::builtProgram()

@@ -29,6 +29,7 @@ private slots:
     void oneChange_data();
     void oneChange();
     void headingsStayOnlyOverRows();
+    void customImageAlwaysReported_data();
     void customImageAlwaysReported();
     void arrowsAndDataErrors();
     void infantryDataErrorStopsThatType();
@@ -101,6 +102,19 @@ void TestDiffReport::oneChange_data()
         << "!Crate Powerup Settings|||;!- Armour|||;    Multipler|2.5| up from |2";
     QTest::newRow("aftermath")       << "aftermath.CarrierLaunchDelay=10"
         << "!AfterMath Settings|||;    Carrier Launch Delay|10| down from |30";
+    // Fields the rules carry for every kind that has them, listed with their kind.
+    QTest::newRow("structure tech level") << "structures.POWR.TechLevel=5"
+        << "!Structure Settings|||;!- Power Plant|||;    Tech Level|5| up from |1";
+    QTest::newRow("structure name")  << "structures.POWR.Name=Dynamo"
+        << "!Structure Settings|||;!- Power Plant|||;    Name|Dynamo| changed from |Power Plant";
+    QTest::newRow("structure rot")   << "structures.GUN.ROT=20"
+        << "!Structure Settings|||;!- Turret|||;    Rate Of Turn|20| up from |12";
+    QTest::newRow("structure cloak") << "structures.POWR.Cloakable=1"
+        << "!Structure Settings|||;!- Power Plant|||;    Cloakable|Yes| changed from |No";
+    QTest::newRow("vehicle rot")     << "vehicles.3TNK.ROT=2"
+        << "!Vehicle Settings|||;!- Heavy Tank|||;    Rate Of Turn|2| down from |5";
+    QTest::newRow("infantry cloak")  << "infantry.E1.Cloakable=1"
+        << "!Infantry Settings|||;!- Rifle Soldier|||;    Cloakable|Yes| changed from |No";
     // clang-format on
 }
 
@@ -132,14 +146,46 @@ void TestDiffReport::headingsStayOnlyOverRows()
                           QStringLiteral("    Cost|800| down from |1650")}));
 }
 
+// Each side's custom identifiers come from its own custom names block; one set in the current
+// block is reported whatever the reference holds.
+void TestDiffReport::customImageAlwaysReported_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("new") << "TNKX"
+                         << ""
+                         << QStringList{"    Custom Image|TNKX| changed from |1TNK",
+                                        "    Custom Report|TNKX| changed from |GUN5"};
+    QTest::newRow("same") << "TNKX"
+                          << "TNKX"
+                          << QStringList{"    Custom Image|TNKX| changed from |TNKX",
+                                         "    Custom Report|TNKX| changed from |TNKX"};
+    QTest::newRow("other") << "TNKX"
+                           << "TNKY"
+                           << QStringList{"    Custom Image|TNKX| changed from |TNKY",
+                                          "    Custom Report|TNKX| changed from |TNKY"};
+    QTest::newRow("removed") << ""
+                             << "TNKY"
+                             << QStringList{"    Custom Image|1TNK| changed from |TNKY",
+                                            "    Custom Report|GUN5| changed from |TNKY"};
+}
+
 void TestDiffReport::customImageAlwaysReported()
 {
-    SettingsBlock b = defaultBlock();
-    b.setString(customVehicles::Image, "TNKX", 2);
-    b.setString(customWeapons::Report, "BOOM", 1);
-    const QStringList rows = rowTexts(buildDiffReport(b, b));  // the reference holds the same custom names
-    QVERIFY(rows.contains(QStringLiteral("    Custom Image|TNKX| changed from |1TNK")));
-    QVERIFY(rows.contains(QStringLiteral("    Custom Report|BOOM| changed from |GUN5")));
+    QFETCH(QString, current);
+    QFETCH(QString, reference);
+    QFETCH(QStringList, expected);
+    SettingsBlock cur = defaultBlock();
+    SettingsBlock ref = defaultBlock();
+    cur.setString(customVehicles::Image, current.toStdString(), 2);
+    cur.setString(customWeapons::Report, current.toStdString(), 1);
+    ref.setString(customVehicles::Image, reference.toStdString(), 2);
+    ref.setString(customWeapons::Report, reference.toStdString(), 1);
+    const QStringList rows = rowTexts(buildDiffReport(ref, cur));
+    for (const QString& e : expected)
+        QVERIFY2(rows.contains(e), qPrintable(rows.join(QLatin1Char('\n'))));
+    QCOMPARE(rows.size(), 6);  // two headings and a custom row for each object
 }
 
 void TestDiffReport::arrowsAndDataErrors()

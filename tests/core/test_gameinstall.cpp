@@ -180,11 +180,28 @@ private slots:
         QVERIFY(!a.loadFile);
     }
 
-    void setupIsASubstringTest()
+    void setupMatchesTheWholeParameter_data()
     {
-        QVERIFY(wantsSetup({"setup"}));
-        QVERIFY(wantsSetup({"-file", "/Setup-now"}));
-        QVERIFY(!wantsSetup({"-file", "/a.qvs"}));
+        QTest::addColumn<QStringList>("params");
+        QTest::addColumn<bool>("setup");
+        QTest::newRow("word") << QStringList{"setup"} << true;
+        QTest::newRow("slash, any case") << QStringList{"/SeTuP"} << true;
+        QTest::newRow("dash") << QStringList{"-setup"} << true;
+        QTest::newRow("two dashes") << QStringList{"--SETUP"} << true;
+        QTest::newRow("after a file") << QStringList{"-file", "/a.qvs", "/setup"} << true;
+        QTest::newRow("file in a setups folder") << QStringList{"-file", "~/setups/a.qvs"} << false;
+        QTest::newRow("file named setup.qvs") << QStringList{"-file", "setup.qvs"} << false;
+        QTest::newRow("longer word") << QStringList{"/Setup-now"} << false;
+        QTest::newRow("word with blanks") << QStringList{"setup now"} << false;
+        QTest::newRow("no parameters") << QStringList{} << false;
+    }
+    void setupMatchesTheWholeParameter()
+    {
+        QFETCH(QStringList, params);
+        std::vector<std::string> p;
+        for (const QString& s : params)
+            p.push_back(s.toStdString());
+        QTEST(wantsSetup(p), "setup");
     }
 };
 

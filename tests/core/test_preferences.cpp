@@ -235,8 +235,10 @@ private slots:
         const QList<int> defaults{18, 26, 0, 5, 25, 3, 0, 29, 30, 11, 32};
         const QString def = QString::fromLatin1(kDefaultToolbarConfig.data());
         QTest::newRow("one space (registry default)") << " " << defaults << def;
-        QTest::newRow("empty") << "" << defaults << def;
-        QTest::newRow("single number, no comma") << "5" << defaults << def;
+        QTest::newRow("empty: no buttons") << "" << QList<int>{} << "";
+        QTest::newRow("single number, no comma") << "5" << QList<int>{5} << "5";
+        QTest::newRow("single separator") << "0" << QList<int>{0} << "0";
+        QTest::newRow("two spaces: no buttons") << "  " << QList<int>{} << "  ";
         QTest::newRow("compile, separator, run") << "5,0,25" << QList<int>{5, 0, 25} << "5,0,25";
         QTest::newRow("separators in a row") << "0,0,17" << QList<int>{0, 0, 17} << "0,0,17";
         QTest::newRow("unknown numbers skipped") << "5,99,x,-1,33" << QList<int>{5, 33} << "5,99,x,-1,33";
@@ -247,6 +249,9 @@ private slots:
         const ToolbarLayout layout = toolbarLayout(config.toStdString());
         QTEST(QList<int>(layout.buttons.begin(), layout.buttons.end()), "buttons");
         QTEST(QString::fromStdString(layout.config), "stored");
+        // What the editor stores for these buttons reads back as the same toolbar.
+        const ToolbarLayout again = toolbarLayout(toolbarConfig(layout.buttons));
+        QCOMPARE(again.buttons, layout.buttons);
     }
 
     void buttonTexts()

@@ -213,6 +213,30 @@ private slots:
         QVERIFY(m_main->recentFiles()[0] != file.toStdString());  // -COMPILE loads without remembering
     }
 
+    void compileOnTheCommandLineOfABadFileWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("not a settings file") << QByteArray("[General]\r\nnot a settings image\r\n") << true;
+    }
+    void compileOnTheCommandLineOfABadFileWritesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        writeFile(game() + QStringLiteral("/Rules.INI"), "old\r\n");
+        const QString file = path(QStringLiteral("bad.qvs"));
+        if (exists)
+            writeFile(file, content);
+        m_main->setCommandLine({QStringLiteral("-compile"), file});
+        m_prompter.expect(Answer::Ok);           // the load failure
+        QVERIFY(!m_main->processCommandLine());  // the program ends
+        QCOMPARE(m_prompter.asked().size(), 1);
+        QVERIFY(!m_prompter.texts().contains(QStringLiteral("Settings compiled successfully")));
+        QCOMPARE(gameFiles(), QStringList{QStringLiteral("Rules.INI")});
+        QCOMPARE(readFile(game() + QStringLiteral("/Rules.INI")), QByteArray("old\r\n"));
+    }
+
     void compileAndRunRunsTheGameWhatever_data()
     {
         QTest::addColumn<bool>("cancel");

@@ -123,6 +123,7 @@ Preferences loadPreferences(const PreferencesStore& store)
         p.autoSaveTime = 1;
     p.coolbarTextAlign = parseAlign(readText(store, "CoolbarTextAlign", "Centre"));
     p.toolbarConfig = readText(store, "ToolbarConfig", " ");
+    p.feedbackMail = loadMailPreferences(store);
     p.gameFolder = readText(store, "RADir", kGameFolderNotFound);
     if (trimmed(p.gameFolder).empty())
         p.gameFolder = std::string(kGameFolderNotFound);
@@ -141,9 +142,40 @@ void savePreferences(const Preferences& prefs, PreferencesStore& store)
     store.write("AutoSaveTime", std::to_string(prefs.autoSaveTime));
     store.write("CoolbarTextAlign", alignText(prefs.coolbarTextAlign));
     store.write("ToolbarConfig", prefs.toolbarConfig);
+    saveMailPreferences(prefs.feedbackMail, store);
     store.write("RADir", prefs.gameFolder);
     store.write("WindowsLauncher", prefs.windowsLauncher);
     store.write("DosLauncher", prefs.dosLauncher);
+}
+
+MailPreferences loadMailPreferences(const PreferencesStore& store)
+{
+    MailPreferences m;
+    m.server = trimmed(readText(store, "Feedback/Server", ""));
+    m.implicitTls = trimmed(readText(store, "Feedback/Security", "STARTTLS")) == "TLS";
+    m.port = readNumber(store, "Feedback/Port", m.implicitTls ? 465 : 587);
+    if (m.port < 1 || m.port > 65535)
+        m.port = m.implicitTls ? 465 : 587;
+    m.recipient = trimmed(readText(store, "Feedback/Recipient", ""));
+    m.sender = trimmed(readText(store, "Feedback/Sender", ""));
+    m.user = trimmed(readText(store, "Feedback/User", ""));
+    m.caBundle = trimmed(readText(store, "Feedback/CABundle", ""));
+    m.timeoutSeconds = readNumber(store, "Feedback/Timeout", 60);
+    if (m.timeoutSeconds < 1 || m.timeoutSeconds > 600)
+        m.timeoutSeconds = 60;
+    return m;
+}
+
+void saveMailPreferences(const MailPreferences& mail, PreferencesStore& store)
+{
+    store.write("Feedback/Server", mail.server);
+    store.write("Feedback/Port", std::to_string(mail.port));
+    store.write("Feedback/Security", mail.implicitTls ? "TLS" : "STARTTLS");
+    store.write("Feedback/Recipient", mail.recipient);
+    store.write("Feedback/Sender", mail.sender);
+    store.write("Feedback/User", mail.user);
+    store.write("Feedback/CABundle", mail.caBundle);
+    store.write("Feedback/Timeout", std::to_string(mail.timeoutSeconds));
 }
 
 WindowPlacement loadPlacement(const PreferencesStore& store)

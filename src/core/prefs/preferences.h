@@ -28,8 +28,27 @@ enum class TextAlign
     Right
 };
 
+std::string trimmed(std::string_view text);
+
 /// The game folder text while no folder has been chosen.
 inline constexpr std::string_view kGameFolderNotFound = "Not Found";
+
+/// Where the feedback mailer sends (keys "Feedback/..."). Nothing is built in: the mailer
+/// sends only once a server and a recipient are set. The password is never a preference.
+struct MailPreferences
+{
+    std::string server;  ///< host name or address
+    int port = 587;
+    bool implicitTls = false;  ///< Security "TLS": smtps (port 465 by default); else STARTTLS, required
+    std::string recipient;
+    std::string sender;    ///< the From address; empty = the recipient
+    std::string user;      ///< the login; empty = none
+    std::string caBundle;  ///< a file of trusted certificate authorities; empty = the system's
+    int timeoutSeconds = 60;
+
+    bool configured() const { return !trimmed(server).empty() && !trimmed(recipient).empty(); }
+    friend bool operator==(const MailPreferences&, const MailPreferences&) = default;
+};
 
 struct Preferences
 {
@@ -58,6 +77,8 @@ struct Preferences
     bool sortMenus = true;
     bool totd = true;
 
+    MailPreferences feedbackMail;
+
     /// The game: its folder ("Not Found" until chosen) and which executable runs it.
     std::string gameFolder{kGameFolderNotFound};
     bool windowsEdition = true;
@@ -74,6 +95,11 @@ struct Preferences
 Preferences loadPreferences(const PreferencesStore& store);
 /// Writes every value; TexPath only while UseTex is on.
 void savePreferences(const Preferences& prefs, PreferencesStore& store);
+
+/// The feedback mailer's values; a port outside 1..65535 or a timeout outside 1..600 seconds
+/// reads as its default.
+MailPreferences loadMailPreferences(const PreferencesStore& store);
+void saveMailPreferences(const MailPreferences& mail, PreferencesStore& store);
 
 /// The switch rule: true only for "True" with surrounding spaces removed.
 bool parseSwitch(std::string_view text);

@@ -57,9 +57,11 @@ constexpr std::array<ButtonTexts, kLastToolbarCommand> kButtons = {{
 ToolbarLayout toolbarLayout(std::string_view config)
 {
     ToolbarLayout layout;
-    if (config.find(',') == std::string_view::npos)
+    if (config == kUnsetToolbarConfig)
         config = kDefaultToolbarConfig;
     layout.config = std::string(config);
+    if (trimmed(config).empty())
+        return layout;
     std::size_t start = 0;
     while (start <= config.size()) {
         const auto comma = std::min(config.find(',', start), config.size());
@@ -69,6 +71,14 @@ ToolbarLayout toolbarLayout(std::string_view config)
         start = comma + 1;
     }
     return layout;
+}
+
+std::string toolbarConfig(const std::vector<int>& buttons)
+{
+    std::string text;
+    for (const int n : buttons)
+        text += (text.empty() ? "" : ",") + std::to_string(n);
+    return text;
 }
 
 std::optional<std::string_view> stringResource(int id)

@@ -15,15 +15,20 @@ inline constexpr std::string_view kDefaultToolbarConfig = "18,26,0,5,25,3,0,29,3
 /// The highest window number that can sit on the toolbar.
 inline constexpr int kLastToolbarCommand = 33;
 
-/// The layout a configuration string builds, and the string to store afterwards: a string
-/// without a comma stands for the default layout. Entries that are not whole numbers from 0 to
-/// kLastToolbarCommand are skipped.
+/// What the preference holds until a layout has been stored: it builds the default layout.
+inline constexpr std::string_view kUnsetToolbarConfig = " ";
+
+/// The layout a configuration string builds, and the string to store afterwards. Any other
+/// string is a list split at commas, so "5" is a one-button toolbar and "" an empty one.
+/// Entries that are not whole numbers from 0 to kLastToolbarCommand are skipped.
 struct ToolbarLayout
 {
     std::vector<int> buttons;  ///< window numbers, 0 = separator
     std::string config;        ///< what the preference holds from now on
 };
 ToolbarLayout toolbarLayout(std::string_view config);
+/// The numbers joined with commas: what the toolbar editor stores ("" for no buttons).
+std::string toolbarConfig(const std::vector<int>& buttons);
 
 /// The text of string resource `id` (1001..1033 captions, 2001..2033 hints), or nothing.
 std::optional<std::string_view> stringResource(int id);

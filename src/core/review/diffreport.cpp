@@ -279,8 +279,11 @@ constexpr Row kInfantry[] = {
     {"Reload", infantry::Reload, Kind::Real},
     {"Stop Before Fire", infantry::NoMovingFire, Kind::YesNo},
     {"Sensors", infantry::Sensors, Kind::YesNo},
+    {"Cloakable", infantry::Cloakable, Kind::YesNo},
 };
 constexpr Row kStructures[] = {
+    {"Name", structures::Name, Kind::Text},
+    {"Tech Level", structures::TechLevel, Kind::Integer},
     {"Prerequisite 1", structures::Prerequisite1, Kind::Name, Ref::Structure},
     {"Prerequisite 2", structures::Prerequisite2, Kind::Name, Ref::Structure},
     {"Primary Weapon", structures::Primary, Kind::Name, Ref::Weapon},
@@ -288,6 +291,7 @@ constexpr Row kStructures[] = {
     {"Strength", structures::Strength, Kind::Integer},
     {"Armour Type", structures::Armor, Kind::Name, Ref::Armor},
     {"Sight", structures::Sight, Kind::Integer},
+    {"Rate Of Turn", structures::ROT, Kind::Integer},
     {"", structures::Owner, Kind::Owners},
     {"Cost", structures::Cost, Kind::Integer},
     {"Points", structures::Points, Kind::Integer},
@@ -307,6 +311,7 @@ constexpr Row kStructures[] = {
     {"Repairable", structures::Repairable, Kind::YesNo},
     {"Unsellable", structures::Unsellable, Kind::YesNo},
     {"Invisible", structures::Invisible, Kind::YesNo},
+    {"Cloakable", structures::Cloakable, Kind::YesNo},
     {"Storage", structures::Storage, Kind::Integer},
     {"Reload", structures::Reload, Kind::Real},
 };
@@ -323,6 +328,7 @@ constexpr Row kVehicles[] = {
     {"", vehicles::Owner, Kind::Owners},
     {"Cost", vehicles::Cost, Kind::Integer},
     {"Speed", vehicles::Speed, Kind::Integer},
+    {"Rate Of Turn", vehicles::ROT, Kind::Integer},
     {"Points", vehicles::Points, Kind::Integer},
     {"Explodes", vehicles::Explodes, Kind::YesNo},
     {"Ammo", vehicles::Ammo, Kind::Integer},
@@ -506,6 +512,9 @@ public:
         // Room for the longest report, so that rows are never moved while it grows.
         m_rows.reserve(maxRows());
         for (const Section& s : kSections) {
+            m_group = s.title;
+            m_object = {};
+            m_record = 0;
             heading("!" + std::string(s.title));
             const std::size_t mark = m_rows.size();
             const Group& g = group(s.group);
@@ -521,13 +530,6 @@ public:
     }
 
 private:
-    enum class Relation
-    {
-        Up,
-        Down,
-        Changed
-    };
-
     std::string relationText(Relation r) const
     {
         if (m_style == RelationStyle::Verbose)
@@ -554,34 +556,58 @@ private:
         return rows;
     }
 
-    void heading(std::string text) { m_rows.push_back({std::move(text), {}, {}, {}}); }
+    void heading(std::string text)
+    {
+        ReportRow r;
+        r.setting = std::move(text);
+        r.group = m_group;
+        r.object = m_object;
+        r.record = m_record;
+        m_rows.push_back(std::move(r));
+    }
     void dropHeadingIfAlone(std::size_t mark)
     {
         if (m_rows.size() == mark)
             m_rows.pop_back();
     }
-    void row(std::string_view label, std::string newValue, Relation r, std::string oldValue)
+    void row(std::string_view label,
+             std::string newValue,
+             Relation r,
+             std::string oldValue,
+             const Field* field = nullptr,
+             int element = 0)
     {
-        std::string setting;
-        setting.reserve(4 + label.size());
-        setting.append("    ").append(label);
-        m_rows.push_back({std::move(setting), std::move(newValue), relationText(r), std::move(oldValue)});
+        ReportRow out;
+        out.setting.reserve(4 + label.size());
+        out.setting.append("    ").append(label);
+        out.newValue = std::move(newValue);
+        out.relation = relationText(r);
+        out.oldValue = std::move(oldValue);
+        out.kind = r;
+        out.group = m_group;
+        out.object = m_object;
+        out.record = m_record;
+        out.field = field;
+        out.element = element;
+        m_rows.push_back(std::move(out));
     }
 
     void object(const Section& s, int n)
     {
-        heading("!- " + objectName(s.group, n));
+        m_object = objectName(s.group, n);
+        m_record = n;
+        heading("!- " + std::string(m_object));
         const std::size_t mark = m_rows.size();
         compareRows(s.rows, n);
         dropHeadingIfAlone(mark);
     }
 
-    static std::string objectName(GroupId g, int n)
+    static std::string_view objectName(GroupId g, int n)
     {
         const auto objects = objectList(g);
         if (!objects.empty())
-            return std::string(objects[std::size_t(n - 1)].name);
-        return std::string(recordEntry(g, n).name);
+            return objects[std::size_t(n - 1)].name;
+        return recordEntry(g, n).name;
     }
 
     void compareRows(std::span<const Row> rows, int n)
@@ -589,7 +615,11 @@ private:
         for (const Row& r : rows)
             if (!compare(r, n) && r.field.group == GroupId::Infantry) {
                 // A data error ends this infantry type's rows; the report goes on with the next one.
-                row("Error in", m_cur.getString(fields::infantry::Name, n), Relation::Changed, std::string(kDataError));
+                row("Error in",
+                    m_cur.getString(fields::infantry::Name, n),
+                    Relation::Changed,
+                    std::string(kDataError),
+                    &fields::infantry::Name);
                 return;
             }
     }
@@ -608,7 +638,7 @@ private:
         case Kind::Percent: {
             const auto a = m_cur.getInt(f, n), b = m_ref.getInt(f, n);
             if (a != b)
-                row(r.label, std::to_string(a) + "%", Relation::Changed, std::to_string(b) + "%");
+                row(r.label, std::to_string(a) + "%", Relation::Changed, std::to_string(b) + "%", &f);
             return true;
         }
         case Kind::Name:
@@ -616,7 +646,7 @@ private:
         case Kind::Text: {
             const auto a = m_cur.getString(f, n), b = m_ref.getString(f, n);
             if (a != b)
-                row(r.label, a, Relation::Changed, b);
+                row(r.label, a, Relation::Changed, b, &f);
             return true;
         }
         case Kind::Owners:
@@ -644,7 +674,7 @@ private:
     {
         const auto a = m_cur.getInt(f, n, i), b = m_ref.getInt(f, n, i);
         if (a != b)
-            row(label, std::to_string(a), a > b ? Relation::Up : Relation::Down, std::to_string(b));
+            row(label, std::to_string(a), a > b ? Relation::Up : Relation::Down, std::to_string(b), &f, i);
         return true;
     }
 
@@ -652,7 +682,7 @@ private:
     {
         const float a = m_cur.getFloat(f, n), b = m_ref.getFloat(f, n);
         if (std::bit_cast<std::uint32_t>(a) != std::bit_cast<std::uint32_t>(b))
-            row(label, reportRealText(a), a > b ? Relation::Up : Relation::Down, reportRealText(b));
+            row(label, reportRealText(a), a > b ? Relation::Up : Relation::Down, reportRealText(b), &f);
         return true;
     }
 
@@ -665,10 +695,12 @@ private:
             row(label,
                 a > 1 ? std::string(kDataError) : yesNo(a),
                 Relation::Changed,
-                b > 1 ? std::string(kDataError) : yesNo(b));
+                b > 1 ? std::string(kDataError) : yesNo(b),
+                &f,
+                i);
             return false;
         }
-        row(label, yesNo(a), Relation::Changed, yesNo(b));
+        row(label, yesNo(a), Relation::Changed, yesNo(b), &f, i);
         return true;
     }
 
@@ -680,29 +712,48 @@ private:
         if (a == b)
             return true;
         const auto na = nameOf(names, a), nb = nameOf(names, b);
-        row(label, na.value_or(std::string(kDataError)), Relation::Changed, nb.value_or(std::string(kDataError)));
+        row(label, na.value_or(std::string(kDataError)), Relation::Changed, nb.value_or(std::string(kDataError)), &f);
         return na && nb;
     }
 
+    // A custom identifier stands for the standard one on either side: the current block's for the
+    // new value, the reference's for the old one. A custom identifier in the current block is
+    // always reported, whatever the reference holds.
     bool compareImage(const Row& r, int n)
     {
         const Field* custom = customField(r.field.group);
-        const std::string id = custom ? m_cur.getString(*custom, n) : std::string();
-        if (!id.empty()) {
-            row("Custom Image", id, Relation::Changed, std::string(recordEntry(r.field.group, n).id));
+        const std::string mine = custom ? m_cur.getString(*custom, n) : std::string();
+        const std::string theirs = custom ? m_ref.getString(*custom, n) : std::string();
+        const std::string standard(recordEntry(r.field.group, n).id);
+        if (!mine.empty() || !theirs.empty())
+            row("Custom Image",
+                mine.empty() ? standard : mine,
+                Relation::Changed,
+                theirs.empty() ? standard : theirs,
+                custom);
+        if (!mine.empty())
             return true;
-        }
         return compareName(r.label, r.field, n, r.names);
     }
 
     bool compareReport(const Row& r, int n)
     {
-        const std::string custom = m_cur.getString(fields::customWeapons::Report, n);
-        if (!custom.empty()) {
-            const auto sound = refEntry(Ref::Sound, m_cur.getInt(r.field, n));
-            row("Custom Report", custom, Relation::Changed, sound ? std::string(sound->id) : std::string(kDataError));
-            return true;
+        const Field& custom = fields::customWeapons::Report;
+        const std::string mine = m_cur.getString(custom, n);
+        const std::string theirs = m_ref.getString(custom, n);
+        if (!mine.empty() || !theirs.empty()) {
+            const auto shortName = [&](const SettingsBlock& b) {
+                const auto sound = refEntry(Ref::Sound, b.getInt(r.field, n));
+                return sound ? std::string(sound->id) : std::string(kDataError);
+            };
+            row("Custom Report",
+                mine.empty() ? shortName(m_cur) : mine,
+                Relation::Changed,
+                theirs.empty() ? shortName(m_cur) : theirs,
+                &custom);
         }
+        if (!mine.empty())
+            return true;
         return compareName(r.label, r.field, n, r.names);
     }
 
@@ -719,6 +770,9 @@ private:
     const SettingsBlock& m_cur;
     RelationStyle m_style;
     std::vector<ReportRow> m_rows;
+    std::string_view m_group;
+    std::string_view m_object;
+    int m_record = 0;
 };
 
 std::string padded(std::string_view text, std::size_t width)
@@ -749,6 +803,18 @@ std::string readableRelation(const std::string& relation)
 
 }  // namespace
 
+std::string_view ReportRow::label() const
+{
+    std::string_view s = setting;
+    if (s.starts_with("!- "))
+        return s.substr(3);
+    if (s.starts_with("!"))
+        return s.substr(1);
+    while (s.starts_with(' '))
+        s.remove_prefix(1);
+    return s;
+}
+
 std::vector<ReportRow>
 buildDiffReport(const SettingsBlock& reference, const SettingsBlock& current, RelationStyle style)
 {
@@ -776,17 +842,23 @@ std::string reportRealText(double value)
     return text;
 }
 
+std::string reportTitle(ReportSource source, std::string_view currentFile)
+{
+    const std::string name = currentFile == kUntitledFileName || currentFile.empty()
+                                 ? std::string("Untitled.Qvs")
+                                 : std::string(fileNameOnly(currentFile));
+    return source == ReportSource::Defaults ? "Changes made from defaults for " + name + " are :"
+                                            : "Changes Since Last Save for " + name + " are :";
+}
+
 std::vector<std::string> textReport(const std::vector<ReportRow>& rows,
                                     ReportSource source,
                                     std::string_view currentFile,
                                     std::string_view description,
                                     std::string_view applicationTitle)
 {
-    const std::string name =
-        currentFile == kUntitledFileName ? std::string("Untitled.Qvs") : std::string(fileNameOnly(currentFile));
     std::vector<std::string> lines;
-    lines.push_back(source == ReportSource::Defaults ? "Changes made from defaults for " + name + " are :"
-                                                     : "Changes Since Last Save for " + name + " are :");
+    lines.push_back(reportTitle(source, currentFile));
     // Texts the user typed (description, names, labels) stay on their line of the report.
     lines.push_back("File description : " + oneLineText(description, false));
     lines.emplace_back(" ");

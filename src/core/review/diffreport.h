@@ -4,11 +4,21 @@
 
 #include "model/settingsblock.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qrvn::core {
+
+/// How a property row's new value stands to its old one (none for headings).
+enum class Relation : std::uint8_t
+{
+    None,
+    Up,
+    Down,
+    Changed
+};
 
 struct ReportRow
 {
@@ -17,7 +27,18 @@ struct ReportRow
     std::string relation;
     std::string oldValue;
 
+    // Where the row comes from; not shown, used by the filter, the exports and to open the editor.
+    Relation kind = Relation::None;
+    std::string_view group;        ///< the group's title
+    std::string_view object;       ///< the object's display name; empty outside groups of objects
+    int record = 0;                ///< the object's record (from 1); 0 outside groups of objects
+    const Field* field = nullptr;  ///< the field compared; none for headings and data error rows
+    int element = 0;               ///< the element of a multi-element field (owner flag, armour type)
+
     bool isHeading() const { return !setting.empty() && setting.front() == '!'; }
+    bool isGroupHeading() const { return isHeading() && !setting.starts_with("!- "); }
+    /// The label without its indent (a heading without its "!" or "!- ").
+    std::string_view label() const;
     friend bool operator==(const ReportRow&, const ReportRow&) = default;
 };
 
@@ -36,7 +57,8 @@ inline constexpr char kArrowChanged = '\xF4';
 inline constexpr std::string_view kNoChangesMessage = "There are no changes to display";
 
 /// Builds the data rows (the column titles are not part of them). Custom image and report
-/// identifiers are read from `current`'s custom names block.
+/// identifiers of the new values are read from `current`'s custom names block, those of the old
+/// values from `reference`'s.
 std::vector<ReportRow> buildDiffReport(const SettingsBlock& reference,
                                        const SettingsBlock& current,
                                        RelationStyle style = RelationStyle::Verbose);
@@ -51,6 +73,10 @@ enum class ReportSource
     Defaults,
     LastSaved
 };
+
+/// The report's first line: "Changes made from defaults for NAME are :" or "Changes Since Last Save
+/// for NAME are :", NAME being the file's name without its folder, or "Untitled.Qvs".
+std::string reportTitle(ReportSource source, std::string_view currentFile);
 
 /// The boxed plain-text report (export and print): lines in the code page, without line ends.
 /// Arrow codes become "^" (up), "v" (down) and "<>" (changed) so the text reads without a symbol font.

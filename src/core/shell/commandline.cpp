@@ -38,7 +38,12 @@ CommandLine makeCommandLine(const std::vector<std::string>& params)
 bool wantsSetup(const std::vector<std::string>& params)
 {
     for (const auto& p : params) {
-        if (asciiUpper(p).find("SETUP") != std::string::npos)
+        std::string_view word = p;
+        if (word.starts_with("--"))
+            word.remove_prefix(2);
+        else if (word.starts_with('-') || word.starts_with('/'))
+            word.remove_prefix(1);
+        if (asciiUpper(word) == "SETUP")
             return true;
     }
     return false;

@@ -26,7 +26,9 @@ struct CommandLine
 
 CommandLine makeCommandLine(const std::vector<std::string>& params);
 
-/// SETUP is tested in each parameter on its own, before anything else.
+/// SETUP is tested in each parameter on its own, before anything else: a parameter that is the
+/// word itself in any case, alone or after "/", "-" or "--" ("/setup", "-Setup"). A file name
+/// that merely contains the word ("~/setups/a.qvs") is not the switch.
 bool wantsSetup(const std::vector<std::string>& params);
 
 /// What the first showing of the main window does with the command line, in order.

@@ -134,6 +134,13 @@ void EditorWindows::toggleCurrentSelection()
         item->setChecked(true);
 }
 
+const PictureSource* EditorWindows::pictureSource()
+{
+    if (!m_pictures)
+        m_pictures = std::make_unique<BundlePictureSource>(m_services.programFolder);
+    return m_pictures->isLoaded() ? m_pictures.get() : nullptr;
+}
+
 // A child of the main window, gone with it: its slots leave the close-all sequence together.
 EditorWindows::~EditorWindows() = default;
 

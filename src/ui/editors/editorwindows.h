@@ -36,6 +36,9 @@ public:
     /// The open record editor of that class, or nullptr.
     RecordEditor* recordEditor(const QString& className) const;
 
+    /// The pictures of the objects (the program's picture bundle), or nullptr without one.
+    const PictureSource* pictureSource();
+
     /// The Current Selection window, once window number 50 has opened it.
     TF_CurrSel* currentSelection() const { return m_currentSelection; }
 

@@ -106,6 +106,12 @@ void TMain::buildToolbar()
     refreshAvailability();
 }
 
+void TMain::applyPreferenceChanges()
+{
+    buildToolbar();
+    applyPreferences();
+}
+
 void TMain::fixHeight()
 {
     setMinimumWidth(400);

@@ -106,6 +106,9 @@ public:
     bool queryClose();
     /// Writes preferences, placement and the recent files.
     void writePreferences();
+    /// After the preferences in memory changed (options, toolbar editor): rebuilds the toolbar
+    /// from its configuration and applies the appearance and the auto-save timer.
+    void applyPreferenceChanges();
 
     /// The toolbar's right-click menu: "&Properties" opens the toolbar editor.
     QMenu* createPopupMenu() override;

@@ -129,8 +129,10 @@ bool TMain::processCommandLine()
     if (actions.loadFile)
         LoadFile(fromStd(*actions.loadFile), true);
     if (actions.compileFile && m_compile) {
-        LoadFile(fromStd(*actions.compileFile), false);
-        m_compile(QString());
+        // A file that does not load would compile whatever settings are in memory over the
+        // game's rules: the load failure is reported and nothing is written.
+        if (LoadFile(fromStd(*actions.compileFile), false))
+            m_compile(QString());
         return false;
     }
     return true;

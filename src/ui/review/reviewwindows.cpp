@@ -1,0 +1,193 @@
+#include "review/reviewwindows.h"
+
+#include "editors/editorform.h"
+#include "editors/editorwindow.h"
+#include "editors/editorwindows.h"
+#include "editors/formview.h"
+#include "platform/textconv.h"
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+namespace qrvn::ui {
+
+using core::editors::ControlKind;
+using core::editors::EditorForm;
+
+namespace {
+
+struct Target
+{
+    const EditorForm* form = nullptr;
+    std::optional<std::size_t> control;
+};
+
+// The editor that edits a field, and the control that shows it (a custom identifier: its box).
+Target targetOf(const core::ReportRow& row)
+{
+    Target best;
+    for (const EditorForm& form : core::editors::editorForms()) {
+        if (form.controls.empty())
+            continue;
+        for (std::size_t i = 0; i < form.controls.size(); ++i) {
+            const auto& c = form.controls[i];
+            const bool match = row.field
+                               && ((c.field && *c.field == *row.field && c.element == row.element)
+                                   || (c.kind == ControlKind::CustomId && !c.field && form.customGroup
+                                       && *form.customGroup == row.field->group));
+            if (!match)
+                continue;
+            // The editor of the field's own group comes first (the general settings are spread).
+            if (!best.form || form.group == row.field->group) {
+                best = {&form, i};
+                if (form.group == row.field->group)
+                    return best;
+            }
+        }
+    }
+    return best;
+}
+
+const EditorForm* formOfGroup(core::GroupId g)
+{
+    for (const EditorForm& form : core::editors::editorForms())
+        if (form.group == g && !form.controls.empty())
+            return &form;
+    return nullptr;
+}
+
+}  // namespace
+
+ReviewWindows::ReviewWindows(TMain& main, const Services& services, PrintSetup& printSetup, ColourChooser* colours)
+    : QObject(&main)
+    , m_main(main)
+    , m_services(services)
+    , m_printSetup(printSetup)
+    , m_colours(colours)
+{
+    if (!m_colours) {
+        m_systemColours = std::make_unique<DialogColourChooser>();
+        m_colours = m_systemColours.get();
+    }
+    // The browser keeps no working copy, so it stays open while New, Open, Import, a template or
+    // the text editor replace the settings, and shows the report of the new ones.
+    m_main.setWindowHandler(3, [this](QToolButton*) {
+        const bool opening = !m_browser;
+        TChangesFrm* b = openBrowser();
+        if (!opening)
+            b->Compare();
+    });
+    m_main.setWindowHandler(22, [this](QToolButton*) { toggleQuickIndex(); });
+    if (QAction* view = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewChangeBrow")))
+        connect(view, &QAction::triggered, this, [this] {
+            if (m_browser)
+                focus(m_browser);
+        });
+    // Every change of the settings, whatever made it, reaches an open browser.
+    connect(&m_main.document(), &SettingsDocument::changed, this, [this] {
+        if (m_browser && m_browser->isVisible())
+            m_browser->refresh();
+    });
+}
+
+ReviewWindows::~ReviewWindows() = default;
+
+void ReviewWindows::focus(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+TChangesFrm* ReviewWindows::openBrowser()
+{
+    if (m_browser) {
+        focus(m_browser);
+        return m_browser;
+    }
+    auto* b = new TChangesFrm(m_main.document(),
+                              m_services.prompter,
+                              m_services.picker,
+                              m_services.help,
+                              m_services.store,
+                              m_printSetup,
+                              *m_colours,
+                              &m_main);
+    b->setAttribute(Qt::WA_DeleteOnClose);
+    m_browser = b;
+    QAction* view = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewChangeBrow"));
+    connect(b, &TChangesFrm::visibilityChanged, this, [view](bool visible) {
+        if (view)
+            view->setVisible(visible);
+    });
+    connect(b, &QObject::destroyed, this, [view] {
+        if (view)
+            view->setVisible(false);
+    });
+    connect(b, &TChangesFrm::rowActivated, this, [this](const core::ReportRow& row) { openRow(row); });
+    focus(b);
+    b->Compare();
+    return b;
+}
+
+void ReviewWindows::toggleQuickIndex()
+{
+    QAction* item = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewQI"));
+    if (m_quickIndex && m_quickIndex->isVisible()) {
+        m_quickIndex->close();
+        return;
+    }
+    if (!m_quickIndex) {
+        auto* editors = m_main.findChild<EditorWindows*>();
+        const PictureSource* pictures = editors ? editors->pictureSource() : nullptr;
+        m_quickIndex = new TF_QI(pictures, m_services.prompter, m_services.store, m_main.installedAddOns(), &m_main);
+        connect(m_quickIndex, &TF_QI::closed, this, [item] {
+            if (item)
+                item->setChecked(false);
+        });
+        connect(m_quickIndex, &TF_QI::openObject, this, [this](core::GroupId g, int n) { openObject(g, n); });
+        m_quickIndex->placeBeside(&m_main);
+    }
+    m_quickIndex->show();
+    if (item)
+        item->setChecked(true);
+}
+
+EditorWindow* ReviewWindows::openObject(core::GroupId group, int record)
+{
+    auto* editors = m_main.findChild<EditorWindows*>();
+    const EditorForm* form = formOfGroup(group);
+    if (!editors || !form)
+        return nullptr;
+    return editors->open(qs(form->className), record);
+}
+
+EditorWindow* ReviewWindows::openRow(const core::ReportRow& row)
+{
+    auto* editors = m_main.findChild<EditorWindows*>();
+    const Target t = targetOf(row);
+    if (!editors || !t.form)
+        return nullptr;
+    const int record = core::group(t.form->group).isArray() ? std::max(1, row.record) : 0;
+    EditorWindow* e = editors->open(qs(t.form->className), record);
+    if (!e || !t.control || !e->view())
+        return e;
+    FormView* view = e->view();
+    QWidget* control = view->control(*t.control);
+    if (!control || control->isHidden())
+        return e;
+    for (int page = 0; page < view->count(); ++page)
+        if (view->widget(page)->isAncestorOf(control)) {
+            view->setCurrentIndex(page);
+            break;
+        }
+    // A control the editor has disabled for this object (a fixed owner) is shown, not focused.
+    if (control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
+    return e;
+}
+
+}  // namespace qrvn::ui

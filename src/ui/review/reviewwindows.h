@@ -1,0 +1,53 @@
+#pragma once
+// Opens the review windows: the Changes Browser (window 3, the Utilities menu, its View menu item)
+// and the Quick Index (window 22, the View menu's tick). The browser follows every change of the
+// settings; both open the editors on the object (and setting) the user picks.
+
+#include "review/changesbrowser.h"
+#include "review/quickindex.h"
+#include "shell/services.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace qrvn::ui {
+
+class EditorWindow;
+class PrintSetup;
+class TMain;
+
+class ReviewWindows final : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// `colours` stands in for the colour dialog (tests); the system's dialog when null.
+    ReviewWindows(TMain& main, const Services& services, PrintSetup& printSetup, ColourChooser* colours = nullptr);
+    ~ReviewWindows() override;
+
+    TChangesFrm* browser() const { return m_browser; }
+    TF_QI* quickIndex() const { return m_quickIndex; }
+
+    /// Opens the browser, or brings it forward.
+    TChangesFrm* openBrowser();
+    void toggleQuickIndex();
+    /// The editor of a report row's object, on its record, with the row's control focused.
+    EditorWindow* openRow(const core::ReportRow& row);
+    /// The editor of an object: infantry, structures or vehicles.
+    EditorWindow* openObject(core::GroupId group, int record);
+
+private:
+    void focus(QWidget* window);
+
+    TMain& m_main;
+    Services m_services;
+    PrintSetup& m_printSetup;
+    std::unique_ptr<DialogColourChooser> m_systemColours;
+    ColourChooser* m_colours;
+    QPointer<TChangesFrm> m_browser;
+    QPointer<TF_QI> m_quickIndex;
+};
+
+}  // namespace qrvn::ui
