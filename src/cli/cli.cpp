@@ -100,14 +100,43 @@ constexpr std::array kCommands{
             runDiff},
     Command{"map",
             "map attach SETTINGS.qvs MAP.mpr [--no-smart] [--cs-enhance] [--am-enhance] [--cs-installed] "
-            "[--am-installed] | map detach MAP.mpr -o OUT.qvs [import options] | map remove MAP.mpr --yes",
+            "[--am-installed] | map attach SETTINGS.qvs --to-folder OUT DIR_OR_MAPS... [compile options] | "
+            "map detach MAP.mpr -o OUT.qvs [import options] | map remove MAP.mpr --yes",
             "Settings in map files.\n"
             "\n"
             "  attach SETTINGS.qvs MAP.mpr   compile the settings into the map (kept as MAP.BAK first);\n"
             "                                the compile options are those of qrvn-cli compile\n"
+            "  attach SETTINGS.qvs --to-folder OUT DIR_OR_MAPS...\n"
+            "                                attach the settings to copies of many maps in the folder OUT\n"
+            "                                (made when missing); the maps stay as they are. A folder named\n"
+            "                                gives its .mpr files and its .ini files with a [Basic] section.\n"
+            "                                Files of the same base name (a preview picture, a description)\n"
+            "                                are copied along; a copy that exists is kept as .BAK first, and\n"
+            "                                a copy that would replace a map or a file read is refused. One\n"
+            "                                line per map says what became of it; exit 1 when any was not\n"
+            "                                attached\n"
             "  detach MAP.mpr -o OUT.qvs     import the settings of a map (options of qrvn-cli import)\n"
             "  remove MAP.mpr --yes          take the settings out of the map (kept as MAP.BAK first)\n",
             runMap},
+    Command{"lint",
+            "lint FILE [--format text|json] [--mplayer MPLAYER.INI]",
+            "Lists what the game will make of a rules file, map or mission file, one finding a line as\n"
+            "FILE:LINE:COLUMN: KIND: MESSAGE (a finding about the whole file has line 0).\n"
+            "\n"
+            "  --format json         the findings as one JSON object\n"
+            "  --mplayer FILE        the MPLAYER.INI of the game's Aftermath data: a map's keys it sets\n"
+            "                        in multiplayer games with Aftermath units are listed\n"
+            "\n"
+            "Exit code 0: nothing found, 1: findings, 2: the file cannot be read (or a usage error).\n",
+            runLint},
+    Command{"fingerprint",
+            "fingerprint FILE...",
+            "Prints a short hash of what the game reads from rules files: RULES.INI alone, RULES.INI and\n"
+            "AFTRMATH.INI in that order, or a map's rules. Comments, blank lines, key order, line ends and\n"
+            "the letter case of values the game ignores do not change it; any value the game reads\n"
+            "differently does. Players compare it before a match. A line per file then says what the\n"
+            "game compares of that file in network games.\n",
+            runFingerprint},
 };
 
 void printUsage(std::ostream& os)

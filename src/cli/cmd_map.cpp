@@ -6,6 +6,8 @@
 #include "files/mapsettings.h"
 #include "files/session.h"
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace qrvn::cli {
@@ -13,13 +15,53 @@ namespace {
 
 using namespace core;
 
+// Attaching to copies of many maps: one line per map on standard output; exit 1 when any map
+// was not attached.
+int attachToCopies(const std::vector<std::string>& files,
+                   const std::string& folder,
+                   CompileRequest request,
+                   std::ostream& out,
+                   std::ostream& err)
+{
+    const Command& self = command("map");
+    if (files.size() < 2)
+        return usageError(self, err, "attach --to-folder needs SETTINGS.qvs and maps or folders of maps");
+    std::vector<std::filesystem::path> named(files.begin() + 1, files.end());
+    std::vector<std::filesystem::path> missing;
+    const std::vector<std::filesystem::path> maps = mapsNamedBy(named, missing);
+    for (const std::filesystem::path& m : missing)
+        report(self, err, notFoundMessage(m.string()));
+    if (maps.empty())
+        return failure(self, err, "no map files found; nothing was written.");
+    SettingsBlock block;
+    if (!loadSettingsOrReport(self, files[0], block, err))
+        return kExitError;
+    request.now = commandNow();
+    request.inputs = {files[0]};
+    NoProgress progress;
+    const BatchAttachResult result = attachSettingsToMaps(block, maps, folder, request, progress, nullptr);
+    for (const CompileWarning& w : result.warnings)
+        warning(self, err, w.text());
+    if (!result.compiled)
+        return failure(self, err, result.message);
+    out << batchSummary(result);
+    const bool allAttached = missing.empty() && std::ranges::all_of(result.maps, &BatchMapOutcome::ok);
+    return allAttached ? kExitOk : kExitError;
+}
+
 int attach(const Args& args, std::ostream& out, std::ostream& err)
 {
     const Command& self = command("map");
     std::vector<std::string> files;
     CompileRequest request;
-    for (const std::string& a : args) {
-        if (a == "--no-smart")
+    std::optional<std::string> folder;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--to-folder") {
+            if (i + 1 == args.size())
+                return usageError(self, err, "--to-folder needs a folder");
+            folder = args[++i];
+        } else if (a == "--no-smart")
             request.options.smartCompile = false;
         else if (a == "--cs-enhance")
             request.options.useCSEnhance = true;
@@ -34,6 +76,8 @@ int attach(const Args& args, std::ostream& out, std::ostream& err)
         else
             files.push_back(a);
     }
+    if (folder)
+        return attachToCopies(files, *folder, std::move(request), out, err);
     if (files.size() != 2)
         return usageError(self, err, "attach needs SETTINGS.qvs and MAP.mpr");
     // The map is read and written again; the settings file must not be it.

@@ -28,6 +28,8 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err);
 int runDiff(const Args& args, std::ostream& out, std::ostream& err);
 int runMap(const Args& args, std::ostream& out, std::ostream& err);
 int runImport(const Args& args, std::ostream& out, std::ostream& err);
+int runFingerprint(const Args& args, std::ostream& out, std::ostream& err);
+int runLint(const Args& args, std::ostream& out, std::ostream& err);
 
 /// Prints "qrvn-cli NAME: PROBLEM" and the usage line for a usage error; returns kExitUsage.
 int usageError(const Command& command, std::ostream& err, const std::string& problem);

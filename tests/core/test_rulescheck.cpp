@@ -1,6 +1,7 @@
 // The syntax check reads a rules text as the game reads it: each kind of finding from a small
 // text, the checking options, and the stock files' known oddities.
 
+#include "files/mapdigest.h"
 #include "game/gamekeys.h"
 #include "rules/rulescheck.h"
 #include "testpaths.h"
@@ -16,6 +17,11 @@ using rules::CheckKind;
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
+
+std::string replaced(std::string text, std::string_view from, std::string_view to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
 
 std::string readText(const std::filesystem::path& p)
 {
@@ -114,6 +120,49 @@ private slots:
         QTest::newRow("no final line break") << std::string("[DELPHI]\nAmmo=10") << l({"no-final-line-break@2:0"});
         QTest::newRow("duplicates") << std::string("[General]\nGrowthRate=.3\nGrowthRate=.4\n[AI]\n[General]\n")
                                     << l({"duplicate-key@3:1", "duplicate-section@5:2"});
+        QTest::newRow("known misspelling, only where the right key is read")
+            << std::string("[General]\nGameSpeeBias=1\n[MSUB]\nInaccurate=yes\n[Ack]\nInaccurate=yes\n")
+            << l({"misspelt-key@2:1", "unknown-key@4:1", "misspelt-key@6:1"});
+        QTest::newRow("exponents") << std::string("[General]\nBuildSpeed=1E3\nAtomDamage=1.25E3\nBuildSpeed=1.5\n")
+                                   << l({"number-exponent@2:13", "number-exponent@3:16", "duplicate-key@4:1"});
+        QTest::newRow("per cents with a fraction or a sign")
+            << std::string("[General]\nConditionRed=12.5%\nConditionYellow=-50%\nExpSpread=50%\n")
+            << l({"percent-fraction@2:14", "percent-fraction@3:17"});
+        QTest::newRow("fixed point out of range")
+            << std::string("[General]\nBuildSpeed=300\nExpSpread=-1\nTurboBoost=255.9\nSurvivorRate=25600%\n")
+            << l({"fixed-range@2:12", "fixed-range@3:11", "fixed-range@5:14"});
+        QTest::newRow("fractions in whole numbers")
+            << std::string("[General]\nOreTruckRate=1.5\nAtomDamage=2.0\nBailCount=$1F\n[1TNK]\nSpeed=8.5\n")
+            << l({"whole-number-fraction@2:15", "whole-number-fraction@6:8"});
+        QTest::newRow("a yes the game reads as a number")
+            << std::string("[General]\nOreExplosive=yes\n[Aftermath]\n[General]\nOreExplosive=1\n")
+            << l({"word-in-number@2:14", "duplicate-section@4:2"});
+        QTest::newRow("names the game does not know")
+            << std::string("[Camera]\nProjectile=Inivisble\nWarhead=none\nReport=BOOM\n[1TNK]\nPrimary=none\n"
+                           "Secondary=Laser\nArmor=steel\nOwner=allies, soviet\n[MCV]\nPrimary=75MM\nArmor=Heavy\n")
+            << l({"unknown-name@2:12",
+                  "unknown-name@3:9",
+                  "unknown-name@4:8",
+                  "unknown-name@7:11",
+                  "unknown-name@8:7",
+                  "unknown-name@9:14"});
+        QTest::newRow("prerequisites past the first 32 and unknown structures")
+            << std::string("[1TNK]\nPrerequisite=weap,SBAG,None,Bogus\n[2TNK]\nPrerequisite=QUEE\n")
+            << l({"prerequisite-wrap@2:19", "unknown-name@2:29", "prerequisite-wrap@4:14"});
+        QTest::newRow("an owner list with no house")
+            << std::string("[1TNK]\nOwner=badguys,goodguys\n[2TNK]\nOwner=Neutral\n[3TNK]\nOwner=none; nobody\n")
+            << l({"unknown-name@2:7", "unknown-name@2:15", "no-owner@2:7"});
+        QTest::newRow("a byte-order mark hides the first section")
+            << std::string("\xEF\xBB\xBF[General]\nBogus=1\n[AI]\nBogus=1\n")
+            << l({"byte-order-mark@1:1", "unknown-key@4:1"});
+        QTest::newRow("sections a map cannot set") << std::string(
+            "[Basic]\nName=x\n[Maximums]\nUnit=600\n[MultiplayerDefaults]\nMoney=1\n[IQ]\nMaxIQLevels=5\n")
+                                                   << l({"rules-only-section@3:2", "rules-only-section@5:2"});
+        QTest::newRow("a rules file may set them") << std::string("[Maximums]\nUnit=600\n") << QStringList{};
+        QTest::newRow("a mission's house settings")
+            << std::string("[Basic]\nName=x\n[Greece]\nCredits=20\nArmor=1.5\nBogus=1\n") << l({"unknown-key@6:1"});
+        QTest::newRow("house settings in a rules file")
+            << std::string("[Greece]\nCredits=20\n") << l({"unknown-key@2:1"});
         QTest::newRow("text before the first section is not read")
             << std::string("Selfhealing=\n;" + std::string(200, 'x') + "\n[General]\n") << QStringList{};
     }
@@ -123,6 +172,35 @@ private slots:
         QFETCH(std::string, text);
         QFETCH(QStringList, expected);
         QCOMPARE(describe(rules::checkRulesText(text, problemsOnly())), expected);
+    }
+
+    // The game's digest: SHA-1 over the map as its loader stores it, written back with CR LF.
+    void mapDigest()
+    {
+        const std::string saved = "[Basic]\r\nName=Ridge\r\n\r\n[Map]\r\nX=1\r\nY=2\r\n\r\n";
+        const auto digest = qrvn::core::sha1(saved);
+        const QByteArray encoded =
+            QByteArray(reinterpret_cast<const char*>(digest.data()), int(digest.size())).toBase64();
+        const std::string map = "; made by hand\n[Basic]\nName=Ridge ; the name\n[Empty]\n[Map]\n  X = 1\nY=2\n"
+                                "[Digest]\n1="
+                                + encoded.left(20).toStdString() + "\n2=" + encoded.mid(20).toStdString() + "\n";
+        QCOMPARE(QString::fromStdString(qrvn::core::mapDigest(map)), QString::fromLatin1(encoded));
+        QCOMPARE(describe(rules::checkRulesText(map, problemsOnly())), QStringList{});
+        const std::string changed = replaced(map, "Y=2", "Y=3");
+        QCOMPARE(describe(rules::checkRulesText(changed, problemsOnly())),
+                 QStringList{QStringLiteral("digest-mismatch@8:2")});
+        // A map without a digest is not checked.
+        QCOMPARE(describe(rules::checkRulesText("[Basic]\nName=x\n", problemsOnly())), QStringList{});
+    }
+
+    void mplayerOverwritesMapKeys()
+    {
+        rules::CheckOptions o = problemsOnly();
+        o.mplayerText = "[STNK]\nTechLevel=10\nOwner=allies\n";
+        const std::string map = "[Basic]\nName=x\n[STNK]\nTechLevel=-1\nCost=900\n";
+        QCOMPARE(describe(rules::checkRulesText(map, o)), QStringList{QStringLiteral("mplayer-overwrites@4:1")});
+        // A rules file is not a map: MPLAYER.INI is applied on top of the map only.
+        QCOMPARE(describe(rules::checkRulesText("[STNK]\nTechLevel=-1\n", o)), QStringList{});
     }
 
     void optionsChooseTheGroups()
@@ -188,6 +266,7 @@ private slots:
         QStringList expected{QStringLiteral("AFTRMATH.INI  no-final-line-break"),
                              QStringLiteral("AFTRMATH.INI Burst unknown-key"),
                              QStringLiteral("AFTRMATH.INI Cost empty-value"),
+                             QStringLiteral("AFTRMATH.INI Inaccurate misspelt-key"),
                              QStringLiteral("AFTRMATH.INI Inaccurate unknown-key"),
                              QStringLiteral("AFTRMATH.INI NoMovingFire unknown-key"),
                              QStringLiteral("AFTRMATH.INI Owner empty-value"),
@@ -195,12 +274,13 @@ private slots:
                              QStringLiteral("RULES.INI AIPlayers unknown-key"),
                              QStringLiteral("RULES.INI Cost empty-value"),
                              QStringLiteral("RULES.INI Firepower key-case"),
-                             QStringLiteral("RULES.INI GameSpeeBias unknown-key"),
-                             QStringLiteral("RULES.INI Inaccurate unknown-key"),
+                             QStringLiteral("RULES.INI GameSpeeBias misspelt-key"),
+                             QStringLiteral("RULES.INI Inaccurate misspelt-key"),
                              QStringLiteral("RULES.INI LZScanRadius unknown-key"),
                              QStringLiteral("RULES.INI Owner empty-value"),
+                             QStringLiteral("RULES.INI Projectile unknown-name"),
                              QStringLiteral("RULES.INI RangeLimit unknown-key"),
-                             QStringLiteral("RULES.INI Repariable unknown-key"),
+                             QStringLiteral("RULES.INI Repariable misspelt-key"),
                              QStringLiteral("RULES.INI Saboteur unknown-key")};
         expected.sort();
         QCOMPARE(seen, expected);

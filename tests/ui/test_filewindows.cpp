@@ -7,6 +7,7 @@
 #include "platform/processlauncher.h"
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
+#include "rules/compiledriver.h"
 #include "shell/aboutwindow.h"
 #include "shell/filepropertieswindow.h"
 #include "shell/mainwindow.h"
@@ -206,6 +207,27 @@ private slots:
         TProperties_Frm again(untouched);
         again.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         QVERIFY(!untouched.isModified());
+    }
+
+    // The fingerprint is that of the rules the settings compile into, and follows a change.
+    void propertiesShowTheRulesFingerprint()
+    {
+        SettingsDocument document;
+        const auto shown = [&document] {
+            TProperties_Frm properties(document);
+            return properties.findChild<QLabel*>(QStringLiteral("fingerprintLabel"))->text();
+        };
+        const QString before = shown();
+        QVERIFY2(QRegularExpression(QStringLiteral("^Rules Fingerprint : [0-9a-f]{4}(-[0-9a-f]{4}){3}$"))
+                     .match(before)
+                     .hasMatch(),
+                 qPrintable(before));
+        QCOMPARE(before,
+                 QStringLiteral("Rules Fingerprint : ")
+                     + QString::fromStdString(core::settingsFingerprint(document.block(), {})));
+        document.edit({SettingsDocument::Change::Committed, {}, {}},
+                      [](core::SettingsBlock& b) { b.setInt(core::fields::general::CrateMinimum, 7); });
+        QVERIFY(shown() != before);
     }
 
     void propertiesShowWholeTexts()

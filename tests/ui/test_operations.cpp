@@ -9,6 +9,7 @@
 #include "platform/processlauncher.h"
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
+#include "rules/fingerprint.h"
 #include "shell/compilecommands.h"
 #include "shell/compilewarnings.h"
 #include "shell/importwindow.h"
@@ -138,6 +139,12 @@ private slots:
         QCOMPARE(readFile(game() + QStringLiteral("/Aftrmath.BAK")), QByteArray("old am\r\n"));
         QVERIFY(readFile(game() + QStringLiteral("/Rules.INI")).contains("[General]"));
         QVERIFY(!QFile::exists(game() + QStringLiteral("/Aftrmath.INI")));  // AMEnhanced is off
+        // The status line shows the fingerprint of the rules written, as the file itself gives it.
+        const std::string written = readFile(game() + QStringLiteral("/Rules.INI")).toStdString();
+        const core::game::RulesFile rules{written, false};
+        QCOMPARE(m_main->statusText(),
+                 QStringLiteral("Settings compiled; rules fingerprint ")
+                     + QString::fromStdString(core::game::rulesFingerprint(std::span(&rules, 1))));
         QCOMPARE(steps.first(), QStringLiteral("General Settings"));
         QCOMPARE(steps.last(), QStringLiteral("Mission Settings"));
         QVERIFY(!m_ops->compile().warningsWindow());  // nothing the game cannot hold
@@ -330,6 +337,41 @@ private slots:
         const QByteArray removed = readFile(mission);
         QVERIFY(!removed.contains("[General]"));
         QVERIFY(removed.contains("[Units]") && removed.contains("[Trigs]"));
+    }
+
+    void attachToCopiesOfAFolder()
+    {
+        QDir(m_dir->path()).mkdir(QStringLiteral("maps"));
+        const QString mission = path(QStringLiteral("maps/scg01ea.ini"));
+        writeFile(mission, kMission);
+        writeFile(path(QStringLiteral("maps/scg01ea.txt")), "notes");
+        m_main->document().edit({SettingsDocument::Change::Committed, {}, {}},
+                                [](core::SettingsBlock& b) { b.setInt(f::general::CrateMinimum, 7); });
+        m_picker.expect(path(QStringLiteral("maps")));
+        m_picker.expect(path(QStringLiteral("copies")));
+        m_prompter.expect(Answer::Ok);
+        action("MnuMapAttachCopies")->trigger();
+        QCOMPARE(m_picker.requests().at(0).caption,
+                 QStringLiteral("Select The Folder Of The Maps To Attach The Settings To..."));
+        QCOMPARE(m_picker.requests().at(1).caption, QStringLiteral("Select The Folder For The Copies Of The Maps..."));
+        QCOMPARE(m_prompter.texts(),
+                 QStringList{mission
+                             + QStringLiteral(": Settings have been succesfully attached to map file. Copied "
+                                              "along: scg01ea.txt\n")});
+        QCOMPARE(readFile(mission), kMission);
+        const QByteArray copy = readFile(path(QStringLiteral("copies/scg01ea.ini")));
+        for (const char* part : {"[Units]", "[Trigs]", "[General]", "CrateMinimum=7"})
+            QVERIFY2(copy.contains(part), part);
+        QCOMPARE(readFile(path(QStringLiteral("copies/scg01ea.txt"))), QByteArray("notes"));
+
+        // The maps' own folder as the output: every copy is refused and the map stays.
+        m_prompter.clear();
+        m_picker.expect(path(QStringLiteral("maps")));
+        m_picker.expect(path(QStringLiteral("maps")));
+        m_prompter.expect(Answer::Ok);
+        action("MnuMapAttachCopies")->trigger();
+        QVERIFY(m_prompter.texts().front().contains(QStringLiteral("not attached")));
+        QCOMPARE(readFile(mission), kMission);
     }
 
     void detachImportsTheMap()

@@ -4,7 +4,11 @@
 #include "io/safewrite.h"
 #include "io/scratchfolder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <unistd.h>
 
 namespace qrvn::core {
@@ -33,6 +37,70 @@ std::string fileErrorText(const FileError& e)
                                                   : loadErrorMessage(e.path.string());
 }
 
+// The rules text comes from an ordinary compile into a file of its own, read back.
+std::optional<std::vector<std::string>> compileRulesLines(SettingsBlock& b,
+                                                          const std::filesystem::path& name,
+                                                          CompileRequest request,
+                                                          Progress& progress,
+                                                          const RetryPrompt& retry,
+                                                          MapCommandResult& result)
+{
+    const ScratchFolder scratch("qrvn-map");
+    if (scratch.path().empty()) {
+        result.message = saveErrorMessage(name.string(), "no temporary folder");
+        return std::nullopt;
+    }
+    request.gameFolder.clear();
+    request.targetFile = scratch.path() / name;
+    const CompileResult compiled = compileSettings(b, request, progress, retry);
+    result.warnings = compiled.warnings;
+    if (compiled.status != CompileStatus::Success) {
+        result.message = compiled.message;
+        return std::nullopt;
+    }
+    const auto rules = readWholeFile(request.targetFile);
+    if (!rules) {
+        result.message = loadErrorMessage(request.targetFile.string());
+        return std::nullopt;
+    }
+    return splitLines(*rules);
+}
+
+std::string lowerName(const std::filesystem::path& p)
+{
+    std::string s = p.string();
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isMapInFolder(const std::filesystem::path& file)
+{
+    const std::string ext = lowerName(file.extension());
+    if (ext == ".mpr")
+        return true;
+    if (ext != ".ini")
+        return false;
+    const auto text = readWholeFile(file);
+    if (!text)
+        return false;
+    return std::ranges::any_of(readIniSections(*text),
+                               [](const IniSection& s) { return lowerName(s.name) == "basic"; });
+}
+
+// Writes `bytes` as a new copy, or over an existing one kept as .BAK first.
+std::optional<FileError> writeCopy(const std::filesystem::path& output, const MapEdit& edit, bool exists)
+{
+    if (exists)
+        return writeMapFile(output, edit, {}).error;
+    std::string text;
+    for (const std::string& line : edit.lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return writeFileAtomically(output, text);
+}
+
 }  // namespace
 
 MapCommandResult attachSettingsToMap(SettingsBlock& b,
@@ -51,26 +119,10 @@ MapCommandResult attachSettingsToMap(SettingsBlock& b,
         result.message = loadErrorMessage(map.string());
         return result;
     }
-    // The rules text comes from an ordinary compile into a file of its own, read back.
-    const ScratchFolder scratch("qrvn-map");
-    if (scratch.path().empty()) {
-        result.message = saveErrorMessage(map.string(), "no temporary folder");
+    const auto rules = compileRulesLines(b, map.filename(), request, progress, retry, result);
+    if (!rules)
         return result;
-    }
-    request.gameFolder.clear();
-    request.targetFile = scratch.path() / map.filename();
-    const CompileResult compiled = compileSettings(b, request, progress, retry);
-    result.warnings = compiled.warnings;
-    if (compiled.status != CompileStatus::Success) {
-        result.message = compiled.message;
-        return result;
-    }
-    const auto rules = readWholeFile(request.targetFile);
-    if (!rules) {
-        result.message = loadErrorMessage(request.targetFile.string());
-        return result;
-    }
-    const MapEdit edit = attachSettingsText(*original, splitLines(*rules));
+    const MapEdit edit = attachSettingsText(*original, *rules);
     const MapFileResult written = writeMapFile(map, edit, kAttachedMessage);
     result.ok = !written.error;
     result.message = written.error ? fileErrorText(*written.error) : written.message;
@@ -93,6 +145,154 @@ MapCommandResult removeSettingsFromMap(const std::filesystem::path& map)
     result.ok = !written.error;
     result.message = written.error ? fileErrorText(*written.error) : written.message;
     return result;
+}
+
+std::vector<std::filesystem::path> mapsNamedBy(const std::vector<std::filesystem::path>& paths,
+                                               std::vector<std::filesystem::path>& missing)
+{
+    std::vector<std::filesystem::path> maps;
+    for (const std::filesystem::path& p : paths) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(p, ec)) {
+            std::vector<std::filesystem::path> found;
+            for (const auto& entry : std::filesystem::directory_iterator(p, ec))
+                if (entry.is_regular_file(ec) && isMapInFolder(entry.path()))
+                    found.push_back(entry.path());
+            std::ranges::sort(found);
+            maps.insert(maps.end(), found.begin(), found.end());
+        } else if (std::filesystem::exists(p, ec)) {
+            maps.push_back(p);
+        } else {
+            missing.push_back(p);
+        }
+    }
+    return maps;
+}
+
+std::vector<std::filesystem::path> sideFilesOf(const std::filesystem::path& map)
+{
+    std::vector<std::filesystem::path> side;
+    const std::filesystem::path folder = map.has_parent_path() ? map.parent_path() : std::filesystem::path(".");
+    const std::string stem = lowerName(map.stem());
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::filesystem::path& p = entry.path();
+        if (!entry.is_regular_file(ec) || lowerName(p.stem()) != stem || p.filename() == map.filename()
+            || lowerName(p.extension()) == ".bak")
+            continue;
+        side.push_back(p);
+    }
+    std::ranges::sort(side);
+    return side;
+}
+
+BatchAttachResult attachSettingsToMaps(SettingsBlock& b,
+                                       const std::vector<std::filesystem::path>& maps,
+                                       const std::filesystem::path& folder,
+                                       CompileRequest request,
+                                       Progress& progress,
+                                       const RetryPrompt& retry)
+{
+    BatchAttachResult result;
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+        result.message = "\"" + folder.string() + "\" is not a folder; nothing was written.";
+        return result;
+    }
+    // Every file the command reads; no copy may land on one of them.
+    std::vector<std::vector<std::filesystem::path>> sides;
+    std::vector<std::filesystem::path> inputs = request.inputs;
+    for (const std::filesystem::path& map : maps) {
+        sides.push_back(sideFilesOf(map));
+        std::erase_if(sides.back(), [&](const std::filesystem::path& s) {
+            return std::ranges::any_of(maps, [&](const std::filesystem::path& m) { return sameFile(m, s); });
+        });
+        inputs.push_back(map);
+        inputs.insert(inputs.end(), sides.back().begin(), sides.back().end());
+    }
+    MapCommandResult compiled;
+    const auto rules = compileRulesLines(b, "RULES.INI", request, progress, retry, compiled);
+    result.warnings = compiled.warnings;
+    if (!rules) {
+        result.message = compiled.message;
+        return result;
+    }
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) {
+        result.message = saveErrorMessage(folder.string(), ec ? ec.message() : "not a folder");
+        return result;
+    }
+    result.compiled = true;
+    // The copies written so far and what they copy: a later map must not replace one, but two maps
+    // of one base name share their side files.
+    std::map<std::string, std::filesystem::path> written;
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        BatchMapOutcome& outcome = result.maps.emplace_back();
+        outcome.map = maps[i];
+        outcome.output = folder / maps[i].filename();
+        progress.step("Attaching to " + maps[i].filename().string());
+        std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies{{maps[i], outcome.output}};
+        for (const std::filesystem::path& s : sides[i])
+            copies.emplace_back(s, folder / s.filename());
+        std::string refusal;
+        for (const auto& [source, out] : copies) {
+            if (const auto it = written.find(lowerName(out.filename())); it != written.end() && it->second != source) {
+                refusal = "\"" + out.string() + "\" was written for an earlier map; nothing was written.";
+                break;
+            }
+            if (const OutputCheck check = checkOutput(out, inputs); check.refused()) {
+                refusal = check.message;
+                break;
+            }
+        }
+        if (!refusal.empty()) {
+            outcome.message = refusal;
+            continue;
+        }
+        const auto original = readWholeFile(maps[i]);
+        if (!original) {
+            outcome.message = loadErrorMessage(maps[i].string());
+            continue;
+        }
+        const MapEdit edit = attachSettingsText(*original, *rules);
+        if (auto error = writeCopy(outcome.output, edit, std::filesystem::exists(outcome.output, ec))) {
+            outcome.message = fileErrorText(*error);
+            continue;
+        }
+        written.emplace(lowerName(outcome.output.filename()), maps[i]);
+        outcome.ok = true;
+        outcome.message = std::string(kAttachedMessage);
+        if (edit.digestDropped)
+            outcome.message += " The copy's [Digest] section was removed because it no longer matches the map.";
+        for (const std::filesystem::path& s : sides[i]) {
+            const std::filesystem::path out = folder / s.filename();
+            if (!written.emplace(lowerName(out.filename()), s).second)
+                continue;  // copied along with a map of the same base name
+            const auto bytes = readWholeFile(s);
+            std::optional<FileError> error =
+                bytes ? writeFileAtomically(out, *bytes)
+                      : std::optional<FileError>(FileError{FileError::Kind::Unreadable, s, 0, {}, {}});
+            if (error) {
+                outcome.ok = false;
+                outcome.message += " " + fileErrorText(*error);
+                continue;
+            }
+            outcome.sideFiles.push_back(out);
+        }
+    }
+    return result;
+}
+
+std::string batchSummary(const BatchAttachResult& result)
+{
+    std::string text;
+    for (const BatchMapOutcome& m : result.maps) {
+        text += m.map.string() + ": " + (m.ok ? "" : "not attached: ") + m.message;
+        for (const std::filesystem::path& s : m.sideFiles)
+            text += (&s == &m.sideFiles.front() ? " Copied along: " : ", ") + s.filename().string();
+        text += "\n";
+    }
+    return text;
 }
 
 }  // namespace qrvn::core

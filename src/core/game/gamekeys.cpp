@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <string>
+#include <unordered_map>
 
 namespace qrvn::core::game {
 namespace {
@@ -127,20 +129,56 @@ std::string_view sectionKind(std::string_view section)
     return it == m.end() ? std::string_view{} : it->second;
 }
 
+namespace {
+
+std::string lowerCase(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The rows by kind, then by key (exact, and in lower case): a look-up for every line of a text.
+struct KeyIndex
+{
+    std::unordered_map<std::string_view, std::unordered_map<std::string_view, const GameKey*>> exact;
+    std::unordered_map<std::string_view, std::unordered_map<std::string, const GameKey*>> lower;
+};
+
+const KeyIndex& keyIndex()
+{
+    static const KeyIndex index = [] {
+        KeyIndex i;
+        for (const auto& k : kKeys) {
+            i.exact[k.kind].emplace(k.key, &k);  // the first row wins, as a scan of the table finds it
+            i.lower[k.kind].emplace(lowerCase(k.key), &k);
+        }
+        return i;
+    }();
+    return index;
+}
+
+}  // namespace
+
 const GameKey* findGameKey(std::string_view kind, std::string_view key)
 {
-    for (const auto& k : kKeys)
-        if (k.kind == kind && k.key == key)
-            return &k;
-    return nullptr;
+    const auto& exact = keyIndex().exact;
+    const auto k = exact.find(kind);
+    if (k == exact.end())
+        return nullptr;
+    const auto row = k->second.find(key);
+    return row == k->second.end() ? nullptr : row->second;
 }
 
 const GameKey* findGameKeyIgnoringCase(std::string_view kind, std::string_view key)
 {
-    for (const auto& k : kKeys)
-        if (k.kind == kind && equalIgnoringCase(k.key, key))
-            return &k;
-    return nullptr;
+    const auto& lower = keyIndex().lower;
+    const auto k = lower.find(kind);
+    if (k == lower.end())
+        return nullptr;
+    const auto row = k->second.find(lowerCase(key));
+    return row == k->second.end() ? nullptr : row->second;
 }
 
 std::string findSectionIgnoringCase(std::string_view section)

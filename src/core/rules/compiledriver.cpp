@@ -5,6 +5,7 @@
 #include "model/catalogue.h"
 #include "model/defaults.h"
 #include "model/fieldtext.h"
+#include "rules/fingerprint.h"
 #include "text/decimal.h"
 #include "text/oledate.h"
 
@@ -553,9 +554,31 @@ compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progr
         }
     }
     result.status = CompileStatus::Success;
+    result.fingerprint = compiledFingerprint(*text);
     if (request.toGameFolder())
         result.message = kCompiledSuccessfully;
     return result;
+}
+
+std::string compiledFingerprint(const CompiledText& text)
+{
+    const std::string main = joinLines(text.main);
+    const std::string aftermath = text.aftermath ? joinLines(*text.aftermath) : std::string();
+    std::vector<game::RulesFile> files{{main, false}};
+    if (text.aftermath)
+        files.push_back({aftermath, false});
+    return game::rulesFingerprint(files);
+}
+
+std::string settingsFingerprint(const SettingsBlock& b, const CompileOptions& o)
+{
+    NoProgress progress;
+    try {
+        const auto text = buildRulesText(b, o, HeaderTexts{}, true, progress);
+        return text ? compiledFingerprint(*text) : std::string();
+    } catch (const RangeError&) {
+        return {};
+    }
 }
 
 }  // namespace qrvn::core

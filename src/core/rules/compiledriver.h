@@ -110,7 +110,14 @@ struct CompileResult
     std::string message;  ///< what to show the user; empty for a quiet success (named targets)
     std::vector<CompileWarning> warnings;
     std::optional<RangeError> rangeError;
+    std::string fingerprint;  ///< the rules fingerprint of what was written, after a success
 };
+
+/// The rules fingerprint of a compile's texts: Rules.INI, then Aftrmath.INI when it is separate.
+std::string compiledFingerprint(const CompiledText& text);
+/// The fingerprint of the rules `b` compiles into with `o`, as a game folder gets them (RULES.INI
+/// and AFTRMATH.INI); empty when the settings cannot be compiled.
+std::string settingsFingerprint(const SettingsBlock& b, const CompileOptions& o);
 
 /// Asked after a failed write with the message to show; true retries, false aborts.
 using RetryPrompt = std::function<bool(const std::string& message)>;

@@ -1,6 +1,10 @@
 #include "rules/rulescheck.h"
 
+#include "files/mapdigest.h"
 #include "game/gamekeys.h"
+#include "rules/fingerprint.h"
+#include "rules/gamereader.h"
+#include "rules/valuecheck.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,6 +56,71 @@ constexpr CheckRow kRows[] = {
      CheckGroup::Warnings,
      Severity::Warning,
      "a key written twice in one section: which one the game finds is undefined"},
+    {CheckKind::MisspeltKey,
+     "misspelt-key",
+     CheckGroup::IncorrectKeys,
+     Severity::Error,
+     "a known misspelling of a key the game reads"},
+    {CheckKind::NumberExponent,
+     "number-exponent",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a number with an exponent, which the game does not read"},
+    {CheckKind::PercentFraction,
+     "percent-fraction",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a per cent with a fraction or a sign, which the game does not read as a per cent"},
+    {CheckKind::FixedOutOfRange,
+     "fixed-range",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a fixed-point value below 0 or over 255.996, which wraps round"},
+    {CheckKind::FractionInWholeNumber,
+     "whole-number-fraction",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a fraction in a key of whole numbers, which the game cuts off"},
+    {CheckKind::WordInNumber,
+     "word-in-number",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a yes in a flag the game reads as a number, where it reads as no"},
+    {CheckKind::UnknownName,
+     "unknown-name",
+     CheckGroup::IncorrectKeys,
+     Severity::Error,
+     "a name of a weapon, projectile, warhead, sound, house or structure the game does not know"},
+    {CheckKind::PrerequisiteWrap,
+     "prerequisite-wrap",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a prerequisite past the game's first 32 structures, which takes another structure's place"},
+    {CheckKind::NoValidOwner,
+     "no-owner",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "an owner list naming no house the game knows"},
+    {CheckKind::ByteOrderMark,
+     "byte-order-mark",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a byte-order mark before the first section, which hides that section"},
+    {CheckKind::RulesOnlySection,
+     "rules-only-section",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "in a map: a section the game reads only from RULES.INI or AFTRMATH.INI"},
+    {CheckKind::DigestMismatch,
+     "digest-mismatch",
+     CheckGroup::Warnings,
+     Severity::Error,
+     "in a map: a [Digest] that does not match the map"},
+    {CheckKind::MplayerOverwrites,
+     "mplayer-overwrites",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "in a map: a key MPLAYER.INI sets again in multiplayer games with Aftermath units"},
     {CheckKind::MissingSection,
      "missing-section",
      CheckGroup::MissingSections,
@@ -71,6 +140,29 @@ constexpr CheckRow kRows[] = {
 
 constexpr std::size_t kLineLimit = 127;
 
+// Misspellings the stock files and their copies are known for, and the key the game reads.
+constexpr std::pair<std::string_view, std::string_view> kMisspellings[] = {
+    {"GameSpeeBias", "GameSpeedBias"},
+    {"Inaccurate", "Inaccuate"},  // the game's own key is misspelt
+    {"Repariable", "Repairable"},
+    {"BaseDefenceDelay", "BaseDefenseDelay"},
+    {"Suppress", "Supress"},  // the game's own key is misspelt
+    {"FireSuppress", "FireSupress"},
+};
+
+// What a scenario reads in a house's section besides the rules' country keys.
+constexpr std::string_view kScenarioHouseKeys[] = {"Allies",
+                                                   "Credits",
+                                                   "Edge",
+                                                   "IQ",
+                                                   "MaxAircraft",
+                                                   "MaxBuilding",
+                                                   "MaxInfantry",
+                                                   "MaxUnit",
+                                                   "MaxVessel",
+                                                   "PlayerControl",
+                                                   "TechLevel"};
+
 std::string_view trim(std::string_view s)
 {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
@@ -89,10 +181,14 @@ std::string quoted(std::string_view s)
 class Checker
 {
 public:
-    Checker(const CheckOptions& options, CheckResult& result)
+    Checker(const CheckOptions& options, CheckResult& result, bool map)
         : m_options(options)
         , m_result(result)
-    {}
+        , m_map(map)
+    {
+        if (map && !options.mplayerText.empty())
+            m_mplayer = game::RulesDatabase::load(options.mplayerText);
+    }
 
     void add(CheckKind kind, int line, int column, std::string message)
     {
@@ -169,10 +265,31 @@ public:
         } else {
             m_keyLines[std::string(key)] = number;
         }
+        if (m_map && m_mplayer.value(m_section, std::string(key)))
+            add(CheckKind::MplayerOverwrites,
+                number,
+                keyColumn,
+                "MPLAYER.INI sets " + quoted(key) + " of [" + m_section
+                    + "] again in multiplayer games with Aftermath units: this value is lost there");
         if (m_kind.empty())
             return;
-        if (game::findGameKey(m_kind, key))
+        if (const auto* k = game::findGameKey(m_kind, key)) {
+            const std::size_t valueColumn = kept.find(value, kept.find('=') + 1) + 1;
+            for (const ValueProblem& p : checkValue(k->parser, key, value))
+                add(p.kind, number, int(valueColumn + p.offset), p.message);
             return;
+        }
+        if (m_map && m_kind == "Country" && std::ranges::find(kScenarioHouseKeys, key) != std::end(kScenarioHouseKeys))
+            return;  // the scenario's house settings
+        for (const auto& [wrong, right] : kMisspellings) {
+            if (key == wrong && game::findGameKey(m_kind, right)) {
+                add(CheckKind::MisspeltKey,
+                    number,
+                    keyColumn,
+                    "the game reads " + quoted(right) + ", not " + quoted(key) + "; this line is ignored");
+                return;
+            }
+        }
         if (const auto* k = game::findGameKeyIgnoringCase(m_kind, key)) {
             add(CheckKind::KeyCase,
                 number,
@@ -228,6 +345,13 @@ private:
         m_sectionKeys = 0;
         m_sectionHasProblem = false;
         m_kind = game::sectionKind(name);
+        if (m_map && (m_kind == "Maximums" || m_kind == "MultiplayerDefaults"))
+            add(CheckKind::RulesOnlySection,
+                number,
+                2,
+                "the game reads [" + m_section
+                    + "] only from RULES.INI and AFTRMATH.INI, at start-up: in a map it "
+                      "is ignored");
         if (!m_sectionsSeen.insert(m_section).second)
             add(CheckKind::DuplicateSection,
                 number,
@@ -289,6 +413,8 @@ private:
     std::map<std::string, int> m_keyLines;
     std::set<std::string> m_sectionsSeen;
     std::map<std::string, int> m_sectionLines;
+    bool m_map = false;
+    game::RulesDatabase m_mplayer;
 };
 
 }  // namespace
@@ -323,7 +449,23 @@ bool CheckOptions::reports(CheckGroup group) const
 CheckResult checkRulesText(std::string_view text, const CheckOptions& options, Progress* progress)
 {
     CheckResult result;
-    Checker checker(options, result);
+    const bool map =
+        options.fileKind == FileKind::Map || (options.fileKind == FileKind::Auto && game::looksLikeMap(text));
+    Checker checker(options, result, map);
+    if (text.starts_with("\xEF\xBB\xBF") && options.reports(checkRow(CheckKind::ByteOrderMark).group)) {
+        const std::string_view first =
+            text.substr(3, text.find('\n') == std::string_view::npos ? std::string_view::npos : text.find('\n') - 3);
+        const bool header = first.starts_with('[');
+        result.findings.push_back({CheckKind::ByteOrderMark,
+                                   1,
+                                   1,
+                                   {},
+                                   {},
+                                   header ? "a byte-order mark stands before " + std::string(trim(first))
+                                                + ": the game does not see this section and ignores its keys"
+                                          : "a byte-order mark starts the file: save it without one, as the game "
+                                            "does not know it"});
+    }
     const int total = int(std::count(text.begin(), text.end(), '\n')) + 1;
     int number = 0;
     std::size_t pos = 0;
@@ -340,6 +482,15 @@ CheckResult checkRulesText(std::string_view text, const CheckOptions& options, P
         pos = end + 1;
     }
     checker.finish(text, number);
+    if (map && options.reports(checkRow(CheckKind::DigestMismatch).group))
+        if (const auto digest = checkMapDigest(text); digest && !digest->matches)
+            result.findings.push_back({CheckKind::DigestMismatch,
+                                       digest->line,
+                                       2,
+                                       "Digest",
+                                       {},
+                                       "the [Digest] does not match the map's content: the unpatched game refuses "
+                                       "the map"});
     if (progress)
         progress->advance(total, total);
     std::ranges::stable_sort(result.findings, {}, &CheckFinding::line);

@@ -15,18 +15,31 @@ namespace qrvn::core::rules {
 
 enum class CheckKind
 {
-    SectionCase,       ///< a section the game reads, spelt with other letter case
-    KeyCase,           ///< a key the game reads in this section, spelt with other letter case
-    UnknownKey,        ///< a key the game reads nowhere in this kind of section
-    LongLine,          ///< over 127 characters: the rest is lost
-    SemicolonInValue,  ///< ";" right after value text: the value ends there
-    EmptyValue,        ///< "Key=" is dropped by the game
-    NoFinalLineBreak,  ///< the last line is lost
-    DuplicateSection,  ///< which of the two the game finds is undefined
-    DuplicateKey,      ///< which of the two the game finds is undefined
-    MissingSection,    ///< a section the game reads is absent: it keeps its built-in values
-    MissingKey,        ///< a key the game reads is absent from its section
-    SectionRead,       ///< a known section without problems
+    SectionCase,            ///< a section the game reads, spelt with other letter case
+    KeyCase,                ///< a key the game reads in this section, spelt with other letter case
+    UnknownKey,             ///< a key the game reads nowhere in this kind of section
+    LongLine,               ///< over 127 characters: the rest is lost
+    SemicolonInValue,       ///< ";" right after value text: the value ends there
+    EmptyValue,             ///< "Key=" is dropped by the game
+    NoFinalLineBreak,       ///< the last line is lost
+    DuplicateSection,       ///< which of the two the game finds is undefined
+    DuplicateKey,           ///< which of the two the game finds is undefined
+    MisspeltKey,            ///< a known misspelling of a key the game reads in this section
+    NumberExponent,         ///< "1E3": the game reads no exponent ("1E3" is 1)
+    PercentFraction,        ///< "12.5%" or "-50%": read as 12.5 and 206, not as per cents
+    FixedOutOfRange,        ///< a fixed-point value below 0 or over 255.996 wraps round
+    FractionInWholeNumber,  ///< "1.5" in a key of whole numbers reads 1
+    WordInNumber,           ///< "yes" in a flag the game reads as a number reads 0
+    UnknownName,            ///< a weapon, projectile, warhead, sound, house or structure the game does not know
+    PrerequisiteWrap,       ///< a prerequisite past the game's first 32 structures takes another's place
+    NoValidOwner,           ///< an owner list that names no house the game knows
+    ByteOrderMark,          ///< a byte-order mark before the first section hides that section
+    RulesOnlySection,       ///< in a map: a section the game reads only from RULES.INI or AFTRMATH.INI
+    DigestMismatch,         ///< in a map: a [Digest] that does not match the map
+    MplayerOverwrites,      ///< in a map: a key MPLAYER.INI sets again in multiplayer games with Aftermath units
+    MissingSection,         ///< a section the game reads is absent: it keeps its built-in values
+    MissingKey,             ///< a key the game reads is absent from its section
+    SectionRead,            ///< a known section without problems
 };
 
 /// Which groups of findings a check reports (the rules text editor's checking options).
@@ -59,8 +72,21 @@ struct CheckRow
 std::span<const CheckRow> checkRows();
 const CheckRow& checkRow(CheckKind kind);
 
+/// Whether the text is a rules file or a map (a map or mission file: the game reads fewer of its
+/// sections, and its [Digest] must match).
+enum class FileKind
+{
+    Auto,  ///< a map when it has a [Basic] or [Map] section
+    Rules,
+    Map,
+};
+
 struct CheckOptions
 {
+    FileKind fileKind = FileKind::Auto;
+    /// The text of the game's MPLAYER.INI (Aftermath data), when known: a map's keys it sets again
+    /// are reported.
+    std::string_view mplayerText;
     bool incorrectKeys = true;
     bool missingKeys = false;
     bool missingSections = true;

@@ -77,6 +77,8 @@ public:
     virtual ~FilePicker() = default;
     virtual std::optional<QString> openFile(QWidget* parent, const FileRequest& request) = 0;
     virtual std::optional<QString> saveFile(QWidget* parent, const FileRequest& request) = 0;
+    /// An existing folder (the request's caption and starting folder; its filter is not used).
+    virtual std::optional<QString> openFolder(QWidget* parent, const FileRequest& request) = 0;
     /// The filter (0-based pair of the request's filter) the last save dialog ended with.
     virtual int selectedFilter() const { return 0; }
 };

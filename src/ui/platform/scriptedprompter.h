@@ -58,6 +58,7 @@ public:
     }
     std::optional<QString> openFile(QWidget*, const FileRequest& request) override { return next(request); }
     std::optional<QString> saveFile(QWidget*, const FileRequest& request) override { return next(request); }
+    std::optional<QString> openFolder(QWidget*, const FileRequest& request) override { return next(request); }
     int selectedFilter() const override { return m_filter; }
     const QList<FileRequest>& requests() const { return m_requests; }
     bool allAnswered() const { return m_names.empty(); }

@@ -147,6 +147,14 @@ std::optional<QString> DialogFilePicker::openFile(QWidget* parent, const FileReq
     return QDir::toNativeSeparators(name);
 }
 
+std::optional<QString> DialogFilePicker::openFolder(QWidget* parent, const FileRequest& request)
+{
+    const QString name = QFileDialog::getExistingDirectory(parent, request.caption, request.folder);
+    if (name.isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(name);
+}
+
 std::optional<QString> DialogFilePicker::saveFile(QWidget* parent, const FileRequest& request)
 {
     const QString folder =

@@ -32,6 +32,7 @@ class DialogFilePicker final : public FilePicker
 {
 public:
     std::optional<QString> openFile(QWidget* parent, const FileRequest& request) override;
+    std::optional<QString> openFolder(QWidget* parent, const FileRequest& request) override;
     std::optional<QString> saveFile(QWidget* parent, const FileRequest& request) override;
     int selectedFilter() const override { return m_selectedFilter; }
 

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qrvn::ui {
@@ -121,6 +122,34 @@ void CompileCommands::attachToMap(const QString& mapFile)
     showWarnings(result.warnings);
 }
 
+void CompileCommands::attachToCopies(const QString& mapsFolder, const QString& outFolder)
+{
+    std::vector<std::filesystem::path> missing;
+    const std::vector<std::filesystem::path> maps = core::mapsNamedBy({toStd(mapsFolder)}, missing);
+    if (maps.empty()) {
+        m_services.prompter.error(&m_main, QStringLiteral("No map files were found in \"%1\".").arg(mapsFolder));
+        return;
+    }
+    core::BatchAttachResult result;
+    underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
+        m_main.document().edit(
+            {SettingsDocument::Change::Header, {core::GroupId::Header}, {}}, [&](core::SettingsBlock& b) {
+                result = core::attachSettingsToMaps(b, maps, toStd(outFolder), baseRequest(), progress, retry);
+            });
+    });
+    if (!result.compiled) {
+        if (result.message == core::kCompilationCancelled)
+            m_services.prompter.tell(&m_main, qs(result.message));
+        else
+            m_services.prompter.error(&m_main, qs(result.message));
+    } else if (std::ranges::all_of(result.maps, &core::BatchMapOutcome::ok)) {
+        m_services.prompter.inform(&m_main, qs(core::batchSummary(result)));
+    } else {
+        m_services.prompter.error(&m_main, qs(core::batchSummary(result)));
+    }
+    showWarnings(result.warnings);
+}
+
 void CompileCommands::underProgress(const Operation& operation)
 {
     TStatusForm form;
@@ -164,6 +193,8 @@ void CompileCommands::report(const core::CompileResult& result)
     const QString text = qs(result.message);
     switch (result.status) {
     case core::CompileStatus::Success:
+        // Players compare it before a match: the status line keeps it in view after the message.
+        m_main.setStatusText(QStringLiteral("Settings compiled; rules fingerprint ") + qs(result.fingerprint));
         if (!text.isEmpty())
             m_services.prompter.inform(&m_main, text);
         break;

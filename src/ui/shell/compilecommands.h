@@ -33,6 +33,9 @@ public:
     bool compileToFile(const QString& file);
     /// Attach Settings for a chosen map file.
     void attachToMap(const QString& mapFile);
+    /// Attach Settings to Copies: the maps of `mapsFolder` copied into `outFolder` with the
+    /// settings attached; the summary lists each map.
+    void attachToCopies(const QString& mapsFolder, const QString& outFolder);
 
     /// The request every compile starts from: preferences, installed packs, texts, the clock.
     core::CompileRequest baseRequest() const;

@@ -1,6 +1,7 @@
 #include "shell/filepropertieswindow.h"
 
 #include "platform/textconv.h"
+#include "rules/compiledriver.h"
 #include "shell/settingsdocument.h"
 #include "text/codepage.h"
 #include "text/oledate.h"
@@ -30,7 +31,9 @@ QLabel* named(QLabel* label, const char* name)
 
 }  // namespace
 
-TProperties_Frm::TProperties_Frm(SettingsDocument& document, QWidget* parent)
+TProperties_Frm::TProperties_Frm(SettingsDocument& document,
+                                 QWidget* parent,
+                                 const core::CompileOptions& compileOptions)
     : QDialog(parent)
     , m_document(document)
     , m_description(new QLineEdit(this))
@@ -67,6 +70,15 @@ TProperties_Frm::TProperties_Frm(SettingsDocument& document, QWidget* parent)
     layout->addWidget(compiledLabel);
     layout->addWidget(named(
         new QLabel(QStringLiteral("Path to file : ") + fromStd(core::propertiesPathText(current)), this), "pathLabel"));
+    // What players compare before a match: the same fingerprint means the game reads the same rules.
+    const std::string fingerprint = core::settingsFingerprint(b, compileOptions);
+    auto* fingerprintLabel =
+        named(new QLabel(QStringLiteral("Rules Fingerprint : ") + fromStd(fingerprint), this), "fingerprintLabel");
+    fingerprintLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fingerprintLabel->setToolTip(QStringLiteral("A hash of what the game reads from the rules these settings compile "
+                                                "into; players with the same fingerprint play the same rules"));
+    fingerprintLabel->setVisible(!fingerprint.empty());
+    layout->addWidget(fingerprintLabel);
 
     m_description->setObjectName(QStringLiteral("descriptionEdit"));
     m_description->setMaxLength(255);

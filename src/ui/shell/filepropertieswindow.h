@@ -2,6 +2,8 @@
 // "File Properties": the header of the live settings; the description and the add-on
 // requirements can be changed.
 
+#include "rules/ruleswriter.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -17,7 +19,10 @@ class TProperties_Frm final : public QDialog
     Q_OBJECT
 
 public:
-    explicit TProperties_Frm(SettingsDocument& document, QWidget* parent = nullptr);
+    /// The rules fingerprint shown is that of a compile with `options`.
+    explicit TProperties_Frm(SettingsDocument& document,
+                             QWidget* parent = nullptr,
+                             const core::CompileOptions& options = {});
 
     void accept() override;
 

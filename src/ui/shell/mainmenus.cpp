@@ -121,6 +121,11 @@ void buildFileMenu(QMenuBar* bar, MainMenus& m)
     addItems(maps,
              {{"MnuMapManager", "&Map File Manager"},
               {"MnuMapAttach", "&Attach Settings"},
+              {"MnuMapAttachCopies",
+               "Attach Settings to &Copies...",
+               0,
+               nullptr,
+               "Attach the settings to copies of all maps in a folder"},
               {"MnuMapDetach", "&Detach Settings"},
               {"MnuMapRemove", "&Remove Settings"}});
     addItems(m.file,

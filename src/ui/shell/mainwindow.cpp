@@ -85,6 +85,11 @@ QString TMain::statusText() const
     return m_status->text();
 }
 
+void TMain::setStatusText(const QString& text)
+{
+    m_status->setText(text);
+}
+
 QAction* TMain::action(const char* name) const
 {
     return menuBar()->findChild<QAction*>(QString::fromLatin1(name));
@@ -196,6 +201,7 @@ void TMain::refreshAvailability()
     for (const char* name : {"MnuFileImport",
                              "MnuMapManager",
                              "MnuMapAttach",
+                             "MnuMapAttachCopies",
                              "MnuMapDetach",
                              "MnuMapRemove",
                              "MnuAftermathSettings",

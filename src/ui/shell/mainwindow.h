@@ -46,6 +46,7 @@ public:
     CloseAllSequence& settingsWindows() { return m_settingsWindows; }
     QString versionText() const { return m_version; }
     QString statusText() const;
+    void setStatusText(const QString& text);
     /// The user's templates: "Template" in the user's data folder, where New Based on Template
     /// starts and the template manager creates and deletes.
     QString templateFolder() const;

@@ -37,7 +37,12 @@ void TMain::connectFileMenu()
     connect(action("MnuFileNewTemplate"), &QAction::triggered, this, &TMain::newBasedOnTemplate);
     connect(action("MnuFileSaveAs"), &QAction::triggered, this, &TMain::saveAsCommand);
     connect(action("MnuFileProperties"), &QAction::triggered, this, [this] {
-        TProperties_Frm properties(m_document, this);
+        core::CompileOptions options;  // as a compile would run now
+        options.smartCompile = m_prefs.smartCompile;
+        options.useCSEnhance = m_prefs.useCSEnhance;
+        options.amEnhanced = m_prefs.amEnhanced;
+        options.installed = installedAddOns();
+        TProperties_Frm properties(m_document, this, options);
         properties.exec();
     });
     connect(action("MnuFileImport"), &QAction::triggered, this, [this] {

@@ -41,6 +41,7 @@ MainOperations::MainOperations(TMain& main, const Services& services, PrintSetup
     });
     main.setImportHandler([this](const QString& file) { openImport(file); });
     main.setMenuCommand("MnuMapAttach", [this] { attachCommand(); });
+    main.setMenuCommand("MnuMapAttachCopies", [this] { attachCopiesCommand(); });
     main.setMenuCommand("MnuMapDetach", [this] { detachCommand(); });
     main.setMenuCommand("MnuMapRemove", [this] { removeCommand(); });
     main.setMenuCommand("MnuMapManager", [this] { mapManagerCommand(); });
@@ -64,6 +65,18 @@ void MainOperations::attachCommand()
     if (const auto file = m_services.picker.openFile(
             &m_main, mapRequest("Select A Map File To Attach The Settings To...", kAttachFilter)))
         m_compile->attachToMap(*file);
+}
+
+void MainOperations::attachCopiesCommand()
+{
+    const auto maps = m_services.picker.openFolder(
+        &m_main, mapRequest("Select The Folder Of The Maps To Attach The Settings To...", ""));
+    if (!maps)
+        return;
+    const auto copies =
+        m_services.picker.openFolder(&m_main, mapRequest("Select The Folder For The Copies Of The Maps...", ""));
+    if (copies)
+        m_compile->attachToCopies(*maps, *copies);
 }
 
 void MainOperations::detachCommand()

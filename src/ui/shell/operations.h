@@ -32,6 +32,7 @@ public:
     void setImportPresenter(std::function<void(TF_Import&)> presenter) { m_presentImport = std::move(presenter); }
 
     void attachCommand();
+    void attachCopiesCommand();
     void detachCommand();
     void removeCommand();
     void mapManagerCommand();

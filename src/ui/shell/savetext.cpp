@@ -1,7 +1,7 @@
 #include "shell/savetext.h"
 
-#include "io/safewrite.h"
 #include "files/settingsfile.h"
+#include "io/safewrite.h"
 #include "platform/prompter.h"
 #include "shell/settingsdocument.h"
 #include "text/codepage.h"

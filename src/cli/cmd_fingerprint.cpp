@@ -1,0 +1,39 @@
+// qrvn-cli fingerprint: the hash of what the game reads from rules files, and what a network game
+// compares of each file.
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "files/mapfile.h"
+#include "rules/fingerprint.h"
+
+#include <ostream>
+
+namespace qrvn::cli {
+
+int runFingerprint(const Args& args, std::ostream& out, std::ostream& err)
+{
+    const Command& self = command("fingerprint");
+    for (const std::string& a : args)
+        if (a.starts_with("-"))
+            return usageError(self, err, "unknown option " + a);
+    if (args.empty())
+        return usageError(self, err, "expected one or more rules or map files");
+    std::vector<std::string> texts;
+    for (const std::string& file : args) {
+        auto text = core::readWholeFile(file);
+        if (!text)
+            return failure(self, err, core::loadErrorMessage(file));
+        texts.push_back(std::move(*text));
+    }
+    std::vector<core::game::RulesFile> files;
+    for (const std::string& text : texts)
+        files.push_back({text, core::game::looksLikeMap(text)});
+    out << core::game::rulesFingerprint(files) << "\n";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string name = std::filesystem::path(args[i]).filename().string();
+        out << args[i] << ": " << (files[i].isMap ? "a map's rules; " : "rules; ")
+            << core::game::networkCheckText(core::game::networkCheckOf(name, texts[i])) << "\n";
+    }
+    return kExitOk;
+}
+
+}  // namespace qrvn::cli

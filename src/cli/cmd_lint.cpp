@@ -1,0 +1,121 @@
+// qrvn-cli lint: what the game will make of a rules file, map or mission file, as a compiler lists
+// its diagnostics, or as JSON.
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "files/mapfile.h"
+#include "rules/rulescheck.h"
+#include "text/codepage.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace qrvn::cli {
+namespace {
+
+constexpr int kLintFindings = 1;
+constexpr int kLintUnreadable = 2;
+
+std::string_view severityText(core::rules::Severity s)
+{
+    switch (s) {
+    case core::rules::Severity::Error:
+        return "error";
+    case core::rules::Severity::Warning:
+        return "warning";
+    case core::rules::Severity::Note:
+        return "note";
+    }
+    return {};
+}
+
+// A JSON string of text in the game's code page.
+std::string jsonString(std::string_view bytes)
+{
+    std::string out = "\"";
+    for (const char c : core::codePageToUtf8(bytes)) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+int runLint(const Args& args, std::ostream& out, std::ostream& err)
+{
+    const Command& self = command("lint");
+    std::vector<std::string> files;
+    std::string format = "text";
+    std::optional<std::string> mplayer;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--format" || a == "--mplayer") {
+            if (i + 1 == args.size())
+                return usageError(self, err, a + " needs a value");
+            (a == "--format" ? format : mplayer.emplace()) = args[++i];
+        } else if (a.starts_with("-")) {
+            return usageError(self, err, "unknown option " + a);
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 1)
+        return usageError(self, err, "expected one rules, map or mission file");
+    if (format != "text" && format != "json")
+        return usageError(self, err, "--format takes text or json");
+    const auto text = core::readWholeFile(files[0]);
+    if (!text) {
+        report(self, err, core::loadErrorMessage(files[0]));
+        return kLintUnreadable;
+    }
+    std::optional<std::string> mplayerText;
+    if (mplayer) {
+        mplayerText = core::readWholeFile(*mplayer);
+        if (!mplayerText) {
+            report(self, err, core::loadErrorMessage(*mplayer));
+            return kLintUnreadable;
+        }
+    }
+    core::rules::CheckOptions options;
+    options.missingSections = false;
+    options.missingKeys = false;
+    options.successes = false;
+    if (mplayerText)
+        options.mplayerText = *mplayerText;
+    const core::rules::CheckResult result = core::rules::checkRulesText(*text, options);
+    if (format == "json") {
+        out << "{\"file\": " << jsonString(files[0]) << ", \"findings\": [";
+        for (std::size_t i = 0; i < result.findings.size(); ++i) {
+            const auto& f = result.findings[i];
+            const auto& row = core::rules::checkRow(f.kind);
+            out << (i ? ",\n  " : "\n  ") << "{\"kind\": \"" << row.id << "\", \"severity\": \""
+                << severityText(row.severity) << "\", \"line\": " << f.line << ", \"column\": " << f.column
+                << ", \"section\": " << jsonString(f.section) << ", \"key\": " << jsonString(f.key)
+                << ", \"message\": " << jsonString(f.message) << "}";
+        }
+        out << (result.findings.empty() ? "]}\n" : "\n]}\n");
+    } else {
+        for (const auto& f : result.findings) {
+            const auto& row = core::rules::checkRow(f.kind);
+            out << files[0] << ":" << f.line << ":" << f.column << ": " << severityText(row.severity) << ": "
+                << core::codePageToUtf8(f.message) << " [" << row.id << "]\n";
+        }
+    }
+    return result.findings.empty() ? kExitOk : kLintFindings;
+}
+
+}  // namespace qrvn::cli
