@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -173,7 +174,18 @@ private slots:
         child<QCheckBox>(&form, "autoSave")->setChecked(true);
         child<QSpinBox>(&form, "autoSaveTime")->setValue(7);
         child<QRadioButton>(&form, "alignRight")->setChecked(true);
+        // The feedback mail page: the server and recipient the mailer sends through.
+        child<QLineEdit>(&form, "mailServer")->setText(QStringLiteral(" mail.example.net "));
+        child<QLineEdit>(&form, "mailRecipient")->setText(QStringLiteral("team@example.net"));
+        child<QRadioButton>(&form, "mailTls")->setChecked(true);
+        QCOMPARE(child<QSpinBox>(&form, "mailPort")->value(), 465);
         child(&form, "applyButton")->click();
+        const core::MailPreferences mail = core::loadMailPreferences(m_store);
+        QCOMPARE(mail.server, std::string("mail.example.net"));
+        QCOMPARE(mail.recipient, std::string("team@example.net"));
+        QVERIFY(mail.implicitTls);
+        QCOMPARE(mail.port, 465);
+        QVERIFY(mail.configured());
         const core::Preferences& p = m_main->preferences();
         QVERIFY(!p.smartTTTimer);
         QCOMPARE(p.ttTime, 3250);

@@ -161,10 +161,11 @@ void TF_BVFB::buildForm()
     fields->addRow(QStringLiteral("Feedback Type"), m_feedbackTypeCombo);
     layout->addLayout(fields);
 
-    m_notConfiguredLabel = new QLabel(
-        QStringLiteral("No mail server or recipient is set in the preferences, so the feedback cannot be sent from "
-                       "here. Copy the report to the clipboard and send it with your own mail program."),
-        this);
+    m_notConfiguredLabel =
+        new QLabel(QStringLiteral("No mail server or recipient is set (Options, Preferences, Feedback Mail), so the "
+                                  "feedback cannot be sent from "
+                                  "here. Copy the report to the clipboard and send it with your own mail program."),
+                   this);
     m_notConfiguredLabel->setObjectName(QStringLiteral("notConfiguredLabel"));
     m_notConfiguredLabel->setWordWrap(true);
     m_notConfiguredLabel->setVisible(!m_setup.mail.configured());

@@ -5,6 +5,7 @@
 #include "platform/helpprovider.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"
+#include "prefs/preferences.h"
 #include "shell/locatedialog.h"
 #include "shell/mainwindow.h"
 #include "shell/settingsdocument.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,6 +68,7 @@ TOptsForm::TOptsForm(TMain& main, const Services& services, DesktopIntegration& 
     m_tabs->addTab(buildVersionPage(), QStringLiteral("Red Alert Version"));
     m_tabs->addTab(buildFilePage(), QStringLiteral("File Settings"));
     m_tabs->addTab(buildAssociationsPage(), QStringLiteral("File Associations"));
+    m_tabs->addTab(buildMailPage(), QStringLiteral("Feedback Mail"));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -235,6 +238,66 @@ QWidget* TOptsForm::buildFilePage()
     return page;
 }
 
+// Where "Send Your Feedback" sends: nothing is built in, the user names the server and the
+// recipient. The password is asked for at each send and never kept.
+QWidget* TOptsForm::buildMailPage()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    const auto edit = [page](const char* name, const QString& hint) {
+        auto* e = new QLineEdit(page);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setPlaceholderText(hint);
+        return e;
+    };
+    m_mailServer = edit("mailServer", QStringLiteral("smtp.example.org"));
+    m_mailPort = new QSpinBox(page);
+    m_mailPort->setObjectName(QStringLiteral("mailPort"));
+    m_mailPort->setRange(1, 65535);
+    m_mailStartTls = new QRadioButton(QStringLiteral("STARTTLS (port 587)"), page);
+    m_mailStartTls->setObjectName(QStringLiteral("mailStartTls"));
+    m_mailTls = new QRadioButton(QStringLiteral("TLS from the start (port 465)"), page);
+    m_mailTls->setObjectName(QStringLiteral("mailTls"));
+    auto* security = new QButtonGroup(page);
+    security->addButton(m_mailStartTls);
+    security->addButton(m_mailTls);
+    connect(m_mailTls, &QRadioButton::toggled, this, [this](bool tls) {
+        // Follow the usual port of the chosen security while the port is still the other's.
+        if (tls && m_mailPort->value() == 587)
+            m_mailPort->setValue(465);
+        else if (!tls && m_mailPort->value() == 465)
+            m_mailPort->setValue(587);
+    });
+    m_mailRecipient = edit("mailRecipient", QStringLiteral("where the feedback goes"));
+    m_mailSender = edit("mailSender", QStringLiteral("the recipient, when empty"));
+    m_mailUser = edit("mailUser", QStringLiteral("no login, when empty"));
+    m_mailCaBundle = edit("mailCaBundle", QStringLiteral("the system's, when empty"));
+    m_mailTimeout = new QSpinBox(page);
+    m_mailTimeout->setObjectName(QStringLiteral("mailTimeout"));
+    m_mailTimeout->setRange(1, 600);
+    m_mailTimeout->setSuffix(QStringLiteral(" s"));
+
+    int row = 0;
+    const auto addRow = [&](const QString& label, QWidget* w) {
+        auto* l = new QLabel(label, page);
+        l->setBuddy(w);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row++, 1);
+    };
+    addRow(QStringLiteral("Mail &server:"), m_mailServer);
+    addRow(QStringLiteral("&Port:"), m_mailPort);
+    grid->addWidget(m_mailStartTls, row++, 1);
+    grid->addWidget(m_mailTls, row++, 1);
+    addRow(QStringLiteral("&Recipient:"), m_mailRecipient);
+    addRow(QStringLiteral("Se&nder:"), m_mailSender);
+    addRow(QStringLiteral("&Login:"), m_mailUser);
+    addRow(QStringLiteral("&Certificate authorities:"), m_mailCaBundle);
+    addRow(QStringLiteral("Ti&meout:"), m_mailTimeout);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
 QWidget* TOptsForm::buildAssociationsPage()
 {
     auto* page = new QWidget(this);
@@ -296,6 +359,16 @@ void TOptsForm::loadControls()
     const auto registered = m_desktop.registeredTypes();
     for (int i = 0; i < m_types.size(); ++i)
         m_types[i]->setChecked(registered.count(core::desktop::kFileTypes[i]) > 0);
+    const core::MailPreferences& mail = p.feedbackMail;
+    m_mailServer->setText(fromStd(mail.server));
+    m_mailTls->setChecked(mail.implicitTls);
+    m_mailStartTls->setChecked(!mail.implicitTls);
+    m_mailPort->setValue(mail.port);
+    m_mailRecipient->setText(fromStd(mail.recipient));
+    m_mailSender->setText(fromStd(mail.sender));
+    m_mailUser->setText(fromStd(mail.user));
+    m_mailCaBundle->setText(fromStd(mail.caBundle));
+    m_mailTimeout->setValue(mail.timeoutSeconds);
     refreshDetection();
     refreshEnabled();
 }
@@ -422,6 +495,16 @@ void TOptsForm::apply()
                                                       : core::TextAlign::Left;
     p.sortMenus = m_sortMenus->isChecked();
     p.totd = m_welcome->isChecked();
+    core::MailPreferences mail;
+    mail.server = toStd(m_mailServer->text().trimmed());
+    mail.port = m_mailPort->value();
+    mail.implicitTls = m_mailTls->isChecked();
+    mail.recipient = toStd(m_mailRecipient->text().trimmed());
+    mail.sender = toStd(m_mailSender->text().trimmed());
+    mail.user = toStd(m_mailUser->text().trimmed());
+    mail.caBundle = toStd(m_mailCaBundle->text().trimmed());
+    mail.timeoutSeconds = m_mailTimeout->value();
+    p.feedbackMail = mail;
     // Without the Counterstrike pack there is nothing to warn about.
     if (!m_csDetected)
         p.csWarn = false;

@@ -17,6 +17,7 @@ class QButtonGroup;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -47,6 +48,7 @@ private:
     QWidget* buildVersionPage();
     QWidget* buildFilePage();
     QWidget* buildAssociationsPage();
+    QWidget* buildMailPage();
     void loadControls();
     void refreshEnabled();
     void refreshDetection();
@@ -100,6 +102,16 @@ private:
     QCheckBox* m_saveB4Run;
     // File Associations
     QList<QCheckBox*> m_types;
+
+    QLineEdit* m_mailServer;
+    QSpinBox* m_mailPort;
+    QRadioButton* m_mailStartTls;
+    QRadioButton* m_mailTls;
+    QLineEdit* m_mailRecipient;
+    QLineEdit* m_mailSender;
+    QLineEdit* m_mailUser;
+    QLineEdit* m_mailCaBundle;
+    QSpinBox* m_mailTimeout;
 };
 
 inline constexpr char kTextureError[] = "An error occurred when trying to load the texture bitmap (%1).";
