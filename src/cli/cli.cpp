@@ -41,7 +41,9 @@ constexpr std::array kCommands{
             "          text as UTF-8 on one line, without \";\" in names; a field of several elements\n"
             "          given without an element takes a comma-separated list\n"
             "\n"
-            "header.FileVersion stays 9; header.AddOnFlags takes 4 to 7.\n",
+            "header.FileVersion stays 9; header.AddOnFlags takes 4 to 7.\n"
+            "extra=@FRAGMENT.ini replaces the extra rules (sections and keys no field holds, written into\n"
+            "every compile) with the fragment's text; extra= clears them.\n",
             runSet},
     Command{"compile",
             "compile FILE.qvs (-o OUT.ini [--cs-installed] [--am-installed] | --game-dir DIR) [--no-smart] "

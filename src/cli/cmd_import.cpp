@@ -231,8 +231,8 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
            err,
            std::to_string(c.invalid) + " invalid values, " + std::to_string(c.missingSections.size())
                + " sections not found, " + std::to_string(c.notHeld) + " values not held, "
-               + std::to_string(c.ignoredByGame) + " lines ignored by the game, " + std::to_string(c.notCarried)
-               + " not carried");
+               + std::to_string(c.ignoredByGame) + " lines ignored by the game, " + std::to_string(c.keptAsExtra)
+               + " kept as extra rules");
     if (a.strict && (c.invalid > 0 || !c.missingSections.empty() || c.notHeld > 0))
         return kExitStrict;
     return kExitOk;

@@ -6,6 +6,9 @@
 #include "cli/settingsio.h"
 #include "files/session.h"
 #include "model/fieldpath.h"
+#include "rules/extrarules.h"
+#include "rules/importrun.h"
+#include "text/codepage.h"
 
 #include <ostream>
 
@@ -21,6 +24,30 @@ bool saveOrReport(const Command& self, const std::string& file, const SettingsBl
         return false;
     }
     return true;
+}
+
+/// extra=@FILE replaces the extra rules with a rules fragment (UTF-8 or Windows-1252 text, any
+/// line ends); extra= clears them.
+std::optional<std::string> setExtraRulesFrom(SettingsBlock& block, const std::string& value)
+{
+    if (value.empty()) {
+        block.setExtraRules({});
+        return std::nullopt;
+    }
+    if (!value.starts_with('@'))
+        return "expected @FILE (a rules fragment) or nothing";
+    std::string bytes;
+    if (const auto error = readFileBytes(value.substr(1), bytes))
+        return "cannot read " + value.substr(1);
+    if (!looksLikeRulesText(bytes))
+        return value.substr(1) + " is not a rules text (UTF-16 text or binary data)";
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.erase(0, 3);
+    // UTF-8 text is stored in the game's code page; anything else is taken as that code page.
+    if (auto codePage = utf8ToCodePage(bytes))
+        bytes = std::move(*codePage);
+    block.setExtraRules(storedExtraRules(bytes));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -71,6 +98,11 @@ int runSet(const Args& args, std::ostream&, std::ostream& err)
         const std::string& assignment = args[i];
         const auto eq = assignment.find('=');
         const std::string path = assignment.substr(0, eq);
+        if (path == "extra") {
+            if (const auto error = setExtraRulesFrom(block, assignment.substr(eq + 1)))
+                return failure(self, err, "extra: " + *error);
+            continue;
+        }
         const auto resolved = resolveFieldPath(path);
         if (const auto* problem = std::get_if<std::string>(&resolved))
             return failure(self, err, path + ": " + *problem);

@@ -151,6 +151,8 @@ void writeSettingsJson(std::ostream& out, const SettingsBlock& block)
         out << ",\n";
     }
     writeCustom(out, block);
+    out << ",\n  \"extra\": ";
+    writeString(out, block.extraRules());
     out << "\n}\n";
 }
 

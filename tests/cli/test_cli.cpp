@@ -103,6 +103,7 @@ private slots:
     void dumpIsValidJsonForAnyFloat();
     void controlCharactersStayOffTheRulesText();
     void importRefusesTextsThatBreakLines();
+    void extraRulesThroughSetDumpCompileAndDiff();
 
 private:
     std::string path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)).toStdString(); }
@@ -263,6 +264,39 @@ void TestCli::errorsAndUsage()
     const Result r = runCli(argv);
     QCOMPARE(r.code, code);
     QVERIFY2(QString::fromStdString(r.err).startsWith(errStart), r.err.c_str());
+}
+
+void TestCli::extraRulesThroughSetDumpCompileAndDiff()
+{
+    QCOMPARE(runCli({"new", "-o", path("x.qvs")}).code, 0);
+    {
+        std::ofstream frag(path("frag.ini"), std::ios::binary);
+        frag << "[Maximums]\nUnit=1000\n[XTNK]\nName=Char lourd \xC3\xA9\nStrength=900 ; big\n";
+    }
+    const Result set = runCli({"set", path("x.qvs"), "extra=@" + path("frag.ini")});
+    QCOMPARE(QString::fromStdString(set.err), QString());
+    QCOMPARE(set.code, 0);
+    // Stored in the code page with CR LF, comments kept; dumped as UTF-8.
+    QVERIFY(contents(path("x.qvs"))
+                .find("[Maximums]\r\nUnit=1000\r\n[XTNK]\r\nName=Char lourd \xE9\r\nStrength=900 ; big\r\n")
+            == 16006 + 10);
+    QCOMPARE(dump(path("x.qvs"))[QStringLiteral("extra")].toString(),
+             QStringLiteral("[Maximums]\r\nUnit=1000\r\n[XTNK]\r\nName=Char lourd é\r\nStrength=900 ; big\r\n"));
+    // The compile writes the raised limit in place of the fixed one and the new section once.
+    QCOMPARE(runCli({"compile", path("x.qvs"), "-o", path("out.ini")}).code, 0);
+    const std::string rules = contents(path("out.ini"));
+    QVERIFY(rules.find("\r\nUnit=1000\r\n") != std::string::npos);
+    QVERIFY(rules.find("\r\nUnit=500\r\n") == std::string::npos);
+    QVERIFY(rules.ends_with("[XTNK]\r\nName=Char lourd \xE9\r\nStrength=900\r\n"));
+    const Result diff = runCli({"diff", path("x.qvs")});
+    QCOMPARE(diff.code, 1);
+    QCOMPARE(diff.out,
+             std::string("!Extra Rules\t\t\t\n    [Maximums] Unit\t1000\t changed from \t(not set)\n"
+                         "    [XTNK] Name\tChar lourd \xC3\xA9\t changed from \t(not set)\n"
+                         "    [XTNK] Strength\t900\t changed from \t(not set)\n"));
+    QCOMPARE(runCli({"set", path("x.qvs"), "extra="}).code, 0);
+    QCOMPARE(contents(path("x.qvs")).size(), std::size_t(16006));
+    QCOMPARE(runCli({"set", path("x.qvs"), "extra=frag.ini"}).code, 1);
 }
 
 void TestCli::diffExitCodes()

@@ -90,15 +90,15 @@ void TestCliImport::summaryAndStrict_data()
     QTest::addColumn<QString>("summary");
     // clang-format off
     QTest::newRow("clean")     << "[General]\r\nCrateMinimum=4\r\n"
-                               << "0 invalid values, 0 sections not found, 0 values not held, 0 lines ignored by the game, 0 not carried";
+                               << "0 invalid values, 0 sections not found, 0 values not held, 0 lines ignored by the game, 0 kept as extra rules";
     QTest::newRow("invalid")   << "[General]\r\nCrateMinimum=abc\r\nFirepower=2\r\n"
-                               << "1 invalid values, 0 sections not found, 0 values not held, 0 lines ignored by the game, 1 not carried";
+                               << "1 invalid values, 0 sections not found, 0 values not held, 0 lines ignored by the game, 1 kept as extra rules";
     QTest::newRow("not held")  << "[General]\r\nGrowthRate=1.2\r\n[Maximums]\r\nAnim=200\r\n"
-                               << "0 invalid values, 0 sections not found, 1 values not held, 0 lines ignored by the game, 1 not carried";
+                               << "0 invalid values, 0 sections not found, 1 values not held, 0 lines ignored by the game, 1 kept as extra rules";
     QTest::newRow("ignored")   << "[General]\r\nOreExplosive=yes\r\n"
-                               << "0 invalid values, 0 sections not found, 0 values not held, 1 lines ignored by the game, 0 not carried";
+                               << "0 invalid values, 0 sections not found, 0 values not held, 1 lines ignored by the game, 0 kept as extra rules";
     QTest::newRow("no [IQ]")   << "[General]\r\nCrateMinimum=4\r\n"
-                               << "0 invalid values, 1 sections not found, 0 values not held, 0 lines ignored by the game, 0 not carried";
+                               << "0 invalid values, 1 sections not found, 0 values not held, 0 lines ignored by the game, 0 kept as extra rules";
     // clang-format on
 }
 

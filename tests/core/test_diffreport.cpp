@@ -26,6 +26,7 @@ class TestDiffReport : public QObject
 
 private slots:
     void identicalBlocksGiveNoRows();
+    void extraRulesAreTheirOwnGroup();
     void oneChange_data();
     void oneChange();
     void headingsStayOnlyOverRows();
@@ -42,6 +43,26 @@ void TestDiffReport::identicalBlocksGiveNoRows()
 {
     const SettingsBlock a = defaultBlock(1);
     QVERIFY(buildDiffReport(a, defaultBlock(2)).empty());  // the header is not compared
+}
+
+void TestDiffReport::extraRulesAreTheirOwnGroup()
+{
+    // Keys added, changed and taken away, compared as the game reads them (comments and layout
+    // aside), after the settings' own groups; the same keys in another layout are no change.
+    SettingsBlock ref = defaultBlock();
+    ref.setExtraRules("[Maximums]\r\nUnit=900\r\nAnim=300\r\nAircraft=50\r\n");
+    SettingsBlock cur = ref;
+    cur.setInt(general::CrateMinimum, 5);
+    cur.setExtraRules("[Maximums]\r\nUnit=1000 ; raised\r\n  Anim = 300\r\n[XTNK]\r\nStrength=900\r\n");
+    const QStringList rows = rowTexts(buildDiffReport(ref, cur));
+    QCOMPARE(rows.mid(rows.size() - 4),
+             QStringList({"!Extra Rules|||",
+                          "    [Maximums] Unit|1000| changed from |900",
+                          "    [XTNK] Strength|900| changed from |(not set)",
+                          "    [Maximums] Aircraft|(not set)| changed from |50"}));
+    SettingsBlock relaid = ref;
+    relaid.setExtraRules("; the same keys\r\n[Maximums]\r\nUnit = 900\r\nAnim=300\r\nAircraft=50 ; as before\r\n");
+    QVERIFY(buildDiffReport(ref, relaid).empty());
 }
 
 // One changed field per value kind and per group: the rows it gives, after its headings.

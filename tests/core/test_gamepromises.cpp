@@ -510,6 +510,7 @@ private slots:
     void importedStockFilesMatchStockGame();
     void everyValueTheGameCanHoldReachesIt();
     void importedAftermathFileReachesTheGame();
+    void keysWithoutFieldsReachTheGame();
 };
 
 void TestGamePromises::compiledDefaultsMatchStockGame_data()
@@ -845,6 +846,111 @@ void TestGamePromises::importedAftermathFileReachesTheGame()
     // The line before the Aftermath file's first section belongs to no section of either file.
     const int heavyTank = recordOf(group(GroupId::Vehicles), "4TNK");
     QCOMPARE(b.getInt(fields::vehicles::Cost, heavyTank), defaultBlock(0).getInt(fields::vehicles::Cost, heavyTank));
+}
+
+void TestGamePromises::keysWithoutFieldsReachTheGame()
+{
+    // G3 for what no field holds: the stock files with a key of each kind added or changed (a
+    // raised [Maximums], a theme, Passengers, keys of the patched editions, a key with a comment,
+    // a section of a new object) are imported and compiled; every key the files set reaches the
+    // game as they give it, read through the model of the game's reader.
+    QRVN_REQUIRE_STOCK_RULES();
+    std::string rules = readText(qrvn::test::stockRulesDir() / "RULES.INI");
+    std::string aftermath = readText(qrvn::test::stockRulesDir() / "AFTRMATH.INI");
+    const auto edit = [](std::string& text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        QVERIFY2(at != std::string::npos, from.c_str());
+        text.replace(at, from.size(), to);
+    };
+    edit(rules, "\nUnit=500\r\n", "\nUnit=1000\r\n");
+    edit(rules, "\nHELL226M=1\r\n", "\nHELL226M=2,Allies\r\n");
+    edit(rules, "[General]\r\n", "[General]\r\nParabombsInMultiplayer=yes\r\n");
+    edit(rules, "[AI]\r\n", "[AI]\r\nFixAIParanoid=yes\r\n");
+    edit(rules, "[APC]\r\n", "[APC]\r\nPassengers=8   ; more room\r\nAIBuildLimit=3\r\n");
+    rules += "[XTNK]\r\nName=Super Tank ; new\r\nStrength=900\r\n";
+    edit(aftermath, "[Aftermath]\r\n", "[Aftermath]\r\nAftermathFastBuildSpeed=yes\r\n");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::ofstream(folder / "RULES.INI", std::ios::binary) << rules;
+    std::ofstream(folder / "AFTRMATH.INI", std::ios::binary) << aftermath;
+    ImportRequest request;
+    request.file = folder / "RULES.INI";
+    request.aftermathFile = folder / "AFTRMATH.INI";
+    SettingsBlock b = defaultBlock(0);
+    const ImportResult imported = importRulesFile(request, b);
+    QCOMPARE(imported.status, ImportStatus::Converted);
+    // The stock files' own 50 lines (civilian buildings, Passengers, misspelt keys) and the 7 added.
+    QCOMPARE(imported.counts.keptAsExtra, 57);
+    QCOMPARE(imported.counts.notHeld, 0);
+
+    const Configuration config{{true, true}, true, true, true, true};
+    NoProgress progress;
+    const auto ours = buildRulesText(b, config.options(), HeaderTexts{}, true, progress);
+    QVERIFY(ours && ours->aftermath);
+    std::set<std::string> headers;
+    for (const std::string& l : ours->main)
+        if (l.starts_with('['))
+            QVERIFY2(headers.insert(l).second, l.c_str());
+    const auto ourRules = gm::RulesDatabase::load(joinLines(ours->main));
+    const auto ourAm = gm::RulesDatabase::load(joinLines(*ours->aftermath));
+    const auto theirRules = gm::RulesDatabase::load(rules);
+    const auto theirAm = gm::RulesDatabase::load(aftermath);
+    const auto stockRules = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "RULES.INI"));
+    const auto stockAm = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "AFTRMATH.INI"));
+
+    std::map<std::pair<std::string, std::string>, KeyRow> rows;
+    for (const KeyRow& r : keyRows())
+        for (const std::string& section : sectionsOf(r.kind))
+            rows.try_emplace({section, r.key}, r);
+    // The raw text of a key the game reads without a parser we model: the last file that sets it.
+    const auto raw =
+        [](std::vector<const gm::RulesDatabase*> files, const std::string& section, const std::string& key) {
+            std::optional<std::string> value;
+            for (const gm::RulesDatabase* db : files)
+                if (auto v = db->value(section, key))
+                    value = v;
+            return value;
+        };
+    QStringList differences;
+    int checked = 0;
+    for (const gm::RulesDatabase* file : {&theirRules, &theirAm})
+        for (const auto& [section, keys] : file->sections())
+            for (const auto& [key, text] : keys) {
+                const auto row = rows.find({section, key});
+                std::optional<std::string> theirs, got;
+                if (row != rows.end()) {
+                    if (section + "." + key == "Camera.Projectile")
+                        continue;  // the stock misspelling: the game keeps none, a field always names one
+                    // A smart compile leaves out what the game holds anyway: its built-in value.
+                    theirs = resolve({&theirRules, &theirAm}, row->second, section);
+                    got = resolve({&ourRules, &ourAm}, row->second, section);
+                    if (!theirs)
+                        theirs = builtinValue(row->second, section);
+                    if (!got)
+                        got = builtinValue(row->second, section);
+                } else {
+                    // Lines the stock files hold that the game reads nowhere (misspelt keys) are
+                    // logged as ignored by the game; everything else is compared as text.
+                    if (stockRules.value(section, key) || stockAm.value(section, key))
+                        continue;
+                    theirs = raw({&theirRules, &theirAm}, section, key);
+                    got = raw({&ourRules, &ourAm}, section, key);
+                }
+                ++checked;
+                if (got != theirs)
+                    differences << QString::fromStdString(section + "." + key + ": mod " + theirs.value_or("?")
+                                                          + ", ours " + got.value_or("<built-in>"));
+            }
+    if (!differences.isEmpty())
+        qWarning().noquote() << differences.join('\n');
+    QCOMPARE(differences, QStringList());
+    QVERIFY(checked > 1000);
+    // The added keys reached the files, each once.
+    QCOMPARE(ourRules.value("Maximums", "Unit"), std::optional<std::string>("1000"));
+    QCOMPARE(ourRules.value("XTNK", "Name"), std::optional<std::string>("Super Tank"));
+    QCOMPARE(ourRules.value("APC", "Passengers"), std::optional<std::string>("8"));
+    QCOMPARE(ourAm.value("Aftermath", "AftermathFastBuildSpeed"), std::optional<std::string>("yes"));
 }
 
 QTEST_GUILESS_MAIN(TestGamePromises)

@@ -239,7 +239,7 @@ private slots:
 void TestImportRoundTrip::randomBlocksComeBack()
 {
     // What the rules text deliberately does not carry, by field; nothing else may differ.
-    const std::set<std::string> notCarried = {
+    const std::set<std::string> keptAsExtra = {
         "general.MovieTime",             // written as the fixed line MovieTime=.06
         "aftermath.ChronoTankDuration",  // not read
         "vehicles.Passengers",           // not read
@@ -263,7 +263,7 @@ void TestImportRoundTrip::randomBlocksComeBack()
         const SettingsBlock b = randomBlock(seed);
         std::vector<std::string> log;
         auto diffs = differences(b, compileAndImport(b, &log));
-        for (const std::string& name : notCarried)
+        for (const std::string& name : keptAsExtra)
             diffs.erase(name);
         for (const char* name : {"vehicles.Tracked", "vehicles.NoMovingFire"}) {
             if (auto it = diffs.find(name); it != diffs.end()) {

@@ -137,8 +137,9 @@ private slots:
     void loadedAsTheGameLoads();
     void valuesNotHeld_data();
     void valuesNotHeld();
-    void notCarried();
+    void keptAsExtra();
     void notCarriedAcrossTwoFiles();
+    void extraRulesByImportMode();
     void stockFiles();
 };
 
@@ -274,17 +275,17 @@ void TestRulesImport::intKey()
     QCOMPARE(findings(r.log), line.isEmpty() ? QStringList() : QStringList{line});
 }
 
-// Every key of [Aftermath] the settings hold is read; none is listed as not carried.
+// Every key of [Aftermath] the settings hold is read; none is kept as extra rules.
 void TestRulesImport::aftermathSection()
 {
     const Imported r = importText("[Aftermath]\nChronoTankDuration=4\nCarrierLaunchDelay=90\nQuakeDelay=30\n");
     QCOMPARE(r.block.getInt(f::aftermath::ChronoTankDuration), 4);
     QCOMPARE(r.block.getInt(f::aftermath::CarrierLaunchDelay), 90);
     QCOMPARE(r.block.getInt(f::aftermath::QuakeDelay), 30);
-    const bool listedAsNotCarried = std::any_of(r.log.begin(), r.log.end(), [](const std::string& l) {
+    const bool keptAsExtra = std::any_of(r.log.begin(), r.log.end(), [](const std::string& l) {
         return l.find("ChronoTankDuration") != std::string::npos;
     });
-    QVERIFY(!listedAsNotCarried);
+    QVERIFY(!keptAsExtra);
 }
 
 void TestRulesImport::floatKeyAndLocale()
@@ -1006,8 +1007,8 @@ void TestRulesImport::loadedAsTheGameLoads()
                           "rest is cut as the game cuts it. ("
                               + QString::fromStdString(owners) + ").",
                           "    *   Owner key in [1TNK] was not valid. (SO).",
-                          "    GPS key in [General]: no setting carries it. (GPS=5).",
-                          "    1 not carried: a compile of these settings does not write these sections and keys."}));
+                          "    GPS key in [General]: kept as extra rules. (GPS=5).",
+                          "    1 kept as extra rules: a compile of these settings writes them as they stand."}));
     QCOMPARE(r.counts.ignoredByGame, 2);
 }
 
@@ -1045,28 +1046,58 @@ void TestRulesImport::valuesNotHeld()
     QCOMPARE(quiet.counts.invalid, 0);
 }
 
-void TestRulesImport::notCarried()
+void TestRulesImport::keptAsExtra()
 {
-    // Sections and keys without a setting close the log in one block with their count; keys of
-    // a section whose reader stopped early still count as carried.
-    const Imported r = importText("[General]\nCrateMinimum=2\nNoSuchKey=1\n[Maximums]\nAnim=200\nUnits=500\n"
-                                  "[APC]\nPassengers=5\nStrength=40000\nArmor=heavy\n[Empty]\n");
+    // Sections and keys without a setting close the log in one block with their count and are
+    // kept as extra rules, spelt as read and without their comments; keys of a section whose
+    // reader stopped early still count as carried. A line the compile writes anyway (the fixed
+    // [Maximums] Unit=500) needs no keeping.
+    const Imported r = importText("[General]\nCrateMinimum=2\nNoSuchKey=1 ; why not\n[Maximums]\nAnim=200\n"
+                                  "Unit=500\nUnits=500\n[APC]\nPassengers=5\nStrength=40000\nArmor=heavy\n[Empty]\n");
+    QCOMPARE(r.block.extraRules(),
+             "[General]\r\nNoSuchKey=1\r\n\r\n[Maximums]\r\nAnim=200\r\nUnits=500\r\n\r\n[APC]\r\nPassengers=5\r\n");
     const QStringList lines = findings(r.log);
     const QStringList tail = lines.mid(lines.size() - 4);
     QCOMPARE(tail,
-             QStringList({"    NoSuchKey key in [General]: no setting carries it. (NoSuchKey=1).",
-                          "    Section [Maximums] (2 keys): no setting carries it.",
-                          "    Passengers key in [APC]: no setting carries it. (Passengers=5).",
-                          "    3 not carried: a compile of these settings does not write these sections and keys."}));
-    QCOMPARE(r.log[r.log.size() - 8], "Not carried.");
+             QStringList({"    NoSuchKey key in [General]: kept as extra rules. (NoSuchKey=1).",
+                          "    Section [Maximums] (2 keys): kept as extra rules.",
+                          "    Passengers key in [APC]: kept as extra rules. (Passengers=5).",
+                          "    3 kept as extra rules: a compile of these settings writes them as they stand."}));
+    QCOMPARE(r.log[r.log.size() - 8], "Kept as extra rules.");
     // With part of the file selected, the block still lists only what no setting carries.
     ImportOptions some = quietOptions();
     some.selection.setAllGroups(false);
     some.selection.setGroup(ImportGroup::Infantry, true);
     const Imported part = importText("[General]\nCrateMinimum=2\n[Maximums]\nAnim=200\n", some);
     QCOMPARE(findings(part.log),
-             QStringList({"    Section [Maximums] (1 key): no setting carries it.",
-                          "    1 not carried: a compile of these settings does not write these sections and keys."}));
+             QStringList({"    Section [Maximums] (1 key): kept as extra rules.",
+                          "    1 kept as extra rules: a compile of these settings writes them as they stand."}));
+}
+
+void TestRulesImport::extraRulesByImportMode()
+{
+    // Merge adds to the extra rules (a key read again takes its new value in its place); Normal
+    // starts from none. A map keeps only keys the game reads from rules: its own sections and its
+    // house keys stay with the map.
+    SettingsBlock start = defaultBlock();
+    start.setExtraRules("[Maximums]\r\nUnit=900\r\nAnim=300\r\n\r\n[APC]\r\nPassengers=4\r\n");
+    ImportOptions merge = quietOptions();
+    merge.mode = ImportMode::Merge;
+    const std::string mod = "[APC]\nPassengers=6\n[Maximums]\nAnim=400\n[XTNK]\nStrength=900\n";
+    QCOMPARE(importText(mod, merge, start).block.extraRules(),
+             "[Maximums]\r\nUnit=900\r\nAnim=400\r\n\r\n[APC]\r\nPassengers=6\r\n\r\n[XTNK]\r\nStrength=900\r\n");
+    QCOMPARE(importText(mod, quietOptions(), start).block.extraRules(),
+             "[APC]\r\nPassengers=6\r\n\r\n[Maximums]\r\nAnim=400\r\n\r\n[XTNK]\r\nStrength=900\r\n");
+
+    const Imported map = importText("[Basic]\nName=Island\nPlayer=USSR\n[Map]\nTheater=TEMPERATE\n"
+                                    "[USSR]\nCredits=50\nAllies=USSR\nFirepower=1.2\n[APC]\nPassengers=7\n"
+                                    "[Trigs]\nt1=1,2\n");
+    QCOMPARE(map.block.extraRules(), "[APC]\r\nPassengers=7\r\n");
+    QCOMPARE(findings(map.log).mid(findings(map.log).size() - 3),
+             QStringList({"    Passengers key in [APC]: kept as extra rules. (Passengers=7).",
+                          "    1 kept as extra rules: a compile of these settings writes them as they stand.",
+                          "    6 keys of the map itself left with the map: the game reads them from the map, not "
+                          "from rules."}));
 }
 
 void TestRulesImport::notCarriedAcrossTwoFiles()
@@ -1103,11 +1134,11 @@ void TestRulesImport::notCarriedAcrossTwoFiles()
 
     QCOMPARE(findings(r.log),
              QStringList({"    *   Section [dog] is ignored by the game: it reads [DOG].",
-                          "    NoSuchKey key in [General]: no setting carries it. (NoSuchKey=2).",
-                          "    Other key in [General]: no setting carries it. (Other=3).",
-                          "    Section [Maximums] (2 keys): no setting carries it.",
-                          "    Passengers key in [APC]: no setting carries it. (Passengers=6).",
-                          "    4 not carried: a compile of these settings does not write these sections and keys."}));
+                          "    NoSuchKey key in [General]: kept as extra rules. (NoSuchKey=2).",
+                          "    Other key in [General]: kept as extra rules. (Other=3).",
+                          "    Section [Maximums] (2 keys): kept as extra rules.",
+                          "    Passengers key in [APC]: kept as extra rules. (Passengers=6).",
+                          "    4 kept as extra rules: a compile of these settings writes them as they stand."}));
 }
 
 void TestRulesImport::stockFiles()
@@ -1130,10 +1161,9 @@ void TestRulesImport::stockFiles()
         ignored.arg("NoMovingFire", "[SHOK]", "it never reads this key here", "yes"),
         ignored.arg("LZScanRadius", "Computer Movement Settings", "it never reads this key here", "16"),
         "    *   Projectile key in [Camera] was not valid. (INIVISBLE).",
-        "    GameSpeeBias key in [General]: no setting carries it. (GameSpeeBias=1).",
-        "    Section [Maximums] (20 keys): no setting carries it.",
-        "    Passengers key in [APC]: no setting carries it. (Passengers=5).",
-        "    Repariable key in [CYCL]: no setting carries it. (Repariable=false).",
+        "    GameSpeeBias key in [General]: kept as extra rules. (GameSpeeBias=1).",
+        "    Passengers key in [APC]: kept as extra rules. (Passengers=5).",
+        "    Repariable key in [CYCL]: kept as extra rules. (Repariable=false).",
         "    *   The last line of AFTRMATH.INI has no line end, so the game never reads it; neither does this import. "
         "(Ammo=10)."};
     for (const char* p : {"FROG", "HeatSeeker", "Lobbed", "Catapult", "Ballistic"})

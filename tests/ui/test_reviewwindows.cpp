@@ -14,9 +14,12 @@
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
 #include "review/changesbrowser.h"
+#include "review/extrarules.h"
 #include "review/quickindex.h"
 #include "review/reviewwindows.h"
 #include "shell/mainwindow.h"
+#include "utilities/linenumberedit.h"
+#include "utilities/rulestextwidget.h"
 
 #include <QAction>
 #include <QFile>
@@ -30,6 +33,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -163,6 +167,64 @@ private slots:
         m_editors = new EditorWindows(*m_main, s);
         m_review = new ReviewWindows(*m_main, s, m_print, &m_colours);
     }
+    // The Extra Rules window from the Settings menu and the browser: it shows the kept text,
+    // Apply writes it through the document (modified, the browser's group follows), a row of
+    // that group opens the window on its section, an import shows its text, and closing with
+    // edits asks first.
+    void extraRulesWindow()
+    {
+        replace([](core::SettingsBlock& b) { b.setExtraRules("[Maximums]\r\nUnit=900\r\n"); });
+        m_main->document().setModified(false);
+        action("MnuSetExtraRules")->trigger();
+        TF_ExtraRules* w = m_review->extraRules();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->textWidget()->text(), QStringLiteral("[Maximums]\nUnit=900\n"));
+        auto* apply = w->findChild<QPushButton*>(QStringLiteral("B_Apply"));
+        QVERIFY(!apply->isEnabled());
+
+        w->textWidget()->editor()->setPlainText(QStringLiteral("[Maximums]\nUnit=1000\n[XTNK]\nName=Char é\nCost="));
+        QVERIFY(w->isEdited() && apply->isEnabled());
+        // The check lists what the game would make of the text (the empty Cost is dropped).
+        QVERIFY(w->check() >= 1);
+        QVERIFY(w->textWidget()->messageList()->topLevelItemCount() >= 1);
+        apply->click();
+        QCOMPARE(m_main->document().block().extraRules(),
+                 std::string("[Maximums]\r\nUnit=1000\r\n[XTNK]\r\nName=Char \xE9\r\nCost=\r\n"));
+        QVERIFY(m_main->document().isModified());
+        QVERIFY(!apply->isEnabled());
+
+        TChangesFrm* browser = openBrowser(false);
+        QVERIFY(labels(browser).contains(QStringLiteral("Extra Rules")));
+        QVERIFY(labels(browser).contains(QStringLiteral("[XTNK] Name")));
+        w->close();
+        QVERIFY(!w->isVisible());
+        for (const ReportRow& r : browser->shownRows())
+            if (r.label() == "[XTNK] Name")
+                emit browser->rowActivated(r);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->textWidget()->editor()->textCursor().selectedText(), QStringLiteral("[XTNK]"));
+        browser->findChild<QPushButton*>(QStringLiteral("B_ExtraRules"))->click();
+        QVERIFY(w->isVisible());
+
+        // An import while the window holds no edits of its own: the window shows the new text.
+        replace([](core::SettingsBlock& b) { b.setExtraRules("[AI]\r\nFixAIParanoid=yes\r\n"); });
+        QCOMPARE(w->textWidget()->text(), QStringLiteral("[AI]\nFixAIParanoid=yes\n"));
+
+        // Closing with edits asks; No keeps the settings as they were, Cancel keeps the window.
+        w->textWidget()->editor()->setPlainText(QStringLiteral("[AI]\nFixAIParanoid=no\n"));
+        m_prompter.expect(Answer::Cancel);
+        w->close();
+        QVERIFY(w->isVisible());
+        m_prompter.expect(Answer::No);
+        w->close();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(m_prompter.asked().last().text, QString::fromLatin1(kExtraRulesApplyQuestion));
+        QCOMPARE(m_main->document().block().extraRules(), std::string("[AI]\r\nFixAIParanoid=yes\r\n"));
+        // Opened again, it shows the settings' text, not the dropped edits.
+        action("MnuSetExtraRules")->trigger();
+        QCOMPARE(w->textWidget()->text(), QStringLiteral("[AI]\nFixAIParanoid=yes\n"));
+    }
+
     void cleanup()
     {
         m_main.reset();

@@ -142,7 +142,8 @@ LoadReport SettingsSession::load(const std::string& fileName, bool remember, dou
         report.status = LoadReport::Status::Import;
         return report;
     }
-    if (const ReadOutcome error = readSettingsFile(fileName, m_block)) {
+    std::string damaged;
+    if (const ReadOutcome error = readSettingsFile(fileName, m_block, &damaged)) {
         report.status = LoadReport::Status::Failed;
         if (error->kind == FileError::Kind::Truncated) {
             // Whatever was read is discarded: the live settings fall back to the defaults.
@@ -157,6 +158,8 @@ LoadReport SettingsSession::load(const std::string& fileName, bool remember, dou
     }
     report.status = LoadReport::Status::Loaded;
     m_modified = false;
+    if (!damaged.empty())
+        report.messages.push_back(plain(damagedExtraRulesMessage(fileNameOnly(fileName), damaged)));
     if (correctPrerequisites(m_block) > 0) {
         report.messages.push_back(plain(std::string(kPrerequisiteMessage)));
         m_modified = true;

@@ -21,15 +21,70 @@ std::int16_t versionOf(const std::vector<std::uint8_t>& bytes)
 
 std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path, std::size_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes(limit);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0 || !in)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(std::min(limit, std::size_t(size)));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.bad())
         return std::nullopt;
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::uint32_t read32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(std::uint8_t(value >> shift));
+}
+
+/// The extra rules chunk at the start of `tail`: its text, or empty with `reason` set when the
+/// chunk is damaged. A tail without the magic word is not a chunk of ours and reads as none.
+std::string readExtraRulesChunk(const std::uint8_t* tail, std::size_t size, std::string& reason)
+{
+    const std::string_view magic = kExtraRulesMagic;
+    if (size < magic.size() || !std::equal(magic.begin(), magic.end(), tail))
+        return {};
+    if (size < kExtraRulesHeaderSize) {
+        reason = "the chunk ends inside its header";
+        return {};
+    }
+    const int version = tail[4] | (tail[5] << 8);
+    if (version != kExtraRulesFormat) {
+        reason = "its format version " + std::to_string(version) + " is unknown";
+        return {};
+    }
+    const std::size_t length = read32(tail + 6);
+    if (length > kExtraRulesLimit || length + 4 > size - kExtraRulesHeaderSize) {
+        reason = "its length runs past the end of the file";
+        return {};
+    }
+    const std::uint8_t* text = tail + kExtraRulesHeaderSize;
+    if (crc32(text, length) != read32(text + length)) {
+        reason = "its check sum does not match its text";
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(text), length);
 }
 
 std::string systemErrorText(int code)
@@ -39,8 +94,10 @@ std::string systemErrorText(int code)
 
 }  // namespace
 
-ReadOutcome
-readSettingsImage(const std::vector<std::uint8_t>& bytes, SettingsBlock& target, const std::filesystem::path& path)
+ReadOutcome readSettingsImage(const std::vector<std::uint8_t>& bytes,
+                              SettingsBlock& target,
+                              const std::filesystem::path& path,
+                              std::string* notice)
 {
     if (bytes.size() < 2)
         return FileError{FileError::Kind::Unreadable, path, bytes.size(), "FileVersion", {}};
@@ -59,18 +116,26 @@ readSettingsImage(const std::vector<std::uint8_t>& bytes, SettingsBlock& target,
         target.setInt(header::AddOnFlags, target.getInt(header::AddOnFlags) | kHasCustomNames);
         target.customBytes().fill(0);
     }
+    std::string reason;
+    if (bytes.size() > kSettingsFileSize)
+        target.setExtraRules(
+            readExtraRulesChunk(bytes.data() + kSettingsFileSize, bytes.size() - kSettingsFileSize, reason));
+    else
+        target.setExtraRules({});
+    if (!reason.empty() && notice)
+        *notice = reason;
     return std::nullopt;
 }
 
-ReadOutcome readSettingsFile(const std::filesystem::path& path, SettingsBlock& target)
+ReadOutcome readSettingsFile(const std::filesystem::path& path, SettingsBlock& target, std::string* notice)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return FileError{FileError::Kind::NotFound, path, 0, {}, {}};
-    auto bytes = readAll(path, kSettingsFileSize);
+    auto bytes = readAll(path, kSettingsFileSize + kExtraRulesHeaderSize + kExtraRulesLimit + 4);
     if (!bytes)
         return FileError{FileError::Kind::Unreadable, path, 0, "FileVersion", {}};
-    return readSettingsImage(*bytes, target, path);
+    return readSettingsImage(*bytes, target, path, notice);
 }
 
 std::vector<std::uint8_t> settingsImage(const SettingsBlock& block)
@@ -78,7 +143,23 @@ std::vector<std::uint8_t> settingsImage(const SettingsBlock& block)
     std::vector<std::uint8_t> image(kSettingsFileSize, 0);
     std::copy(block.mainBytes().begin(), block.mainBytes().end(), image.begin());
     std::copy(block.customBytes().begin(), block.customBytes().end(), image.begin() + kCustomOffset);
+    const std::string& extra = block.extraRules();
+    if (extra.empty())
+        return image;
+    image.reserve(kSettingsFileSize + kExtraRulesHeaderSize + extra.size() + 4);
+    image.insert(image.end(), kExtraRulesMagic.begin(), kExtraRulesMagic.end());
+    image.push_back(std::uint8_t(kExtraRulesFormat));
+    image.push_back(std::uint8_t(kExtraRulesFormat >> 8));
+    put32(image, std::uint32_t(extra.size()));
+    image.insert(image.end(), extra.begin(), extra.end());
+    put32(image, crc32(reinterpret_cast<const std::uint8_t*>(extra.data()), extra.size()));
     return image;
+}
+
+std::string damagedExtraRulesMessage(std::string_view fileName, std::string_view reason)
+{
+    return "The extra rules stored in \"" + std::string(fileName) + "\" are damaged (" + std::string(reason)
+           + ") and were not loaded; the settings themselves were loaded.";
 }
 
 std::optional<FileError>

@@ -4,7 +4,13 @@
 //   offset 0       14 896 bytes  the main block (its first two bytes: the file version, 9)
 //   offset 14 896  1 byte        gap byte, written as 0, ignored by readers
 //   offset 14 897  1 109 bytes   the custom names block, present when AddOnFlags bit 2 is set
+//   offset 16 006  (optional)    the extra rules chunk: "QVXR", a 16-bit format version (1), a
+//                                32-bit length N, N bytes of rules text (Windows-1252, CR LF),
+//                                the 32-bit CRC-32 of those N bytes; numbers little-endian
 //
+// Settings without extra rules are exactly 16 006 bytes. A tail that does not start with the
+// chunk's magic word is ignored; a chunk that does but is damaged (unknown version, length past
+// the end, wrong CRC) is refused with a notice while the blocks still load.
 // Reading and writing never touch process-wide state; every failure comes back as a value.
 
 #include "io/safewrite.h"
@@ -26,22 +32,33 @@ inline constexpr std::size_t kCustomOffset = kMainBlockSize + 1;
 inline constexpr std::size_t kSettingsFileSize = kCustomOffset + kCustomBlockSize;  // 16 006
 inline constexpr std::size_t kHeaderSize = 532;
 static_assert(kSettingsFileSize == 16006);
+inline constexpr std::string_view kExtraRulesMagic = "QVXR";
+inline constexpr int kExtraRulesFormat = 1;
+inline constexpr std::size_t kExtraRulesHeaderSize = 10;  ///< magic, version, length
+/// The longest extra rules text a file may carry (a longer length marks the chunk damaged).
+inline constexpr std::size_t kExtraRulesLimit = 64u << 20;
 
 
 /// The outcome of reading a settings image: nothing on success, else what went wrong.
 using ReadOutcome = std::optional<FileError>;
 
-/// Reads a settings or template file into `main` and `custom` (steps 3 to 6 of a load).
-/// A wrong version or an unreadable file leaves the targets unchanged; a truncated file too.
-/// Without AddOnFlags bit 2 the custom names block is cleared and the bit set in `target`.
-ReadOutcome readSettingsFile(const std::filesystem::path& path, SettingsBlock& target);
+/// Reads a settings or template file into `main` and `custom` (steps 3 to 6 of a load) and its
+/// extra rules. A wrong version or an unreadable file leaves the targets unchanged; a truncated
+/// file too. Without AddOnFlags bit 2 the custom names block is cleared and the bit set in
+/// `target`. A damaged extra rules chunk leaves the extra rules empty and, when `notice` is
+/// given, puts the reason there (the blocks are read all the same).
+ReadOutcome readSettingsFile(const std::filesystem::path& path, SettingsBlock& target, std::string* notice = nullptr);
 /// The same from bytes already in memory (fuzzing, tests).
 ReadOutcome readSettingsImage(const std::vector<std::uint8_t>& bytes,
                               SettingsBlock& target,
-                              const std::filesystem::path& path = {});
+                              const std::filesystem::path& path = {},
+                              std::string* notice = nullptr);
 
-/// The 16 006 bytes of a block as a file holds them.
+/// The bytes of a block as a file holds them: 16 006, then the extra rules chunk when the block
+/// has extra rules.
 std::vector<std::uint8_t> settingsImage(const SettingsBlock& block);
+/// The message shown after loading a file whose extra rules chunk is damaged.
+std::string damagedExtraRulesMessage(std::string_view fileName, std::string_view reason);
 /// Writes the image through a temporary file in the same folder and a rename, so a failure
 /// leaves any previous file intact.
 std::optional<FileError> writeSettingsFile(const std::filesystem::path& path, const SettingsBlock& block);

@@ -948,6 +948,7 @@ void resetAll(SettingsBlock& b, double now)
     const ResetImage& image = resetImage();
     image.main.apply(b.mainBytes());
     image.custom.apply(b.customBytes());
+    b.setExtraRules({});
     b.setDate(fields::header::DateCreated, now);
 }
 

@@ -56,7 +56,8 @@ void resetGroup(SettingsBlock& b, GroupId g);
 
 }  // namespace defaults
 
-/// Reset all: header, then every group in the fixed order, then the custom names block cleared.
+/// Reset all: header, then every group in the fixed order, then the custom names block and the
+/// extra rules cleared.
 void resetAll(SettingsBlock& b, double now);
 
 /// A block holding the defaults, as a fresh New would make it (DateCreated `now`).

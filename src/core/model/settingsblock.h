@@ -1,6 +1,8 @@
 #pragma once
 // One complete set of settings: the main block and the custom names block, kept as their exact
-// byte images so that a loaded file is written back byte for byte, reserved bytes included.
+// byte images so that a loaded file is written back byte for byte, reserved bytes included, and
+// beside them the extra rules: the rules text of sections and keys no field holds, written into
+// the compiled rules as it stands (Windows-1252 bytes, lines ending CR LF).
 
 #include "model/fields.h"
 
@@ -40,6 +42,10 @@ public:
     CustomBytes& customBytes() { return m_custom; }
     const CustomBytes& customBytes() const { return m_custom; }
 
+    /// The extra rules text, byte for byte as loaded or set (empty: none).
+    const std::string& extraRules() const { return m_extraRules; }
+    void setExtraRules(std::string text) { m_extraRules = std::move(text); }
+
     /// Integer fields (bool8 included). `record` counts from 1; `index` selects an element of a
     /// multi-element field (Verses, the owner flags).
     std::int64_t getInt(const Field& f, int record = 1, int index = 0) const;
@@ -76,6 +82,7 @@ private:
 
     MainBytes m_main{};
     CustomBytes m_custom{};
+    std::string m_extraRules;
 };
 
 }  // namespace qrvn::core

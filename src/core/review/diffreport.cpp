@@ -3,6 +3,7 @@
 #include "files/session.h"
 #include "model/catalogue.h"
 #include "model/fieldtext.h"
+#include "rules/extrarules.h"
 
 #include <array>
 #include <bit>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 namespace qrvn::core {
 namespace {
@@ -526,6 +528,7 @@ public:
             }
             dropHeadingIfAlone(mark);
         }
+        extraRules();
         return std::move(m_rows);
     }
 
@@ -590,6 +593,45 @@ private:
         out.field = field;
         out.element = element;
         m_rows.push_back(std::move(out));
+    }
+
+    // The extra rules, key by key: "[Section] Key" rows for keys added, changed or taken away.
+    void extraRules()
+    {
+        if (m_cur.extraRules() == m_ref.extraRules())
+            return;
+        const ExtraRules cur = parseExtraRules(m_cur.extraRules());
+        const ExtraRules ref = parseExtraRules(m_ref.extraRules());
+        // "section\nkey" -> value, for look-ups that stay fast however long the texts are.
+        const auto index = [](const ExtraRules& rules) {
+            std::unordered_map<std::string, const std::string*> values;
+            for (const ExtraSection& s : rules)
+                for (const ExtraKey& k : s.keys)
+                    values.try_emplace(s.name + '\n' + k.name, &k.value);
+            return values;
+        };
+        const auto curValues = index(cur), refValues = index(ref);
+        const auto find =
+            [](const auto& values, const std::string& section, const std::string& key) -> const std::string* {
+            const auto it = values.find(section + '\n' + key);
+            return it == values.end() ? nullptr : it->second;
+        };
+        m_group = kExtraRulesGroup;
+        m_object = {};
+        m_record = 0;
+        heading("!" + std::string(kExtraRulesGroup));
+        const std::size_t mark = m_rows.size();
+        for (const ExtraSection& s : cur)
+            for (const ExtraKey& k : s.keys) {
+                const std::string* old = find(refValues, s.name, k.name);
+                if (!old || *old != k.value)
+                    row("[" + s.name + "] " + k.name, k.value, Relation::Changed, old ? *old : std::string(kNotSet));
+            }
+        for (const ExtraSection& s : ref)
+            for (const ExtraKey& k : s.keys)
+                if (!find(curValues, s.name, k.name))
+                    row("[" + s.name + "] " + k.name, std::string(kNotSet), Relation::Changed, k.value);
+        dropHeadingIfAlone(mark);
     }
 
     void object(const Section& s, int n)

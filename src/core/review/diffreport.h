@@ -55,6 +55,9 @@ inline constexpr char kArrowDown = '\xF2';
 inline constexpr char kArrowChanged = '\xF4';
 
 inline constexpr std::string_view kNoChangesMessage = "There are no changes to display";
+/// The group of the extra rules rows ("[Section] Key"), and the value of a key one side lacks.
+inline constexpr std::string_view kExtraRulesGroup = "Extra Rules";
+inline constexpr std::string_view kNotSet = "(not set)";
 
 /// Builds the data rows (the column titles are not part of them). Custom image and report
 /// identifiers of the new values are read from `current`'s custom names block, those of the old

@@ -5,6 +5,7 @@
 #include "model/catalogue.h"
 #include "model/defaults.h"
 #include "model/fieldtext.h"
+#include "rules/extrarules.h"
 #include "rules/fingerprint.h"
 #include "text/decimal.h"
 #include "text/oledate.h"
@@ -445,6 +446,11 @@ std::optional<CompiledText> buildRulesText(
             text.aftermath = std::move(am);
         else
             main.insert(main.end(), am.begin(), am.end());
+    }
+    if (!b.extraRules().empty()) {
+        if (!step("Extra Rules"))
+            return std::nullopt;
+        addExtraRules(main, text.aftermath ? &*text.aftermath : nullptr, parseExtraRules(b.extraRules()));
     }
     return text;
 }

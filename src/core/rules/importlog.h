@@ -22,7 +22,7 @@ struct ImportCounts
     std::set<std::string> missingSections;  ///< headers looked for and not found
     int notHeld = 0;                        ///< values the settings could not hold exactly
     int ignoredByGame = 0;                  ///< lines the game itself ignores
-    int notCarried = 0;                     ///< sections and keys no setting carries
+    int keptAsExtra = 0;                    ///< sections and keys kept as extra rules
 };
 
 class ImportLog

@@ -1,7 +1,9 @@
 #include "rules/importrun.h"
 
+#include "game/gamekeys.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
+#include "rules/extrarules.h"
 #include "rules/importlog.h"
 #include "rules/importsteps.h"
 #include "text/numberparse.h"
@@ -139,42 +141,93 @@ void startFrom(const ImportRequest& request, SettingsBlock& block)
     const SettingsBlock before = block;
     resetAll(block, request.now);
     block.mainBytes() = before.mainBytes();
+    block.setExtraRules(before.extraRules());
     if (!request.options.selection.everything())
         keepUnselectedCustomNames(request.options.selection, before, block);
 }
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-/// The closing block: every section that no step read and every key of a read section that no
-/// reader asked for, with their count.
-void logNotCarried(const SectionIndex& sections, ImportLog& log)
+/// Whether the lines are a map or mission: they hold the scenario's [Basic] section.
+bool isScenario(const SectionIndex& sections)
 {
+    return sections.find("[Basic]") != nullptr;
+}
+
+std::string_view sectionName(std::string_view header)
+{
+    header = text::trimmed(header);
+    if (header.starts_with('['))
+        header.remove_prefix(1);
+    return text::trimmed(header.substr(0, header.find(']')));
+}
+
+/// The closing block: every section that no step read and every key of a read section that no
+/// reader asked for, with their count. They are kept as extra rules in `kept`. A map or mission
+/// keeps only keys the game reads from rules sections: the scenario's own sections and house
+/// keys stay with the map.
+void keepExtraRules(const SectionIndex& sections, ImportLog& log, ExtraRules& kept)
+{
+    const bool scenario = isScenario(sections);
+    std::size_t leftWithMap = 0;
+    const auto rulesKey = [&](std::string_view section, std::string_view key) {
+        if (!scenario)
+            return true;
+        const std::string_view kind = game::sectionKind(section);
+        return !kind.empty() && game::findGameKey(kind, key) != nullptr;
+    };
     std::vector<std::string> lines;
+    ExtraRules found;
     for (const SectionIndex::Header& h : sections.headers()) {
         if (h.handled && h.section == nullptr)
             continue;  // logged by a step (the game ignores it)
+        const std::string_view name = sectionName(h.line);
+        ExtraSection extra{std::string(name), {}};
         if (h.section == nullptr) {
             // A section without a single key line is nothing to the game either.
-            const std::size_t keys = Section(h.second, h.lines).keys().size();
+            const Section whole(h.second, h.lines);
+            for (const Section::Key& k : whole.keys()) {
+                ExtraKey key{std::string(k.name), std::string(k.value)};
+                if (!rulesKey(name, k.name))
+                    ++leftWithMap;
+                else if (!compileWritesAnyway(name, key))
+                    extra.keys.push_back(std::move(key));
+            }
+            const std::size_t keys = extra.keys.size();
             if (keys > 0)
                 lines.push_back("    Section " + std::string(h.line) + " (" + std::to_string(keys)
-                                + (keys == 1 ? " key" : " keys") + "): no setting carries it.");
-            continue;
-        }
-        for (const Section::Key& k : h.section->keys())
-            if (!h.section->wasRead(k.name))
+                                + (keys == 1 ? " key" : " keys") + "): kept as extra rules.");
+        } else {
+            for (const Section::Key& k : h.section->keys()) {
+                if (h.section->wasRead(k.name)
+                    || compileWritesAnyway(name, {std::string(k.name), std::string(k.value)}))
+                    continue;
+                if (!rulesKey(name, k.name)) {
+                    ++leftWithMap;
+                    continue;
+                }
+                extra.keys.push_back({std::string(k.name), std::string(k.value)});
                 lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
-                                + ": no setting carries it. (" + std::string(k.name) + "=" + std::string(k.value)
-                                + ").");
+                                + ": kept as extra rules. (" + std::string(k.name) + "=" + std::string(k.value) + ").");
+            }
+        }
+        if (!extra.keys.empty())
+            found.push_back(std::move(extra));
     }
-    log.counts().notCarried = static_cast<int>(lines.size());
-    if (lines.empty())
+    mergeExtraRules(kept, found);
+    log.counts().keptAsExtra = static_cast<int>(lines.size());
+    if (lines.empty() && leftWithMap == 0)
         return;
-    log.beginBlock("Not carried.", 12);
+    const std::size_t mark = log.beginBlock("Kept as extra rules.", 20);
     for (std::string& l : lines)
         log.add(std::move(l));
-    log.add("    " + std::to_string(log.counts().notCarried)
-            + " not carried: a compile of these settings does not write these sections and keys.");
+    if (!lines.empty())
+        log.add("    " + std::to_string(log.counts().keptAsExtra)
+                + " kept as extra rules: a compile of these settings writes them as they stand.");
+    if (leftWithMap > 0)
+        log.add("    " + std::to_string(leftWithMap) + (leftWithMap == 1 ? " key" : " keys")
+                + " of the map itself left with the map: the game reads them from the map, not from rules.");
+    log.endBlock(mark);
 }
 
 /// The game's loader keeps at most 127 characters of a line and never sees a last line that has
@@ -383,8 +436,9 @@ ImportResult importRulesLines(RulesLines lines,
         result.failure = e.what();
         log.internalError(e.what(), current);
     }
+    ExtraRules kept = parseExtraRules(block.extraRules());
     if (request.options.selection.everything()) {
-        logNotCarried(sections, log);
+        keepExtraRules(sections, log, kept);
     } else {
         // What a whole import reads: a quiet run of every step over a scratch block.
         const SectionIndex all(lines, aftermathStart);
@@ -400,8 +454,9 @@ ImportResult importRulesLines(RulesLines lines,
                 // The real run above has logged it.
             }
         }
-        logNotCarried(all, log);
+        keepExtraRules(all, log, kept);
     }
+    block.setExtraRules(extraRulesText(kept));
 
     log.add("Time elasped : " + elapsedSecondsText(clock() - started, request.decimalSeparator) + " seconds");
     log.add(" Log Created with " + request.appTitle + ", version " + request.versionText + ".");

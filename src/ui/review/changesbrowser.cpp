@@ -230,6 +230,8 @@ TChangesFrm::TChangesFrm(SettingsDocument& document,
     QPushButton* helpButton = button("B_Help", "&Help", "Help on the Changes Browser");
     m_export = button("B_Export", "Export", "Save changes as a text file");
     m_print = button("B_Print", "Print Report", "Print out the changes to a printer");
+    QPushButton* extra =
+        button("B_ExtraRules", "E&xtra Rules...", "Sections and keys kept with the settings that no editor holds");
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("L_Status"));
     buttons->addWidget(m_status, 1);
@@ -242,6 +244,7 @@ TChangesFrm::TChangesFrm(SettingsDocument& document,
     connect(m_export, &QPushButton::clicked, this, [this] { exportReport(); });
     connect(m_print, &QPushButton::clicked, this, [this] { printReport(); });
     connect(compare, &QPushButton::clicked, this, [this] { Compare(); });
+    connect(extra, &QPushButton::clicked, this, &TChangesFrm::extraRulesRequested);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     updateSourceItems();

@@ -87,6 +87,8 @@ signals:
     /// A row was double-clicked (or Enter pressed on it).
     void rowActivated(const qrvn::core::ReportRow& row);
     void visibilityChanged(bool visible);
+    /// The Extra Rules button.
+    void extraRulesRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

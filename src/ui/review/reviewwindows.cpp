@@ -84,6 +84,8 @@ ReviewWindows::ReviewWindows(TMain& main, const Services& services, PrintSetup& 
             if (m_browser)
                 focus(m_browser);
         });
+    if (QAction* extra = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuSetExtraRules")))
+        connect(extra, &QAction::triggered, this, [this] { openExtraRules(); });
     // Every change of the settings, whatever made it, reaches an open browser.
     connect(&m_main.document(), &SettingsDocument::changed, this, [this] {
         if (m_browser && m_browser->isVisible())
@@ -128,6 +130,7 @@ TChangesFrm* ReviewWindows::openBrowser()
             view->setVisible(false);
     });
     connect(b, &TChangesFrm::rowActivated, this, [this](const core::ReportRow& row) { openRow(row); });
+    connect(b, &TChangesFrm::extraRulesRequested, this, [this] { openExtraRules(); });
     focus(b);
     b->Compare();
     return b;
@@ -156,6 +159,20 @@ void ReviewWindows::toggleQuickIndex()
         item->setChecked(true);
 }
 
+TF_ExtraRules* ReviewWindows::openExtraRules()
+{
+    // One window, kept while the program runs: closed, it forgets its edits and shows the
+    // settings' text when it opens again.
+    if (!m_extraRules) {
+        m_extraRules = new TF_ExtraRules(m_main.document(), m_services.prompter, &m_main);
+        m_main.settingsWindows().add(CloseOrder::ExtraRules, m_extraRules);
+    }
+    if (!m_extraRules->isVisible())
+        m_extraRules->reload();
+    focus(m_extraRules);
+    return m_extraRules;
+}
+
 EditorWindow* ReviewWindows::openObject(core::GroupId group, int record)
 {
     auto* editors = m_main.findChild<EditorWindows*>();
@@ -167,6 +184,15 @@ EditorWindow* ReviewWindows::openObject(core::GroupId group, int record)
 
 EditorWindow* ReviewWindows::openRow(const core::ReportRow& row)
 {
+    if (row.group == core::kExtraRulesGroup) {
+        // "[Section] Key": the window with the section's header selected.
+        const std::string_view label = row.label();
+        const std::size_t close = label.find(']');
+        TF_ExtraRules* w = openExtraRules();
+        if (label.starts_with('[') && close != std::string_view::npos)
+            w->findSection(fromCodePage(label.substr(1, close - 1)));
+        return nullptr;
+    }
     auto* editors = m_main.findChild<EditorWindows*>();
     const Target t = targetOf(row);
     if (!editors || !t.form)

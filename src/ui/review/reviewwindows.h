@@ -4,6 +4,7 @@
 // settings; both open the editors on the object (and setting) the user picks.
 
 #include "review/changesbrowser.h"
+#include "review/extrarules.h"
 #include "review/quickindex.h"
 #include "shell/services.h"
 
@@ -33,6 +34,9 @@ public:
     /// Opens the browser, or brings it forward.
     TChangesFrm* openBrowser();
     void toggleQuickIndex();
+    /// The Extra Rules window (the Settings menu, the browser), or brings it forward.
+    TF_ExtraRules* openExtraRules();
+    TF_ExtraRules* extraRules() const { return m_extraRules; }
     /// The editor of a report row's object, on its record, with the row's control focused.
     EditorWindow* openRow(const core::ReportRow& row);
     /// The editor of an object: infantry, structures or vehicles.
@@ -48,6 +52,7 @@ private:
     ColourChooser* m_colours;
     QPointer<TChangesFrm> m_browser;
     QPointer<TF_QI> m_quickIndex;
+    QPointer<TF_ExtraRules> m_extraRules;
 };
 
 }  // namespace qrvn::ui

@@ -54,6 +54,7 @@ enum class CloseOrder
     Warheads,
     CombatDamage,
     Aftermath,
+    ExtraRules,
     ChangesBrowser,  ///< closed last, without a question
 };
 

@@ -181,7 +181,12 @@ void buildSettingsMenu(QMenuBar* bar, MainMenus& m)
              {kSeparator,
               {"MnuSetReset", "&Reset Settings...", 0, nullptr, "Reset all settings to the Red Alert defaults"},
               {"MnuSetEditRules", "&Edit Rules.ini file...", 0, nullptr, "Edit the game's Rules.ini as text"},
-              {"MnuSetEditText", "Edit As &Text...", 0, nullptr, "Show the current settings as rules text"}});
+              {"MnuSetEditText", "Edit As &Text...", 0, nullptr, "Show the current settings as rules text"},
+              {"MnuSetExtraRules",
+               "E&xtra Rules...",
+               0,
+               nullptr,
+               "Sections and keys kept with the settings that no editor holds"}});
 }
 
 void buildViewMenu(QMenuBar* bar, MainMenus& m)

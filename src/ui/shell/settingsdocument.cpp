@@ -48,6 +48,9 @@ QString SettingsDocument::caption() const
 
 bool SettingsDocument::Changed::touches(core::GroupId g) const
 {
+    // The extra rules are beside the groups, not in one.
+    if (kind == Change::ExtraRules)
+        return false;
     return groups.empty() || std::find(groups.begin(), groups.end(), g) != groups.end();
 }
 
@@ -59,7 +62,7 @@ void SettingsDocument::notify(Change change)
 void SettingsDocument::edit(Changed change, const std::function<void(core::SettingsBlock&)>& write)
 {
     write(m_session.block());
-    if (change.kind == Change::Committed || change.kind == Change::Misc)
+    if (change.kind == Change::Committed || change.kind == Change::Misc || change.kind == Change::ExtraRules)
         m_session.setModified(true);
     emit changed(change);
 }

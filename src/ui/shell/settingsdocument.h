@@ -21,11 +21,12 @@ class SettingsDocument final : public QObject
 public:
     enum class Change
     {
-        Replaced,   ///< the whole block changed (New, load, template, reset)
-        Committed,  ///< a window committed its working copy
-        Misc,       ///< one of the Miscellaneous switches
-        Header,     ///< the file properties
-        FileState,  ///< file name, caption or modified flag only
+        Replaced,    ///< the whole block changed (New, load, template, reset)
+        Committed,   ///< a window committed its working copy
+        Misc,        ///< one of the Miscellaneous switches
+        Header,      ///< the file properties
+        ExtraRules,  ///< the extra rules text
+        FileState,   ///< file name, caption or modified flag only
     };
     Q_ENUM(Change)
 
@@ -43,6 +44,7 @@ public:
         Change kind;
         std::vector<core::GroupId> groups;
         std::vector<int> records;
+        /// Whether the change may have written group `g` (never for the extra rules).
         bool touches(core::GroupId g) const;
     };
     /// The one writer of the block: runs `write` on it, then tells every listener what changed

@@ -1,0 +1,269 @@
+#include "rules/extrarules.h"
+
+#include "rules/ruleswriter.h"
+#include "text/numberparse.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace qrvn::core {
+namespace {
+
+/// The name of a header line ("[Name] anything"), as the game reads headers: the line, trimmed,
+/// starts with "[" and holds a "]".
+std::optional<std::string_view> headerOf(std::string_view line)
+{
+    line = text::trimmed(line);
+    if (!line.starts_with('['))
+        return std::nullopt;
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return text::trimmed(line.substr(1, close - 1));
+}
+
+struct KeyLine
+{
+    std::string_view key;
+    std::string_view value;
+};
+
+/// A key line as the game reads it: comment cut, split at the first "=", both sides trimmed.
+std::optional<KeyLine> keyLineOf(std::string_view line)
+{
+    line = line.substr(0, line.find(';'));
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view key = text::trimmed(line.substr(0, eq));
+    if (key.empty())
+        return std::nullopt;
+    return KeyLine{key, text::trimmed(line.substr(eq + 1))};
+}
+
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+/// Where each section of a compile's text starts and where its last key line is.
+struct SectionSpan
+{
+    std::size_t header = 0;
+    std::size_t lastKey = 0;  ///< the header itself when the section has no key yet
+};
+
+std::unordered_map<std::string, SectionSpan> sectionSpans(const std::vector<std::string>& lines)
+{
+    std::unordered_map<std::string, SectionSpan> spans;
+    SectionSpan* current = nullptr;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto name = headerOf(lines[i])) {
+            // The first of equal headers is the one the extra keys join.
+            auto [it, added] = spans.try_emplace(std::string(*name), SectionSpan{i, i});
+            current = added ? &it->second : nullptr;
+            continue;
+        }
+        if (current && keyLineOf(lines[i]))
+            current->lastKey = i;
+    }
+    return spans;
+}
+
+/// Replaces the values of the keys `lines` writes in their sections; returns the rest.
+ExtraRules replaceWritten(std::vector<std::string>& lines, ExtraRules extra)
+{
+    std::unordered_map<std::string_view, ExtraSection*> byName;
+    for (ExtraSection& s : extra)
+        byName.emplace(s.name, &s);
+    ExtraSection* current = nullptr;
+    for (std::string& line : lines) {
+        if (const auto name = headerOf(line)) {
+            const auto it = byName.find(*name);
+            current = it == byName.end() ? nullptr : it->second;
+            continue;
+        }
+        if (!current)
+            continue;
+        const auto key = keyLineOf(line);
+        if (!key)
+            continue;
+        const auto found = std::find_if(
+            current->keys.begin(), current->keys.end(), [&](const ExtraKey& k) { return k.name == key->key; });
+        if (found == current->keys.end())
+            continue;
+        if (!found->value.empty())
+            line = found->name + "=" + found->value;
+        // Written once: either replaced, or the written value stands against an empty extra one.
+        current->keys.erase(found);
+    }
+    std::erase_if(extra, [](const ExtraSection& s) { return s.keys.empty(); });
+    return extra;
+}
+
+/// Appends the keys of sections `lines` holds at the end of those sections; returns the rest.
+ExtraRules addToHeldSections(std::vector<std::string>& lines, ExtraRules extra)
+{
+    const auto spans = sectionSpans(lines);
+    std::vector<std::pair<std::size_t, const ExtraSection*>> inserts;
+    ExtraRules rest;
+    for (const ExtraSection& s : extra) {
+        if (const auto it = spans.find(s.name); it != spans.end())
+            inserts.emplace_back(it->second.lastKey + 1, &s);
+        else
+            rest.push_back(s);
+    }
+    // From the back, so that earlier positions stay valid.
+    std::sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [at, section] : inserts) {
+        std::vector<std::string> added;
+        added.reserve(section->keys.size());
+        for (const ExtraKey& k : section->keys)
+            added.push_back(k.name + "=" + k.value);
+        lines.insert(lines.begin() + std::ptrdiff_t(at), added.begin(), added.end());
+    }
+    return rest;
+}
+
+}  // namespace
+
+ExtraRules parseExtraRules(std::string_view text)
+{
+    ExtraRules rules;
+    std::unordered_map<std::string, std::size_t> sectionAt;
+    std::vector<std::unordered_set<std::string_view>> keysOf;  // views into `text`
+    ExtraSection* current = nullptr;
+    for (const std::string_view line : linesOf(text)) {
+        if (const auto name = headerOf(line)) {
+            auto [it, added] = sectionAt.try_emplace(std::string(*name), rules.size());
+            if (added) {
+                rules.push_back(ExtraSection{std::string(*name), {}});
+                keysOf.emplace_back();
+            }
+            current = &rules[it->second];
+            continue;
+        }
+        if (!current)
+            continue;
+        const auto key = keyLineOf(line);
+        if (!key)
+            continue;
+        if (keysOf[std::size_t(current - rules.data())].emplace(key->key).second)
+            current->keys.push_back(ExtraKey{std::string(key->key), std::string(key->value)});
+    }
+    return rules;
+}
+
+std::string extraRulesText(const ExtraRules& rules)
+{
+    std::string text;
+    for (const ExtraSection& s : rules) {
+        if (!text.empty())
+            text += "\r\n";
+        text += "[" + s.name + "]\r\n";
+        for (const ExtraKey& k : s.keys)
+            text += k.name + "=" + k.value + "\r\n";
+    }
+    return text;
+}
+
+std::string storedExtraRules(std::string_view text)
+{
+    std::vector<std::string_view> lines = linesOf(text);
+    while (!lines.empty() && text::trimmed(lines.back()).empty())
+        lines.pop_back();
+    std::string stored;
+    stored.reserve(text.size() + lines.size());
+    for (const std::string_view line : lines)
+        stored.append(line).append("\r\n");
+    return stored;
+}
+
+void mergeExtraRules(ExtraRules& rules, const ExtraRules& added)
+{
+    if (added.empty())
+        return;
+    // Indexes by name, so that a merge of many sections and keys stays linear.
+    std::unordered_map<std::string, std::size_t> sectionAt;
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        sectionAt.try_emplace(rules[i].name, i);
+    std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> keyAt;
+    for (const ExtraSection& s : added) {
+        const auto [it, isNew] = sectionAt.try_emplace(s.name, rules.size());
+        if (isNew) {
+            rules.push_back(s);
+            continue;
+        }
+        ExtraSection& target = rules[it->second];
+        auto [keys, indexed] = keyAt.try_emplace(it->second);
+        if (indexed)
+            for (std::size_t k = 0; k < target.keys.size(); ++k)
+                keys->second.try_emplace(target.keys[k].name, k);
+        for (const ExtraKey& k : s.keys) {
+            const auto [at, isNewKey] = keys->second.try_emplace(k.name, target.keys.size());
+            if (isNewKey)
+                target.keys.push_back(k);
+            else
+                target.keys[at->second].value = k.value;
+        }
+    }
+}
+
+std::size_t extraKeyCount(const ExtraRules& rules)
+{
+    std::size_t count = 0;
+    for (const ExtraSection& s : rules)
+        count += s.keys.size();
+    return count;
+}
+
+void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, const ExtraRules& extra)
+{
+    if (extra.empty())
+        return;
+    ExtraRules rest = extra;
+    if (aftermath)
+        rest = replaceWritten(*aftermath, std::move(rest));
+    rest = replaceWritten(main, std::move(rest));
+    rest = addToHeldSections(main, std::move(rest));
+    if (aftermath)
+        rest = addToHeldSections(*aftermath, std::move(rest));
+    for (const ExtraSection& s : rest) {
+        main.emplace_back(" ");
+        main.push_back("[" + s.name + "]");
+        for (const ExtraKey& k : s.keys)
+            main.push_back(k.name + "=" + k.value);
+    }
+}
+
+bool compileWritesAnyway(std::string_view section, const ExtraKey& key)
+{
+    static const ExtraRules fixed = [] {
+        Lines lines;
+        writeThemeSection(lines);
+        writeMaximumsSection(lines);
+        writeMissionSections(lines);
+        std::string text;
+        for (const std::string& l : lines)
+            text += l + "\n";
+        return parseExtraRules(text);
+    }();
+    const auto same =
+        std::find_if(fixed.begin(), fixed.end(), [&](const ExtraSection& f) { return f.name == section; });
+    return same != fixed.end() && std::find(same->keys.begin(), same->keys.end(), key) != same->keys.end();
+}
+
+}  // namespace qrvn::core

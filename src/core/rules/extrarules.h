@@ -1,0 +1,67 @@
+#pragma once
+// Extra rules: the sections and keys of a rules file that no setting holds (a mod's raised
+// [Maximums], Passengers, the keys of patched game editions, whole sections of new objects),
+// kept beside the settings block as rules text so that importing a mod and compiling it back
+// gives the game what the mod gave it.
+//
+// The text is ordinary rules text (Windows-1252 bytes). The import writes it in a canonical form,
+// "[Section]" then "Key=Value" lines, an empty line between sections, CR LF after every line; the
+// user may edit it freely, comments included. A compile reads it as the game would: comments cut,
+// the first line of a key within a section counts, a section written twice is one section.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qrvn::core {
+
+struct ExtraKey
+{
+    std::string name;   ///< as spelt (the game looks keys up by their exact spelling)
+    std::string value;  ///< trimmed, comment cut; may be empty (the game drops such a line)
+    friend bool operator==(const ExtraKey&, const ExtraKey&) = default;
+};
+
+struct ExtraSection
+{
+    std::string name;  ///< between the brackets, trimmed, as spelt
+    std::vector<ExtraKey> keys;
+    friend bool operator==(const ExtraSection&, const ExtraSection&) = default;
+};
+
+using ExtraRules = std::vector<ExtraSection>;
+
+/// The sections and keys of an extra rules text, read as the game reads a rules file: lines before
+/// the first header and lines without "=" or with an empty key are dropped, comments are cut, the
+/// first line of a key (exact spelling) in a section counts, and a section header that appears
+/// again continues the earlier section.
+ExtraRules parseExtraRules(std::string_view text);
+
+/// The canonical text of `rules`: "[Section]", its "Key=Value" lines, an empty line between
+/// sections, CR LF after every line. Empty for no sections.
+std::string extraRulesText(const ExtraRules& rules);
+
+/// `text` as the settings store it, lines and comments as they stand: every line ended by CR LF
+/// (LF or a lone CR become CR LF, a last line gets one), trailing empty lines dropped.
+std::string storedExtraRules(std::string_view text);
+
+/// Adds `added` to `rules`: a key `rules` already holds in that section (same spelling) takes the
+/// new value in its place; other keys and sections are appended in their order.
+void mergeExtraRules(ExtraRules& rules, const ExtraRules& added);
+
+/// The number of key lines.
+std::size_t extraKeyCount(const ExtraRules& rules);
+
+/// Puts the extra rules into a compile's text. `main` is the Rules.INI text (or the one named
+/// file), `aftermath` the separate Aftrmath.INI text or nullptr. A key the compile already writes
+/// in that section takes the extra value in its place (a key written twice is undefined for the
+/// game), except that an empty extra value never replaces a written one; other keys go at the end
+/// of the section of that name (in `main` when both texts hold it); sections neither text holds
+/// follow after everything in `main`. No section is ever written twice.
+void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, const ExtraRules& extra);
+
+/// Whether a compile writes this very line whatever the settings (the fixed [ThemeControl],
+/// [Maximums] and mission texts): the import need not keep it.
+bool compileWritesAnyway(std::string_view section, const ExtraKey& key);
+
+}  // namespace qrvn::core

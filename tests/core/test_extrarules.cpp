@@ -1,0 +1,230 @@
+// Extra rules: reading and merging the text, putting it into a compile's text, and the chunk
+// that carries it in settings files.
+#include "files/session.h"
+#include "files/settingsfile.h"
+#include "model/defaults.h"
+#include "rules/extrarules.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+
+using namespace qrvn::core;
+
+namespace {
+
+std::vector<std::uint8_t> bytesOf(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+QStringList qLines(const std::vector<std::string>& lines)
+{
+    QStringList out;
+    for (const std::string& l : lines)
+        out << QString::fromStdString(l);
+    return out;
+}
+
+std::vector<std::string> stdLines(const QStringList& lines)
+{
+    std::vector<std::string> out;
+    for (const QString& l : lines)
+        out.push_back(l.toStdString());
+    return out;
+}
+
+}  // namespace
+
+class TestExtraRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readAsTheGameReads();
+    void mergeReplacesInPlace();
+    void compileTakesTheExtraRules_data();
+    void compileTakesTheExtraRules();
+    void settingsFileCarriesTheText();
+    void damagedChunks_data();
+    void damagedChunks();
+};
+
+void TestExtraRules::readAsTheGameReads()
+{
+    // Lines before the first header, lines without "=" or key are dropped; comments are cut;
+    // the first line of a key counts; a header seen again continues its section; spelling kept.
+    const ExtraRules rules = parseExtraRules("Stray=1\r\n[Maximums]\r\nUnit=900 ; more\r\nnothing here\r\n=5\r\n"
+                                             "[ XTNK ] trailing\nStrength=700\nStrength=800\nstrength=1\n"
+                                             "[Maximums]\rAnim=300\rUnit=1000\rEmpty=\r");
+    const ExtraRules expected{{"Maximums", {{"Unit", "900"}, {"Anim", "300"}, {"Empty", ""}}},
+                              {"XTNK", {{"Strength", "700"}, {"strength", "1"}}}};
+    QVERIFY(rules == expected);
+    QCOMPARE(extraKeyCount(rules), std::size_t(5));
+    QCOMPARE(extraRulesText(rules),
+             "[Maximums]\r\nUnit=900\r\nAnim=300\r\nEmpty=\r\n\r\n[XTNK]\r\nStrength=700\r\nstrength=1\r\n");
+    QVERIFY(parseExtraRules(extraRulesText(rules)) == rules);
+    QCOMPARE(extraRulesText({}), std::string());
+    QCOMPARE(storedExtraRules("; mine\n[A]\rX=1 ; c\r\n\n \n"), "; mine\r\n[A]\r\nX=1 ; c\r\n");
+}
+
+void TestExtraRules::mergeReplacesInPlace()
+{
+    ExtraRules rules = parseExtraRules("[A]\nX=1\nY=2\n[B]\nZ=3\n");
+    mergeExtraRules(rules, parseExtraRules("[B]\nW=4\n[A]\nY=5\ny=6\n[C]\nV=7\n"));
+    QCOMPARE(extraRulesText(rules), "[A]\r\nX=1\r\nY=5\r\ny=6\r\n\r\n[B]\r\nZ=3\r\nW=4\r\n\r\n[C]\r\nV=7\r\n");
+}
+
+void TestExtraRules::compileTakesTheExtraRules_data()
+{
+    QTest::addColumn<QStringList>("main");
+    QTest::addColumn<QStringList>("aftermath");  // empty: no separate Aftrmath.INI
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QStringList>("mainAfter");
+    QTest::addColumn<QStringList>("aftermathAfter");
+
+    const QStringList rules{"; header", "[General]", "CrateMinimum=1", " ", "[Maximums]", "Unit=500", "Anim=100"};
+    QTest::newRow("a written key takes the extra value in its place")
+        << rules << QStringList() << "[Maximums]\r\nUnit=1000\r\n"
+        << QStringList{"; header", "[General]", "CrateMinimum=1", " ", "[Maximums]", "Unit=1000", "Anim=100"}
+        << QStringList();
+    QTest::newRow("other keys join the end of their section, before its spacer")
+        << rules << QStringList() << "[General]\r\nParabombsInMultiplayer=yes\r\nFixAIParanoid=yes\r\n"
+        << QStringList{"; header",
+                       "[General]",
+                       "CrateMinimum=1",
+                       "ParabombsInMultiplayer=yes",
+                       "FixAIParanoid=yes",
+                       " ",
+                       "[Maximums]",
+                       "Unit=500",
+                       "Anim=100"}
+        << QStringList();
+    QTest::newRow("new sections follow after everything, once")
+        << rules << QStringList() << "[XTNK]\r\nStrength=900\r\n[XTNK]\r\nCost=5\r\n"
+        << (rules + QStringList{" ", "[XTNK]", "Strength=900", "Cost=5"}) << QStringList();
+    QTest::newRow("an empty extra value never replaces a written one")
+        << rules << QStringList() << "[Maximums]\r\nUnit=\r\n"
+        << rules << QStringList();
+    QTest::newRow("keys are matched by their exact spelling")
+        << rules << QStringList() << "[Maximums]\r\nunit=7\r\n"
+        << QStringList{"; header", "[General]", "CrateMinimum=1", " ", "[Maximums]", "Unit=500", "Anim=100", "unit=7"}
+        << QStringList();
+    const QStringList am{"[Aftermath]", "QuakeDelay=90", "[General]", "CrateMinimum=3"};
+    QTest::newRow("a separate Aftrmath.INI keeps its own keys and sections")
+        << rules << am << "[General]\r\nCrateMinimum=4\r\nOther=1\r\n[Aftermath]\r\nAftermathFastBuildSpeed=yes\r\n"
+        << QStringList{"; header", "[General]", "CrateMinimum=1", "Other=1", " ", "[Maximums]", "Unit=500", "Anim=100"}
+        << QStringList{"[Aftermath]", "QuakeDelay=90", "AftermathFastBuildSpeed=yes", "[General]", "CrateMinimum=4"};
+}
+
+void TestExtraRules::compileTakesTheExtraRules()
+{
+    QFETCH(QStringList, main);
+    QFETCH(QStringList, aftermath);
+    QFETCH(QString, extra);
+    QFETCH(QStringList, mainAfter);
+    QFETCH(QStringList, aftermathAfter);
+    std::vector<std::string> mainLines = stdLines(main);
+    std::vector<std::string> amLines = stdLines(aftermath);
+    addExtraRules(mainLines, aftermath.isEmpty() ? nullptr : &amLines, parseExtraRules(extra.toStdString()));
+    QCOMPARE(qLines(mainLines), mainAfter);
+    QCOMPARE(qLines(amLines), aftermathAfter);
+}
+
+void TestExtraRules::settingsFileCarriesTheText()
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    // Without extra rules: exactly the two blocks, as every earlier file.
+    SettingsBlock plain = defaultBlock(1234.5);
+    QVERIFY(!writeSettingsFile(folder / "plain.qvs", plain));
+    QCOMPARE(bytesOf(folder / "plain.qvs").size(), kSettingsFileSize);
+
+    // With them: the chunk after the blocks, read back byte for byte, comments and all.
+    SettingsBlock extra = plain;
+    extra.setExtraRules("[Maximums]\r\nUnit=1000 ; raised\r\n\r\n[XTNK]\r\nName=Tank \xE9\r\n");
+    QVERIFY(!writeSettingsFile(folder / "extra.qvt", extra));
+    const auto bytes = bytesOf(folder / "extra.qvt");
+    QCOMPARE(bytes.size(), kSettingsFileSize + 14 + extra.extraRules().size());
+    QVERIFY(std::equal(bytes.begin(), bytes.begin() + std::ptrdiff_t(kSettingsFileSize), settingsImage(plain).begin()));
+    QCOMPARE(std::string(bytes.begin() + std::ptrdiff_t(kSettingsFileSize),
+                         bytes.begin() + std::ptrdiff_t(kSettingsFileSize) + 4),
+             std::string("QVXR"));
+    SettingsBlock read = defaultBlock();
+    std::string notice;
+    QVERIFY(!readSettingsFile(folder / "extra.qvt", read, &notice));
+    QVERIFY(notice.empty());
+    QVERIFY(read == extra);
+    QVERIFY(!writeSettingsFile(folder / "again.qvt", read));
+    QCOMPARE(bytesOf(folder / "again.qvt"), bytes);
+
+    // A plain file read over settings that had extra rules leaves none behind; a tail that is
+    // not a chunk of ours is ignored.
+    auto tailed = settingsImage(plain);
+    for (const char c : std::string("SOMEONE ELSE'S TAIL"))
+        tailed.push_back(std::uint8_t(c));
+    writeBytes(folder / "tail.qvs", tailed);
+    notice.clear();
+    QVERIFY(!readSettingsFile(folder / "tail.qvs", read, &notice));
+    QVERIFY(notice.empty());
+    QVERIFY(read == plain);
+}
+
+void TestExtraRules::damagedChunks_data()
+{
+    QTest::addColumn<int>("at");     // offset within the chunk to change (-1: cut the file)
+    QTest::addColumn<int>("value");  // new byte, or the bytes to cut
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("unknown version") << 4 << 2 << "its format version 2 is unknown";
+    QTest::newRow("length past the end") << 9 << 0x40 << "its length runs past the end of the file";
+    QTest::newRow("text changed") << 12 << int('X') << "its check sum does not match its text";
+    QTest::newRow("cut in the header") << -1 << 30 << "the chunk ends inside its header";
+    QTest::newRow("cut in the text") << -1 << 3 << "its length runs past the end of the file";
+}
+
+void TestExtraRules::damagedChunks()
+{
+    // A damaged chunk is refused with its reason; the blocks load all the same, and the session
+    // says so after the load.
+    QFETCH(int, at);
+    QFETCH(int, value);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "mod.qvs";
+    SettingsBlock b = defaultBlock(99);
+    b.setInt(fields::general::CrateMinimum, 7);
+    b.setExtraRules("[Maximums]\r\nUnit=1000\r\n");
+    auto bytes = settingsImage(b);
+    if (at < 0)
+        bytes.resize(bytes.size() - std::size_t(value));
+    else
+        bytes[kSettingsFileSize + std::size_t(at)] = std::uint8_t(value);
+    writeBytes(file, bytes);
+
+    SettingsBlock read = defaultBlock();
+    read.setExtraRules("[Old]\r\nX=1\r\n");
+    std::string notice;
+    QVERIFY(!readSettingsFile(file, read, &notice));
+    QCOMPARE(QString::fromStdString(notice), reason);
+    QCOMPARE(read.getInt(fields::general::CrateMinimum), 7);
+    QCOMPARE(read.extraRules(), std::string());
+
+    SettingsSession session;
+    const LoadReport report = session.load(file.string(), true, 0);
+    QCOMPARE(report.status, LoadReport::Status::Loaded);
+    QCOMPARE(report.messages.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(report.messages[0].text),
+             "The extra rules stored in \"mod.qvs\" are damaged (" + reason
+                 + ") and were not loaded; the settings themselves were loaded.");
+}
+
+QTEST_GUILESS_MAIN(TestExtraRules)
+#include "test_extrarules.moc"
