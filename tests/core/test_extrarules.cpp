@@ -3,6 +3,7 @@
 #include "files/session.h"
 #include "files/settingsfile.h"
 #include "model/defaults.h"
+#include "rules/compiledriver.h"
 #include "rules/extrarules.h"
 
 #include <QTemporaryDir>
@@ -53,6 +54,7 @@ private slots:
     void mergeReplacesInPlace();
     void compileTakesTheExtraRules_data();
     void compileTakesTheExtraRules();
+    void compileWarnsAboutWhatTheGameReadsOtherwise();
     void settingsFileCarriesTheText();
     void damagedChunks_data();
     void damagedChunks();
@@ -137,6 +139,31 @@ void TestExtraRules::compileTakesTheExtraRules()
     addExtraRules(mainLines, aftermath.isEmpty() ? nullptr : &amLines, parseExtraRules(extra.toStdString()));
     QCOMPARE(qLines(mainLines), mainAfter);
     QCOMPARE(qLines(amLines), aftermathAfter);
+}
+
+void TestExtraRules::compileWarnsAboutWhatTheGameReadsOtherwise()
+{
+    // The rules check over the extra rules is the compile's third source of warnings: they are
+    // the one part of the text no field makes.
+    SettingsBlock b = defaultBlock();
+    // A section given twice is one section to the compile; of a key given twice it writes the first.
+    b.setExtraRules("[CYCL]\r\nRepariable=false\r\n\r\n[APC]\r\nPassengers=5\r\nStrength=1E3\r\nPassengers=6\r\n"
+                    "[APC]\r\nCost=\r\n");
+    QStringList texts;
+    for (const CompileWarning& w : extraRulesWarnings(b))
+        texts << QString::fromStdString(w.text());
+    QCOMPARE(
+        texts,
+        QStringList({"[CYCL] Repariable=false: extra rules line 2: the game reads \"Repairable\", not \"Repariable\"; "
+                     "this line is ignored",
+                     "[APC] Strength=1E3: extra rules line 6: \"1E3\" has an exponent, which the game does not read: "
+                     "\"Strength\" is 1, not \"1E3\"",
+                     "[APC] Passengers=5: extra rules line 7: Passengers is given twice in [APC]; the compile writes "
+                     "the first",
+                     "[APC] Cost=: extra rules line 9: \"Cost\" has no value; the game drops the line and keeps the "
+                     "earlier value"}));
+    b.setExtraRules("[XTNK]\r\nStrength=400\r\n");
+    QVERIFY(extraRulesWarnings(b).empty());
 }
 
 void TestExtraRules::settingsFileCarriesTheText()

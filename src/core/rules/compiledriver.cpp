@@ -7,6 +7,7 @@
 #include "model/fieldtext.h"
 #include "rules/extrarules.h"
 #include "rules/fingerprint.h"
+#include "rules/rulescheck.h"
 #include "text/decimal.h"
 #include "text/oledate.h"
 
@@ -141,7 +142,45 @@ std::string sectionOf(GroupId g, int n)
 
 std::string CompileWarning::text() const
 {
+    if (key.empty())
+        return "[" + section + "]: " + reason;
     return "[" + section + "] " + key + "=" + value + ": " + reason;
+}
+
+std::vector<CompileWarning> extraRulesWarnings(const SettingsBlock& b)
+{
+    std::vector<CompileWarning> out;
+    if (b.extraRules().empty())
+        return out;
+    rules::CheckOptions options;
+    options.fileKind = rules::FileKind::Rules;
+    options.missingSections = false;
+    options.missingKeys = false;
+    options.successes = false;
+    const rules::CheckResult result = rules::checkRulesText(b.extraRules(), options);
+    const ExtraRules extra = parseExtraRules(b.extraRules());
+    const auto valueOf = [&extra](const std::string& section, const std::string& key) {
+        for (const ExtraSection& s : extra)
+            if (s.name == section)
+                for (const ExtraKey& k : s.keys)
+                    if (k.name == key)
+                        return k.value;
+        return std::string();
+    };
+    for (const rules::CheckFinding& f : result.findings) {
+        // A section given twice is one section in the compile, never two.
+        if (rules::checkRow(f.kind).severity == rules::Severity::Note || f.kind == rules::CheckKind::DuplicateSection)
+            continue;
+        // Of a key given twice the compile writes the first line only.
+        const std::string reason = f.kind == rules::CheckKind::DuplicateKey
+                                       ? f.key + " is given twice in [" + f.section + "]; the compile writes the first"
+                                       : f.message;
+        out.push_back({f.section,
+                       f.key,
+                       f.key.empty() ? std::string() : valueOf(f.section, f.key),
+                       "extra rules line " + std::to_string(f.line) + ": " + reason});
+    }
+    return out;
 }
 
 DateFormats isoDateFormats()
@@ -541,6 +580,8 @@ compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progr
         return result;
     }
     result.warnings = compileWarnings(b, request.options);
+    for (CompileWarning& w : extraRulesWarnings(b))
+        result.warnings.push_back(std::move(w));
 
     while (auto failure = saveRulesFiles(*text, request)) {
         if (!failure->refusal.empty()) {

@@ -26,13 +26,17 @@ struct CompileWarning
     std::string key;
     std::string value;
     std::string reason;
-    /// "[SECTION] KEY=VALUE: REASON"
+    /// "[SECTION] KEY=VALUE: REASON", or "[SECTION]: REASON" without a key
     std::string text() const;
     friend bool operator==(const CompileWarning&, const CompileWarning&) = default;
 };
 
 /// Warnings for the values of `b` that the game cannot hold as set.
 std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o);
+/// What the rules check finds in the extra rules of `b` (the one part of a compile's text that no
+/// field makes): lines the game ignores or reads otherwise than they look. A finding about a whole
+/// section has no key.
+std::vector<CompileWarning> extraRulesWarnings(const SettingsBlock& b);
 
 /// One line for each installed add-on pack whose enhancements `o` leaves off: its objects and
 /// settings are then not written.
