@@ -25,14 +25,6 @@ namespace {
 
 using namespace qrvn::ui;
 
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool start(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-    QString findCommand(const QString&) const override { return {}; }
-};
-
 struct Fixture
 {
     ScriptedPrompter prompter;

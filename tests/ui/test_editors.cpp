@@ -14,6 +14,7 @@
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,18 +37,6 @@
 using namespace qrvn;
 using namespace qrvn::ui;
 using namespace qrvn::core::fields;
-
-namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool start(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-    QString findCommand(const QString&) const override { return {}; }
-};
-
-}  // namespace
 
 class TestEditors : public QObject
 {
@@ -100,7 +89,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_prompter.clear();
         Services s{m_prompter, m_picker, m_help, m_launcher, m_store, m_dir->path(), {}, QStringLiteral("Tester")};

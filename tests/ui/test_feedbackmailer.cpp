@@ -9,6 +9,7 @@
 #include "smtptestserver.h"
 #include "utilities/feedbackcommand.h"
 #include "utilities/feedbackmailer.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,14 +32,6 @@ using namespace qrvn::ui;
 using qrvn::testing::SmtpTestServer;
 
 namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool start(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-    QString findCommand(const QString&) const override { return {}; }
-};
 
 FeedbackSetup setupFor(int port, const QString& caFile)
 {
@@ -103,7 +96,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_prompter.clear();
     }
     void cleanup() { QVERIFY2(m_prompter.allAnswered(), "a scripted answer was not used"); }

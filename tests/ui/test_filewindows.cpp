@@ -12,6 +12,7 @@
 #include "shell/filepropertieswindow.h"
 #include "shell/mainwindow.h"
 #include "shell/templatemanager.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,18 +30,6 @@
 
 using namespace qrvn;
 using namespace qrvn::ui;
-
-namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool start(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-    QString findCommand(const QString&) const override { return {}; }
-};
-
-}  // namespace
 
 class TestFileWindows : public QObject
 {
@@ -65,7 +54,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_prompter.clear();
     }
 

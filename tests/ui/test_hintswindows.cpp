@@ -15,6 +15,7 @@
 #include "utilities/showme.h"
 #include "utilities/textandhints.h"
 #include "utilities/welcomewindow.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,14 +39,6 @@ using namespace qrvn::ui;
 using namespace qrvn::ui::testing;
 
 namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool start(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-    QString findCommand(const QString&) const override { return {}; }
-};
 
 QString text(const std::optional<QByteArray>& bytes)
 {
@@ -89,7 +82,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_store.values.clear();
         m_help.last = 0;

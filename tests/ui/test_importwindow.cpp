@@ -10,6 +10,7 @@
 #include "shell/logview.h"
 #include "shell/settingsdocument.h"
 #include "shell/statusform.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +109,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_document = std::make_unique<SettingsDocument>();
         m_prompter.clear();

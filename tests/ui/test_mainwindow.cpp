@@ -13,6 +13,7 @@
 #include "shell/locatedialog.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,7 +140,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_prompter.clear();
         m_picker = ScriptedFilePicker();

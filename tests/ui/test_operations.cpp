@@ -17,6 +17,7 @@
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/operations.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QDir>
@@ -93,7 +94,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         QDir(m_dir->path()).mkdir(QStringLiteral("game"));
         m_prompter.clear();

@@ -8,6 +8,7 @@
 #include "shell/importwindow.h"
 #include "shell/logview.h"
 #include "shell/settingsdocument.h"
+#include "windowtest.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -27,7 +28,7 @@ class TestOutputRefusals : public QObject
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_prompter.clear();
         m_picker = ScriptedFilePicker();

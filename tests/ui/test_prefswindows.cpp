@@ -15,6 +15,7 @@
 #include "utilities/setupwizard.h"
 #include "utilities/shortcutswindow.h"
 #include "utilities/toolbareditor.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,14 +42,6 @@ using namespace qrvn::ui::testing;
 namespace desk = qrvn::core::desktop;
 
 namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool start(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-    QString findCommand(const QString&) const override { return {}; }
-};
 
 template <typename T = QPushButton> T* child(QObject* parent, const char* name)
 {
@@ -114,7 +107,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         QDir(m_dir->path()).mkpath(QStringLiteral("prog"));
         const std::filesystem::path root = m_dir->path().toStdString();

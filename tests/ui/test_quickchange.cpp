@@ -16,6 +16,7 @@
 #include "review/quickchangerouter.h"
 #include "review/quickchangetab.h"
 #include "shell/mainwindow.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,18 +36,6 @@
 using namespace qrvn;
 using namespace qrvn::ui;
 using namespace qrvn::core::fields;
-
-namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool start(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-    QString findCommand(const QString&) const override { return {}; }
-};
-
-}  // namespace
 
 class TestQuickChange : public QObject
 {
@@ -114,7 +103,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_prompter.clear();
         m_changes.clear();

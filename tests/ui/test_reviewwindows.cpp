@@ -20,6 +20,7 @@
 #include "shell/mainwindow.h"
 #include "utilities/linenumberedit.h"
 #include "utilities/rulestextwidget.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QFile>
@@ -44,14 +45,6 @@ using namespace qrvn::core::fields;
 using core::ReportRow;
 
 namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool start(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-    QString findCommand(const QString&) const override { return {}; }
-};
 
 // Records what the print setup was given; prints to a PDF file when accepted.
 class RecordingPrintSetup final : public PrintSetup
@@ -154,7 +147,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_prompter.clear();
         m_store.values.clear();

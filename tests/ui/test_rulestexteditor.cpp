@@ -17,6 +17,7 @@
 #include "utilities/rulestexteditor.h"
 #include "utilities/rulestextwidget.h"
 #include "utilities/textandhints.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,14 +40,6 @@ using namespace qrvn::ui::testing;
 namespace f = qrvn::core::fields;
 
 namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool start(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-    QString findCommand(const QString&) const override { return {}; }
-};
 
 const QString kText = QStringLiteral("[General]\n"
                                      "CrateMinimum=3\n"
@@ -86,7 +79,7 @@ private:
 private slots:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_prompter.clear();
         m_picker = ScriptedFilePicker();

@@ -1,5 +1,7 @@
 #include "files/mapdigest.h"
 
+#include "text/asciitext.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -10,14 +12,7 @@ namespace {
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
+using text::trimWhiteSpace;
 
 struct LoadedSection
 {
@@ -45,20 +40,20 @@ std::vector<LoadedSection> loadInOrder(std::string_view text)
         pos = lf + 1;
         if (line.size() > 127)
             line.resize(127);
-        std::string_view l = trim(line);
+        std::string_view l = trimWhiteSpace(line);
         if (l.starts_with('[') && l.find(']') != std::string_view::npos) {
-            sections.push_back({std::string(trim(l.substr(1, l.find(']') - 1))), number, {}});
+            sections.push_back({std::string(trimWhiteSpace(l.substr(1, l.find(']') - 1))), number, {}});
             inSection = true;
             continue;
         }
         if (!inSection)
             continue;
-        l = trim(l.substr(0, l.find(';')));
+        l = trimWhiteSpace(l.substr(0, l.find(';')));
         const std::size_t eq = l.find('=');
         if (eq == std::string_view::npos || eq == 0)
             continue;
-        const std::string_view key = trim(l.substr(0, eq));
-        const std::string_view value = trim(l.substr(eq + 1));
+        const std::string_view key = trimWhiteSpace(l.substr(0, eq));
+        const std::string_view value = trimWhiteSpace(l.substr(eq + 1));
         if (!key.empty() && !value.empty())
             sections.back().entries.emplace_back(key, value);
     }

@@ -1,5 +1,7 @@
 #include "files/mapfile.h"
 
+#include "text/asciitext.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -25,13 +27,7 @@ constexpr std::array<MapSection, 6> kMapSections{{
     {"OVERLAYPACK", "[OverlayPack]"},
 }};
 
-std::string upper(std::string_view s)
-{
-    std::string u(s);
-    std::transform(
-        u.begin(), u.end(), u.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    return u;
-}
+using text::upperAscii;
 
 std::string_view trim(std::string_view s)
 {
@@ -62,13 +58,13 @@ std::optional<std::string_view> headerName(std::string_view line)
 
 bool isMapSection(std::string_view name)
 {
-    const std::string u = upper(name);
+    const std::string u = upperAscii(name);
     return std::any_of(kMapSections.begin(), kMapSections.end(), [&](const MapSection& m) { return m.readAs == u; });
 }
 
 bool isDigest(std::string_view name)
 {
-    return upper(name) == "DIGEST";
+    return upperAscii(name) == "DIGEST";
 }
 
 bool isRulesTextStart(std::string_view trimmedLine)
@@ -85,7 +81,8 @@ public:
     IniSection& section(std::string_view name)
     {
         const bool map = isMapSection(name);
-        const auto [it, added] = m_index.try_emplace({map, map ? upper(name) : std::string(name)}, m_sections.size());
+        const auto [it, added] =
+            m_index.try_emplace({map, map ? upperAscii(name) : std::string(name)}, m_sections.size());
         if (added)
             m_sections.push_back({std::string(name), {}});
         return m_sections[it->second];
@@ -145,7 +142,7 @@ std::vector<std::string> mapText(const std::vector<IniSection>& sections)
     for (const MapSection& m : kMapSections) {
         bool headerWritten = false;
         for (const IniSection& s : sections) {
-            if (upper(s.name) != m.readAs || s.lines.empty())
+            if (upperAscii(s.name) != m.readAs || s.lines.empty())
                 continue;
             if (!headerWritten)
                 out.emplace_back(m.header);

@@ -1,6 +1,7 @@
 #include "review/quickindexfamilies.h"
 
 #include "model/catalogue.h"
+#include "text/asciitext.h"
 
 #include <algorithm>
 
@@ -32,14 +33,7 @@ QuickButton button(QuickFamily family, Member m)
     return {family, m.group, m.record, e.name, e.id};
 }
 
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
+using text::lowerAscii;
 
 std::string keyOf(QuickFamily f)
 {
@@ -158,9 +152,9 @@ bool quickButtonMatches(const QuickButton& button, std::string_view text)
 {
     if (text.empty())
         return true;
-    const std::string needle = lower(text);
-    return lower(button.caption).find(needle) != std::string::npos
-           || lower(button.id).find(needle) != std::string::npos;
+    const std::string needle = lowerAscii(text);
+    return lowerAscii(button.caption).find(needle) != std::string::npos
+           || lowerAscii(button.id).find(needle) != std::string::npos;
 }
 
 }  // namespace qrvn::core

@@ -1,5 +1,6 @@
 #include "review/reportformats.h"
 
+#include "text/asciitext.h"
 #include "text/codepage.h"
 
 #include <algorithm>
@@ -121,13 +122,7 @@ std::string_view keyOf(const ReportRow& r)
     return r.field ? r.field->name : std::string_view{};
 }
 
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(
-        out.begin(), out.end(), out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return out;
-}
+using text::lowerAscii;
 
 }  // namespace
 
@@ -312,8 +307,8 @@ std::vector<ReportRow> filterReport(const std::vector<ReportRow>& rows, std::str
 {
     if (text.empty())
         return rows;
-    const std::string needle = lower(text);
-    const auto holds = [&](std::string_view s) { return lower(s).find(needle) != std::string::npos; };
+    const std::string needle = lowerAscii(text);
+    const auto holds = [&](std::string_view s) { return lowerAscii(s).find(needle) != std::string::npos; };
     std::vector<ReportRow> out;
     const ReportRow* groupHeading = nullptr;
     const ReportRow* objectHeading = nullptr;

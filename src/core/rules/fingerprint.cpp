@@ -3,6 +3,7 @@
 #include "game/gamekeys.h"
 #include "game/gamenames.h"
 #include "rules/gamereader.h"
+#include "text/asciitext.h"
 #include "text/sha1.h"
 
 #include <algorithm>
@@ -12,29 +13,16 @@
 namespace qrvn::core::game {
 namespace {
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
+using text::trimWhiteSpace;
 
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using text::lowerAscii;
 
 // What the game makes of a name it looks up in `what`: the name in one spelling, "none" for a name
 // that gives nothing, "" when the earlier value stays.
 std::string canonicalName(std::string_view what, std::string_view value)
 {
     if (what == "sound" || what == "anim")
-        return lower(value);  // tables not fully known here: only letter case is certain not to matter
+        return lowerAscii(value);  // tables not fully known here: only letter case is certain not to matter
     if (const auto known = knownName(what, value))
         return *known;
     if (what == "warhead" || what == "projectile")
@@ -53,9 +41,9 @@ bool looksLikeMap(std::string_view text)
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::string_view line = trim(text.substr(pos, end - pos));
+        const std::string_view line = trimWhiteSpace(text.substr(pos, end - pos));
         if (line.starts_with('[')) {
-            const std::string name = lower(trim(line.substr(1, line.find(']') - 1)));
+            const std::string name = lowerAscii(trimWhiteSpace(line.substr(1, line.find(']') - 1)));
             if (name == "basic" || name == "map")
                 return true;
         }
@@ -104,7 +92,7 @@ std::string canonicalValue(std::string_view parser, std::string_view value)
     if (parser == "powerup") {
         const auto tokens = listTokens(value);
         std::string out = std::to_string(tokens.empty() ? 0 : parseInt(tokens[0])) + ",";
-        out += (tokens.size() > 1 ? lower(trim(tokens[1])) : std::string("none")) + ",";
+        out += (tokens.size() > 1 ? lowerAscii(trimWhiteSpace(tokens[1])) : std::string("none")) + ",";
         if (tokens.size() > 2) {
             const std::string_view data = tokens[2];
             out += data.find_first_of(".%") != std::string_view::npos ? std::to_string(parseFixed(data))
@@ -116,7 +104,7 @@ std::string canonicalValue(std::string_view parser, std::string_view value)
         const auto tokens = listTokens(value);
         std::string out = std::to_string(tokens.empty() ? 0 : parseInt(tokens[0]));
         if (tokens.size() > 1)
-            out += "," + lower(trim(tokens[1]));
+            out += "," + lowerAscii(trimWhiteSpace(tokens[1]));
         return out;
     }
     return std::string(value);  // strings: display names and image names, exactly as written
@@ -159,7 +147,7 @@ std::string rulesFingerprint(std::span<const RulesFile> files)
 
 NetworkCheck networkCheckOf(std::string_view fileName, std::string_view text)
 {
-    if (lower(fileName) == "aftrmath.ini")
+    if (lowerAscii(fileName) == "aftrmath.ini")
         return NetworkCheck::Aftermath;
     return looksLikeMap(text) ? NetworkCheck::Map : NetworkCheck::Rules;
 }

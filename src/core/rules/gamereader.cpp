@@ -1,6 +1,7 @@
 #include "rules/gamereader.h"
 
 #include "model/catalogue.h"
+#include "text/asciitext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,30 +11,11 @@
 namespace qrvn::core::game {
 namespace {
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
+using text::trimWhiteSpace;
 
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using text::lowerAscii;
 
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+using text::upperAscii;
 
 std::int64_t atoiPrefix(std::string_view s)
 {
@@ -85,9 +67,9 @@ RulesDatabase RulesDatabase::load(std::string_view text)
         pos = lf + 1;
         if (line.size() > 127)
             line.resize(127);
-        std::string_view l = trim(line);
+        std::string_view l = trimWhiteSpace(line);
         if (!l.empty() && l.front() == '[' && l.find(']') != std::string_view::npos) {
-            const std::string name(trim(l.substr(1, l.find(']') - 1)));
+            const std::string name(trimWhiteSpace(l.substr(1, l.find(']') - 1)));
             auto [it, inserted] = db.m_sections.try_emplace(name);
             (void)inserted;
             keys = &it->second;
@@ -97,12 +79,12 @@ RulesDatabase RulesDatabase::load(std::string_view text)
         if (!inSection)
             continue;
         if (const std::size_t semi = l.find(';'); semi != std::string_view::npos)
-            l = trim(l.substr(0, semi));
+            l = trimWhiteSpace(l.substr(0, semi));
         const std::size_t eq = l.find('=');
         if (eq == std::string_view::npos || eq == 0)
             continue;
-        const std::string key(trim(l.substr(0, eq)));
-        const std::string value(trim(l.substr(eq + 1)));
+        const std::string key(trimWhiteSpace(l.substr(0, eq)));
+        const std::string value(trimWhiteSpace(l.substr(eq + 1)));
         if (key.empty() || value.empty())
             continue;
         keys->try_emplace(key, value);  // the first of duplicate keys
@@ -124,7 +106,7 @@ std::optional<std::string> RulesDatabase::value(const std::string& section, cons
 
 std::int32_t parseInt(std::string_view text)
 {
-    text = trim(text);
+    text = trimWhiteSpace(text);
     const auto hex = [](std::string_view h) { return std::int32_t(std::strtol(std::string(h).c_str(), nullptr, 16)); };
     if (!text.empty() && text.front() == '$')
         return hex(text.substr(1));
@@ -135,7 +117,7 @@ std::int32_t parseInt(std::string_view text)
 
 std::uint16_t parseFixed(std::string_view text)
 {
-    text = trim(text);
+    text = trimWhiteSpace(text);
     std::size_t digits = 0;
     while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
         ++digits;
@@ -162,7 +144,7 @@ std::uint16_t parseFixed(std::string_view text)
 
 std::optional<bool> parseBool(std::string_view text)
 {
-    text = trim(text);
+    text = trimWhiteSpace(text);
     if (text.empty())
         return std::nullopt;
     switch (std::toupper(static_cast<unsigned char>(text.front()))) {
@@ -203,7 +185,7 @@ std::set<std::string> parseOwners(std::string_view text)
                                           "special"};
     std::set<std::string> houses;
     for (std::string_view token : listTokens(text)) {
-        const std::string t = lower(token);
+        const std::string t = lowerAscii(token);
         if (t == "soviet")
             houses.insert(std::begin(kSoviet), std::end(kSoviet));
         else if (t == "allies" || t == "allied")
@@ -218,7 +200,7 @@ std::set<std::string> parsePrerequisites(std::string_view text)
 {
     std::set<std::string> set;
     for (std::string_view token : listTokens(text)) {
-        const std::string t = upper(token);
+        const std::string t = upperAscii(token);
         if (findObject(structureList(), t, true))
             set.insert(t);
     }

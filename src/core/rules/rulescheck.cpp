@@ -5,6 +5,7 @@
 #include "rules/fingerprint.h"
 #include "rules/gamereader.h"
 #include "rules/valuecheck.h"
+#include "text/asciitext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -163,14 +164,7 @@ constexpr std::string_view kScenarioHouseKeys[] = {"Allies",
                                                    "PlayerControl",
                                                    "TechLevel"};
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
+using text::trimWhiteSpace;
 
 std::string quoted(std::string_view s)
 {
@@ -219,20 +213,20 @@ public:
                         + std::to_string(kLineLimit) + " and loses "
                         + quoted(std::string_view(text).substr(kLineLimit)));
         }
-        const std::string_view line = trim(kept);
+        const std::string_view line = trimWhiteSpace(kept);
         if (line.starts_with('[') && line.find(']') != std::string_view::npos) {
-            startSection(trim(line.substr(1, line.find(']') - 1)), number);
+            startSection(trimWhiteSpace(line.substr(1, line.find(']') - 1)), number);
             return;
         }
         if (!m_inSection)
             return;
         const auto semicolon = kept.find(';');
-        const std::string_view body = trim(kept.substr(0, semicolon));
+        const std::string_view body = trimWhiteSpace(kept.substr(0, semicolon));
         const auto equals = body.find('=');
         if (body.empty() || equals == std::string_view::npos || equals == 0)
             return;
-        const std::string_view key = trim(body.substr(0, equals));
-        const std::string_view value = trim(body.substr(equals + 1));
+        const std::string_view key = trimWhiteSpace(body.substr(0, equals));
+        const std::string_view value = trimWhiteSpace(body.substr(equals + 1));
         if (key.empty())
             return;
         m_currentKey = std::string(key);
@@ -246,13 +240,13 @@ public:
         }
         if (semicolon != std::string_view::npos && semicolon > 0
             && !std::isspace(static_cast<unsigned char>(kept[semicolon - 1])) && kept.find('=') < semicolon) {
-            const std::string_view rest = trim(kept.substr(semicolon + 1));
+            const std::string_view rest = trimWhiteSpace(kept.substr(semicolon + 1));
             if (!rest.empty() && !std::isspace(static_cast<unsigned char>(kept[semicolon + 1])))
                 add(CheckKind::SemicolonInValue,
                     number,
                     int(semicolon) + 1,
                     "the value of " + quoted(key) + " ends at \";\": the game reads " + quoted(value) + ", not "
-                        + quoted(trim(kept.substr(kept.find('=') + 1))));
+                        + quoted(trimWhiteSpace(kept.substr(kept.find('=') + 1))));
         }
         ++m_result.keys;
         ++m_sectionKeys;
@@ -310,7 +304,7 @@ public:
         if (!text.empty() && text.back() != '\n') {
             // The loader's last line without a line break never reaches the game.
             const auto start = text.find_last_of('\n');
-            const std::string_view last = trim(text.substr(start == std::string_view::npos ? 0 : start + 1));
+            const std::string_view last = trimWhiteSpace(text.substr(start == std::string_view::npos ? 0 : start + 1));
             if (!last.empty()) {
                 m_currentKey.clear();
                 add(CheckKind::NoFinalLineBreak,
@@ -461,7 +455,7 @@ CheckResult checkRulesText(std::string_view text, const CheckOptions& options, P
                                    1,
                                    {},
                                    {},
-                                   header ? "a byte-order mark stands before " + std::string(trim(first))
+                                   header ? "a byte-order mark stands before " + std::string(trimWhiteSpace(first))
                                                 + ": the game does not see this section and ignores its keys"
                                           : "a byte-order mark starts the file: save it without one, as the game "
                                             "does not know it"});

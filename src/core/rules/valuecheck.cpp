@@ -2,6 +2,7 @@
 
 #include "game/gamenames.h"
 #include "rules/gamereader.h"
+#include "text/asciitext.h"
 
 #include <cctype>
 #include <cstdio>
@@ -15,13 +16,7 @@ std::string quoted(std::string_view s)
     return "\"" + std::string(s) + "\"";
 }
 
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using text::lowerAscii;
 
 bool isDigit(char c)
 {
@@ -125,7 +120,7 @@ void checkName(std::string_view what, std::string_view key, std::string_view val
 {
     if (!game::knowsNames(what) || game::knownName(what, value))
         return;
-    const bool none = lower(value) == "none";
+    const bool none = lowerAscii(value) == "none";
     if (none && (what == "weapon" || what == "armor" || what == "unit" || what == "sound"))
         return;  // the usual way to name nothing
     std::string effect;
@@ -144,7 +139,7 @@ void checkName(std::string_view what, std::string_view key, std::string_view val
 void checkOwners(std::string_view key, std::string_view value, std::vector<ValueProblem>& out)
 {
     // "none" says on purpose that nobody builds it: the compile writes it so.
-    if (lower(value) == "none")
+    if (lowerAscii(value) == "none")
         return;
     for (std::string_view token : game::listTokens(value)) {
         if (game::parseOwners(token).empty())
@@ -168,7 +163,7 @@ void checkPrerequisites(std::string_view key, std::string_view value, std::vecto
         const std::size_t offset = std::size_t(token.data() - value.data());
         const auto n = game::structureNumber(token);
         if (!n) {
-            if (lower(token) != "none")
+            if (lowerAscii(token) != "none")
                 out.push_back(
                     {CheckKind::UnknownName,
                      offset,

@@ -41,25 +41,9 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         return;
     }
     Question q;
-    q.kind = Question::Kind::Confirmation;
     q.text = qs(form().texts.closeQuestion);
-    q.buttons = Buttons::YesNoCancel;
-    q.defaultAnswer = Answer::Yes;
     q.helpContext = 3;
-    switch (prompter().ask(this, q)) {
-    case Answer::Yes:
-        if (commit())
-            event->accept();
-        else
-            event->ignore();
-        break;
-    case Answer::No:
-        event->accept();
-        break;
-    default:
-        event->ignore();
-        break;
-    }
+    event->setAccepted(askToSave(prompter(), this, q, [this] { return commit(); }));
 }
 
 void EditorWindow::showEvent(QShowEvent* event)

@@ -306,15 +306,9 @@ bool RecordEditor::EZIndexClick(int n)
         return true;
     if (DataHasChanged()) {
         Question q;
-        q.kind = Question::Kind::Confirmation;
         q.text = QStringLiteral("Changes have been made, do you wish to temporarily save them?");
-        q.buttons = Buttons::YesNoCancel;
-        q.defaultAnswer = Answer::Yes;
         q.helpContext = form().texts.questionHelp;
-        const Answer a = m_prompter.ask(this, q);
-        if (a == Answer::Cancel)
-            return false;
-        if (a == Answer::Yes && !SaveRec())
+        if (!askToSave(m_prompter, this, q, [this] { return SaveRec(); }))
             return false;
     }
     display(n);

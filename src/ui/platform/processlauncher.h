@@ -26,4 +26,13 @@ public:
     QString findCommand(const QString& command) const override;
 };
 
+/// A launcher that starts and opens nothing (tests, benchmarks).
+class NoLauncher final : public ProcessLauncher
+{
+public:
+    bool start(const QString&, const QStringList&, const QString&) override { return false; }
+    bool openUrl(const QUrl&) override { return false; }
+    QString findCommand(const QString&) const override { return {}; }
+};
+
 }  // namespace qrvn::ui

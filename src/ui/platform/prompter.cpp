@@ -70,6 +70,21 @@ void Prompter::error(QWidget* parent, const QString& text, int helpContext)
     ask(parent, q);
 }
 
+bool askToSave(Prompter& prompter, QWidget* window, Question question, const std::function<bool()>& save)
+{
+    question.kind = Question::Kind::Confirmation;
+    question.buttons = Buttons::YesNoCancel;
+    question.defaultAnswer = Answer::Yes;
+    switch (prompter.ask(window, question)) {
+    case Answer::Yes:
+        return save();
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString qtNameFilters(const QString& pipeFilter)
 {
     // Qt matches the patterns in parentheses, case-sensitively on some systems, so each pattern

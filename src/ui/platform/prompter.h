@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -61,6 +62,11 @@ public:
     void error(QWidget* parent, const QString& text, int helpContext = 0);
     Answer show(QWidget* parent, const core::Message& message) { return ask(parent, toQuestion(message)); }
 };
+
+/// The question asked before unsaved changes are left behind (a window closing, another record
+/// shown), as a Yes/No/Cancel confirmation with Yes first: Yes goes on once `save` succeeds, No
+/// goes on without saving, Cancel stops. Returns whether to go on.
+bool askToSave(Prompter& prompter, QWidget* window, Question question, const std::function<bool()>& save);
 
 struct FileRequest
 {

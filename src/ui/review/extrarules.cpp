@@ -198,25 +198,9 @@ void TF_ExtraRules::closeEvent(QCloseEvent* event)
         return;
     }
     Question q;
-    q.kind = Question::Kind::Confirmation;
     q.title = windowTitle();
     q.text = QString::fromLatin1(kExtraRulesApplyQuestion);
-    q.buttons = Buttons::YesNoCancel;
-    q.defaultAnswer = Answer::Yes;
-    switch (m_prompter.ask(this, q)) {
-    case Answer::Yes:
-        if (apply())
-            event->accept();
-        else
-            event->ignore();
-        return;
-    case Answer::No:
-        event->accept();
-        return;
-    default:
-        event->ignore();
-        return;
-    }
+    event->setAccepted(askToSave(m_prompter, this, q, [this] { return apply(); }));
 }
 
 }  // namespace qrvn::ui

@@ -158,19 +158,9 @@ bool TF_QuickChange::settleEditor(QuickGroup g)
     if (!editor || !editor->isOpen() || !editor->hasUncommitted())
         return true;
     Question q;
-    q.kind = Question::Kind::Confirmation;
     q.text = saveQuestion(g);
-    q.buttons = Buttons::YesNoCancel;
-    q.defaultAnswer = Answer::Yes;
     q.helpContext = 44;
-    switch (m_prompter.ask(this, q)) {
-    case Answer::Yes:
-        return editor->commit();
-    case Answer::No:
-        return true;
-    default:
-        return false;
-    }
+    return askToSave(m_prompter, this, q, [editor] { return editor->commit(); });
 }
 
 void TF_QuickChange::refuse(const core::QuickPlan& plan)
@@ -223,23 +213,12 @@ void TF_QuickChange::closeEvent(QCloseEvent* event)
         return;
     }
     Question q;
-    q.kind = Question::Kind::Confirmation;
     q.text = QStringLiteral("Quick Changes have been made but not saved, do you wish to save them ?");
-    q.buttons = Buttons::YesNoCancel;
-    q.defaultAnswer = Answer::Yes;
     q.helpContext = 3;
-    switch (m_prompter.ask(this, q)) {
-    case Answer::Yes:
+    event->setAccepted(askToSave(m_prompter, this, q, [this] {
         ApplyButtonClick();
-        event->accept();
-        break;
-    case Answer::No:
-        event->accept();
-        break;
-    default:
-        event->ignore();
-        break;
-    }
+        return true;
+    }));
 }
 
 void TF_QuickChange::showEvent(QShowEvent* event)
