@@ -3,11 +3,8 @@
 #include "editors/editorwindows.h"
 #include "editors/formview.h"
 #include "editors/recordeditor.h"
-#include "platform/helpprovider.h"
-#include "platform/processlauncher.h"
-#include "platform/scriptedprompter.h"
-#include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QSpinBox>
@@ -17,15 +14,10 @@
 namespace {
 
 using namespace qrvn::ui;
+using qrvn::ui::bench::BenchServices;
 
-struct Fixture
+struct Fixture : BenchServices
 {
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker;
-    NoHelp help;
-    NoLauncher launcher;
-    MemoryStore store;
-    Services services{prompter, picker, help, launcher, store, {}, {}, {}};
     TMain main{services};
     EditorWindows* editors = new EditorWindows(main, services);
 };
@@ -83,10 +75,5 @@ BENCHMARK(commitRecord)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qrvn::ui::bench::runWindowBenchmarks(argc, argv);
 }

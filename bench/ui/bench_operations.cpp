@@ -2,11 +2,6 @@
 // core alone and through the progress window, window lock and messages of the main window.
 
 #include "model/defaults.h"
-#include "platform/helpprovider.h"
-#include "platform/printsetup.h"
-#include "platform/processlauncher.h"
-#include "platform/scriptedprompter.h"
-#include "platform/settingsstore.h"
 #include "rules/compiledriver.h"
 #include "rules/importrun.h"
 #include "shell/compilecommands.h"
@@ -14,6 +9,7 @@
 #include "shell/mainwindow.h"
 #include "shell/operations.h"
 #include "shell/settingsdocument.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -24,26 +20,18 @@ namespace {
 
 using namespace qrvn;
 using namespace qrvn::ui;
+using qrvn::ui::bench::BenchServices;
 
-class NoPrint final : public PrintSetup
-{
-public:
-    bool setup(QWidget*, QPrinter&) override { return false; }
-};
-
-struct Fixture
+struct Fixture : BenchServices
 {
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker;
-    NoHelp help;
-    NoLauncher launcher;
-    MemoryStore store;
-    NoPrint print;
-    Services services{prompter, picker, help, launcher, store, dir.path(), {}, {}};
 
     std::string game() const { return dir.filePath(QStringLiteral("game")).toStdString(); }
-    Fixture() { std::filesystem::create_directories(game()); }
+    Fixture()
+    {
+        services.programFolder = dir.path();
+        std::filesystem::create_directories(game());
+    }
 };
 
 core::CompileRequest gameRequest(const std::string& folder)
@@ -136,12 +124,5 @@ BENCHMARK(BM_ImportWindowBuild)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qrvn::ui::bench::runWindowBenchmarks(argc, argv);
 }

@@ -1,14 +1,11 @@
 // The Quick Change window: opening it, and Apply for all 112 objects with every property ticked.
 
 #include "editors/editorwindows.h"
-#include "platform/helpprovider.h"
-#include "platform/processlauncher.h"
-#include "platform/scriptedprompter.h"
-#include "platform/settingsstore.h"
 #include "review/quickchange.h"
 #include "review/quickchangerouter.h"
 #include "review/quickchangetab.h"
 #include "shell/mainwindow.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,15 +17,10 @@
 namespace {
 
 using namespace qrvn::ui;
+using qrvn::ui::bench::BenchServices;
 
-struct Fixture
+struct Fixture : BenchServices
 {
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker;
-    NoHelp help;
-    NoLauncher launcher;
-    MemoryStore store;
-    Services services{prompter, picker, help, launcher, store, {}, {}, {}};
     TMain main{services};
     EditorWindows* editors = new EditorWindows(main, services);
     QuickChangeRouter* router = new QuickChangeRouter(main, services, *editors);
@@ -105,10 +97,5 @@ BENCHMARK(applyEverything)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qrvn::ui::bench::runWindowBenchmarks(argc, argv);
 }

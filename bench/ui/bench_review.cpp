@@ -4,13 +4,9 @@
 #include "editors/editorwindows.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
-#include "platform/helpprovider.h"
-#include "platform/printsetup.h"
-#include "platform/processlauncher.h"
-#include "platform/scriptedprompter.h"
-#include "platform/settingsstore.h"
 #include "review/reviewwindows.h"
 #include "shell/mainwindow.h"
+#include "windowbench.h"
 
 #include <QApplication>
 
@@ -19,23 +15,11 @@
 namespace {
 
 using namespace qrvn::ui;
+using qrvn::ui::bench::BenchServices;
 using namespace qrvn::core;
 
-class NoPrint final : public PrintSetup
+struct Fixture : BenchServices
 {
-public:
-    bool setup(QWidget*, QPrinter&) override { return false; }
-};
-
-struct Fixture
-{
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker;
-    NoHelp help;
-    NoLauncher launcher;
-    MemoryStore store;
-    NoPrint print;
-    Services services{prompter, picker, help, launcher, store, {}, {}, {}};
     TMain main{services};
     EditorWindows* editors = new EditorWindows(main, services);
     ReviewWindows* review = new ReviewWindows(main, services, print);
@@ -107,10 +91,5 @@ BENCHMARK(openQuickIndex)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qrvn::ui::bench::runWindowBenchmarks(argc, argv);
 }

@@ -5,11 +5,8 @@
 // window as main.cpp does (SKIPSPLASH, in-memory preferences), waits until the event queue is
 // empty and prints its peak resident memory.
 
-#include "platform/helpprovider.h"
-#include "platform/processlauncher.h"
-#include "platform/scriptedprompter.h"
-#include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,16 +21,9 @@
 namespace {
 
 using namespace qrvn::ui;
+using qrvn::ui::bench::BenchServices;
 
-struct Fixture
-{
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker;
-    NoHelp help;
-    NoLauncher launcher;
-    MemoryStore store;
-    Services services{prompter, picker, help, launcher, store, {}, {}, {}};
-};
+using Fixture = BenchServices;
 
 void showAndIdle(TMain& window)
 {
@@ -95,10 +85,5 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--startup-probe") == 0)
             return startupProbe(argc, argv);
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qrvn::ui::bench::runWindowBenchmarks(argc, argv);
 }
