@@ -38,17 +38,12 @@ using namespace qrvn;
 using namespace qrvn::ui;
 using namespace qrvn::core::fields;
 
-class TestEditors : public QObject
+class TestEditors : public QObject, protected qrvn::ui::testing::WindowTestDoubles
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompter m_prompter;
-    ScriptedFilePicker m_picker;
-    NoHelp m_help;
-    NoLauncher m_launcher;
-    MemoryStore m_store;
     std::unique_ptr<TMain> m_main;
     EditorWindows* m_editors = nullptr;
 
@@ -92,7 +87,7 @@ private slots:
         qrvn::ui::testing::failOnQtWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_prompter.clear();
-        Services s{m_prompter, m_picker, m_help, m_launcher, m_store, m_dir->path(), {}, QStringLiteral("Tester")};
+        Services s = services(m_dir->path());
         m_main = std::make_unique<TMain>(s);
         m_main->preferences().autoSaveChanges = true;
         m_editors = new EditorWindows(*m_main, s);

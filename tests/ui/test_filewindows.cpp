@@ -31,17 +31,12 @@
 using namespace qrvn;
 using namespace qrvn::ui;
 
-class TestFileWindows : public QObject
+class TestFileWindows : public QObject, protected qrvn::ui::testing::WindowTestDoubles
 {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
-    ScriptedPrompter m_prompter;
-    ScriptedFilePicker m_picker;
-    NoHelp m_help;
-    NoLauncher m_launcher;
-    MemoryStore m_store;
 
     QString templates() const { return m_dir.filePath(QStringLiteral("Template")); }
     QString shipped() const { return m_dir.filePath(QStringLiteral("program/Template")); }
@@ -156,7 +151,7 @@ private slots:
         block.setString(core::fields::header::Description, "From the template");
         block.setInt(core::fields::general::MCVUndeploy, 1);
         writeTemplate(QStringLiteral("Tanks.qvt"), block);
-        Services s{m_prompter, m_picker, m_help, m_launcher, m_store, m_dir.path(), {}, QStringLiteral("Tester")};
+        Services s = services(m_dir.path());
         TMain w(s);
         m_prompter.expect(Answer::Ok);
         w.applyTemplateChoice(int(TF_TempMan::Result::CreateBasedOn), templates() + QStringLiteral("/Tanks.qvt"));

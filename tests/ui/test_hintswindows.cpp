@@ -47,17 +47,12 @@ QString text(const std::optional<QByteArray>& bytes)
 
 }  // namespace
 
-class TestHintsWindows : public QObject
+class TestHintsWindows : public QObject, protected qrvn::ui::testing::WindowTestDoubles
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompter m_prompter;
-    ScriptedFilePicker m_picker;
-    NoHelp m_help;
-    NoLauncher m_launcher;
-    MemoryStore m_store;
     std::unique_ptr<TMain> m_main;
     TextAndHintsWindows* m_windows = nullptr;
 

@@ -53,17 +53,12 @@ template <typename T = QPushButton> T* child(QObject* parent, const char* name)
 
 }  // namespace
 
-class TestPrefsWindows : public QObject
+class TestPrefsWindows : public QObject, protected qrvn::ui::testing::WindowTestDoubles
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompter m_prompter;
-    ScriptedFilePicker m_picker;
-    NoHelp m_help;
-    NoLauncher m_launcher;
-    MemoryStore m_store;
     desk::Places m_places;
     std::vector<desk::Command> m_commands;
     std::string m_commandFailure;

@@ -88,17 +88,12 @@ QByteArray readAll(const QString& path)
 
 }  // namespace
 
-class TestReviewWindows : public QObject
+class TestReviewWindows : public QObject, protected qrvn::ui::testing::WindowTestDoubles
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompter m_prompter;
-    ScriptedFilePicker m_picker;
-    NoHelp m_help;
-    NoLauncher m_launcher;
-    MemoryStore m_store;
     RecordingPrintSetup m_print;
     ScriptedColours m_colours;
     std::unique_ptr<TMain> m_main;
@@ -154,7 +149,7 @@ private slots:
         m_print = RecordingPrintSetup{};
         m_print.file = path("report.pdf");
         m_colours.answer.reset();
-        Services s{m_prompter, m_picker, m_help, m_launcher, m_store, m_dir->path(), {}, QStringLiteral("Tester")};
+        Services s = services(m_dir->path());
         m_main = std::make_unique<TMain>(s);
         m_main->preferences().autoSaveChanges = true;
         m_editors = new EditorWindows(*m_main, s);

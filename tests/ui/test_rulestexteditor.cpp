@@ -51,17 +51,12 @@ const QString kText = QStringLiteral("[General]\n"
 
 }  // namespace
 
-class TestRulesTextEditor : public QObject
+class TestRulesTextEditor : public QObject, protected qrvn::ui::testing::WindowTestDoubles
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompter m_prompter;
-    ScriptedFilePicker m_picker;
-    NoHelp m_help;
-    NoLauncher m_launcher;
-    MemoryStore m_store;
     std::unique_ptr<PdfPrintSetup> m_print;
     std::unique_ptr<TMain> m_main;
     TextAndHintsWindows* m_windows = nullptr;
