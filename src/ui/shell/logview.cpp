@@ -16,7 +16,7 @@ namespace qrvn::ui {
 
 namespace {
 
-QFont findLogFont()
+QFont findFixedFont()
 {
     QFont font(QStringLiteral("Courier New"), 10);
     font.setStyleHint(QFont::TypeWriter);
@@ -40,14 +40,14 @@ QFont findLogFont()
     return font;
 }
 
-// Looked up once: the search through the installed families is not for every viewer.
-QFont logFont()
+}  // namespace
+
+QFont fixedTextFont()
 {
-    static const QFont font = findLogFont();
+    // Looked up once: the search through the installed families is not for every window.
+    static const QFont font = findFixedFont();
     return font;
 }
-
-}  // namespace
 
 TF_Logview::TF_Logview(std::vector<std::string> log,
                        Prompter& prompter,
@@ -68,7 +68,7 @@ TF_Logview::TF_Logview(std::vector<std::string> log,
     layout->setContentsMargins(0, 0, 0, 6);
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("RE_Log"));
-    m_text->setFont(logFont());
+    m_text->setFont(fixedTextFont());
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,6 +2,7 @@
 // The conversion log of an import, shown in a fixed-pitch text box that can be saved or printed.
 
 #include <QDialog>
+#include <QFont>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +15,10 @@ namespace qrvn::ui {
 class Prompter;
 class FilePicker;
 class PrintSetup;
+
+/// The fixed-pitch font of texts shown as written (logs, rules text): Courier New 10 where it is
+/// fixed-pitch, else the system's fixed font, else any installed fixed-pitch family.
+QFont fixedTextFont();
 
 inline constexpr char kLogDocumentName[] = "Quorvane 98 Conversion Log";
 

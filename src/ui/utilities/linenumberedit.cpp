@@ -1,22 +1,11 @@
 #include "utilities/linenumberedit.h"
 
-#include <QFontDatabase>
+#include "shell/logview.h"
+
 #include <QPainter>
 #include <QTextBlock>
 
 namespace qrvn::ui {
-
-QFont editorFont()
-{
-    QFont font(QStringLiteral("Courier New"), 10);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    if (QFontInfo(font).fixedPitch())
-        return font;
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSize(10);
-    return fixed;
-}
 
 class LineNumberEdit::Margin final : public QWidget
 {
@@ -40,7 +29,7 @@ LineNumberEdit::LineNumberEdit(QWidget* parent)
     : QPlainTextEdit(parent)
     , m_margin(new Margin(this))
 {
-    setFont(editorFont());
+    setFont(fixedTextFont());
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -33,7 +33,4 @@ private:
     Margin* m_margin = nullptr;
 };
 
-/// "Courier New" where it is fixed-pitch, else the system's fixed font.
-QFont editorFont();
-
 }  // namespace qrvn::ui
