@@ -1,6 +1,7 @@
 // Import and compile of a mod whose 2 000 extra lines no field holds (keys of patched editions in
 // existing sections and sections of new objects), next to the same for the stock files.
 
+#include "benchdata.h"
 #include "model/defaults.h"
 #include "rules/compiledriver.h"
 #include "rules/importrun.h"
@@ -16,23 +17,9 @@ namespace {
 
 using namespace qrvn::core;
 
-std::string readFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::filesystem::path stockDir()
-{
-    const char* env = std::getenv("QRVN_STOCK_RULES");
-    return env ? env : QRVN_STOCK_RULES_DEFAULT;
-}
-
 const std::string& stockRules()
 {
-    static const std::string text = readFile(stockDir() / "RULES.INI");
+    static const std::string text = bench::stockFile("RULES.INI");
     return text;
 }
 

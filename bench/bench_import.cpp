@@ -1,6 +1,7 @@
 // Import of the game's RULES.INI + AFTRMATH.INI and of a generated 100 MB rules file, with the
 // time to merely split the same bytes into lines in memory as the floor.
 
+#include "benchdata.h"
 #include "model/defaults.h"
 #include "rules/importrun.h"
 
@@ -16,23 +17,9 @@ namespace {
 
 using namespace qrvn::core;
 
-std::string readFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::filesystem::path stockDir()
-{
-    const char* env = std::getenv("QRVN_STOCK_RULES");
-    return env ? env : QRVN_STOCK_RULES_DEFAULT;
-}
-
 const std::string& stockText()
 {
-    static const std::string text = readFile(stockDir() / "RULES.INI") + "\r\n" + readFile(stockDir() / "AFTRMATH.INI");
+    static const std::string text = bench::stockFile("RULES.INI") + "\r\n" + bench::stockFile("AFTRMATH.INI");
     return text;
 }
 

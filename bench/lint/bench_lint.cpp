@@ -1,5 +1,6 @@
 // The lint of rules text: the stock files, and a 100 MB generated file, through the one checker
 // that the command line's lint, the rules text editor and the compile use.
+#include "benchdata.h"
 #include "game/gamekeys.h"
 #include "rules/rulescheck.h"
 
@@ -14,18 +15,6 @@
 namespace {
 
 using namespace qrvn::core;
-
-std::filesystem::path stockFolder()
-{
-    const char* env = std::getenv("QRVN_STOCK_RULES");
-    return env ? env : QRVN_STOCK_RULES_DEFAULT;
-}
-
-std::string readFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What qrvn-cli lint reports: problems only.
 rules::CheckOptions lintOptions()
@@ -50,7 +39,7 @@ void lintAll(benchmark::State& state, const std::string& text)
 
 void BM_LintStockRules(benchmark::State& state)
 {
-    const std::string text = readFile(stockFolder() / "RULES.INI");
+    const std::string text = bench::stockFile("RULES.INI");
     if (text.empty()) {
         state.SkipWithError("the stock RULES.INI is not there (set QRVN_STOCK_RULES)");
         return;
@@ -61,7 +50,7 @@ BENCHMARK(BM_LintStockRules)->Unit(benchmark::kMillisecond);
 
 void BM_LintStockAftermath(benchmark::State& state)
 {
-    const std::string text = readFile(stockFolder() / "AFTRMATH.INI");
+    const std::string text = bench::stockFile("AFTRMATH.INI");
     if (text.empty()) {
         state.SkipWithError("the stock AFTRMATH.INI is not there (set QRVN_STOCK_RULES)");
         return;
@@ -76,7 +65,7 @@ constexpr std::size_t kGeneratedSize = 100u * 1024 * 1024;
 // a duplicate, so the findings are many (the heavy case).
 void BM_LintRepeatedStock100MB(benchmark::State& state)
 {
-    const std::string stock = readFile(stockFolder() / "RULES.INI");
+    const std::string stock = bench::stockFile("RULES.INI");
     if (stock.empty()) {
         state.SkipWithError("the stock RULES.INI is not there (set QRVN_STOCK_RULES)");
         return;

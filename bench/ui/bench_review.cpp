@@ -1,8 +1,8 @@
 // The Changes Browser's refresh for a block that differs from the defaults in every field (the
 // report, the filter and the grid), and opening the Quick Index.
 
+#include "benchdata.h"
 #include "editors/editorwindows.h"
-#include "model/catalogue.h"
 #include "model/defaults.h"
 #include "review/reviewwindows.h"
 #include "shell/mainwindow.h"
@@ -31,34 +31,10 @@ Fixture& fixture()
     return f;
 }
 
-// Every field moved to another valid value.
-void changeEveryField(SettingsBlock& b)
-{
-    for (const Group& g : groups()) {
-        if (g.part != BlockPart::Main || g.id == GroupId::Header || g.id == GroupId::Template)
-            continue;
-        for (int n = 1; n <= g.records; ++n)
-            for (const Field& f : g.fields)
-                for (int i = 0; i < f.count; ++i) {
-                    if (f.type == FieldType::String) {
-                        b.setString(f, "Changed", n);
-                    } else if (f.type == FieldType::Float32) {
-                        b.setFloat(f, b.getFloat(f, n) * 2 + 1, n);
-                    } else if (f.type == FieldType::Bool8) {
-                        b.setInt(f, 1 - b.getInt(f, n, i), n, i);
-                    } else {
-                        const auto range = refRange(f.ref);
-                        const auto v = b.getInt(f, n, i);
-                        b.setInt(f, range && v >= range->max ? range->min : v + 1, n, i);
-                    }
-                }
-    }
-}
-
 void browserRefreshEveryField(benchmark::State& state)
 {
     Fixture& f = fixture();
-    f.main.document().edit({SettingsDocument::Change::Replaced, {}, {}}, changeEveryField);
+    f.main.document().edit({SettingsDocument::Change::Replaced, {}, {}}, qrvn::core::bench::changeEveryField);
     TChangesFrm* b = f.review->openBrowser();
     QCoreApplication::processEvents();
     for (auto _ : state) {

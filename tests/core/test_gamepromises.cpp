@@ -62,6 +62,30 @@ std::vector<std::string> sectionsOf(const std::string& kind)
 }
 
 // Keys whose value resets to a constant when their section exists but they do not.
+// Each key the game reads, by the section it is read in.
+std::map<std::pair<std::string, std::string>, KeyRow> keyRowsBySection()
+{
+    std::map<std::pair<std::string, std::string>, KeyRow> rows;
+    for (const KeyRow& r : keyRows())
+        for (const std::string& section : sectionsOf(r.kind))
+            rows.try_emplace({section, r.key}, r);
+    return rows;
+}
+
+// Imports a mod's RULES.INI and AFTRMATH.INI texts into `b`, as a user imports the two files.
+ImportResult importRulesAndAftermath(const std::string& rules, const std::string& aftermath, SettingsBlock& b)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::ofstream(folder / "RULES.INI", std::ios::binary) << rules;
+    std::ofstream(folder / "AFTRMATH.INI", std::ios::binary) << aftermath;
+    ImportRequest request;
+    request.file = folder / "RULES.INI";
+    request.aftermathFile = folder / "AFTRMATH.INI";
+    request.clock = [] { return 0.0; };
+    return importRulesFile(request, b);
+}
+
 bool resetsWhenAbsent(const KeyRow& r)
 {
     return (r.kind == "General" && r.key == "Incoming") || r.kind == "Difficulty" || r.kind == "Land"
@@ -796,17 +820,8 @@ void TestGamePromises::importedAftermathFileReachesTheGame()
                                   // Sections whose absent keys the game resets rather than keeps.
                                   "[Easy]\r\nArmor=1.1\r\n\r\n"
                                   "[Cannon]\r\nROT=5\r\n";
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::filesystem::path folder = dir.path().toStdString();
-    std::ofstream(folder / "RULES.INI", std::ios::binary) << rules;
-    std::ofstream(folder / "AFTRMATH.INI", std::ios::binary) << aftermath;
-    ImportRequest request;
-    request.file = folder / "RULES.INI";
-    request.aftermathFile = folder / "AFTRMATH.INI";
-    request.clock = [] { return 0.0; };
     SettingsBlock b = defaultBlock(0);
-    const ImportResult imported = importRulesFile(request, b);
+    const ImportResult imported = importRulesAndAftermath(rules, aftermath, b);
     QCOMPARE(imported.status, ImportStatus::Converted);
     QVERIFY(imported.aftermathAppended);
 
@@ -820,10 +835,7 @@ void TestGamePromises::importedAftermathFileReachesTheGame()
     const auto theirAm = gm::RulesDatabase::load(aftermath);
 
     // Every key the mod's files set reaches the game as the mod's files give it.
-    std::map<std::pair<std::string, std::string>, KeyRow> rows;
-    for (const KeyRow& r : keyRows())
-        for (const std::string& section : sectionsOf(r.kind))
-            rows.try_emplace({section, r.key}, r);
+    const std::map<std::pair<std::string, std::string>, KeyRow> rows = keyRowsBySection();
     std::set<std::pair<std::string, std::string>> set;
     for (const gm::RulesDatabase* file : {&theirRules, &theirAm})
         for (const auto& [section, keys] : file->sections())
@@ -869,16 +881,8 @@ void TestGamePromises::keysWithoutFieldsReachTheGame()
     edit(rules, "[APC]\r\n", "[APC]\r\nPassengers=8   ; more room\r\nAIBuildLimit=3\r\n");
     rules += "[XTNK]\r\nName=Super Tank ; new\r\nStrength=900\r\n";
     edit(aftermath, "[Aftermath]\r\n", "[Aftermath]\r\nAftermathFastBuildSpeed=yes\r\n");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::filesystem::path folder = dir.path().toStdString();
-    std::ofstream(folder / "RULES.INI", std::ios::binary) << rules;
-    std::ofstream(folder / "AFTRMATH.INI", std::ios::binary) << aftermath;
-    ImportRequest request;
-    request.file = folder / "RULES.INI";
-    request.aftermathFile = folder / "AFTRMATH.INI";
     SettingsBlock b = defaultBlock(0);
-    const ImportResult imported = importRulesFile(request, b);
+    const ImportResult imported = importRulesAndAftermath(rules, aftermath, b);
     QCOMPARE(imported.status, ImportStatus::Converted);
     // The stock files' own 50 lines (civilian buildings, Passengers, misspelt keys) and the 7 added.
     QCOMPARE(imported.counts.keptAsExtra, 57);
@@ -899,10 +903,7 @@ void TestGamePromises::keysWithoutFieldsReachTheGame()
     const auto stockRules = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "RULES.INI"));
     const auto stockAm = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "AFTRMATH.INI"));
 
-    std::map<std::pair<std::string, std::string>, KeyRow> rows;
-    for (const KeyRow& r : keyRows())
-        for (const std::string& section : sectionsOf(r.kind))
-            rows.try_emplace({section, r.key}, r);
+    const std::map<std::pair<std::string, std::string>, KeyRow> rows = keyRowsBySection();
     // The raw text of a key the game reads without a parser we model: the last file that sets it.
     const auto raw =
         [](std::vector<const gm::RulesDatabase*> files, const std::string& section, const std::string& key) {

@@ -1,6 +1,6 @@
 #include "files/mapdigest.h"
 
-#include "text/asciitext.h"
+#include "rules/gamereader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +11,6 @@ namespace qrvn::core {
 namespace {
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-using text::trimWhiteSpace;
 
 struct LoadedSection
 {
@@ -25,38 +23,12 @@ struct LoadedSection
 std::vector<LoadedSection> loadInOrder(std::string_view text)
 {
     std::vector<LoadedSection> sections;
-    std::size_t pos = 0;
-    int number = 0;
-    bool inSection = false;
-    while (pos < text.size()) {
-        const std::size_t lf = text.find('\n', pos);
-        if (lf == std::string_view::npos)
-            break;  // a last line without a line break is lost
-        ++number;
-        std::string line;
-        for (char c : text.substr(pos, lf - pos))
-            if (c != '\r')
-                line.push_back(c);
-        pos = lf + 1;
-        if (line.size() > 127)
-            line.resize(127);
-        std::string_view l = trimWhiteSpace(line);
-        if (l.starts_with('[') && l.find(']') != std::string_view::npos) {
-            sections.push_back({std::string(trimWhiteSpace(l.substr(1, l.find(']') - 1))), number, {}});
-            inSection = true;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        l = trimWhiteSpace(l.substr(0, l.find(';')));
-        const std::size_t eq = l.find('=');
-        if (eq == std::string_view::npos || eq == 0)
-            continue;
-        const std::string_view key = trimWhiteSpace(l.substr(0, eq));
-        const std::string_view value = trimWhiteSpace(l.substr(eq + 1));
-        if (!key.empty() && !value.empty())
-            sections.back().entries.emplace_back(key, value);
-    }
+    game::readAsTheGame(
+        text,
+        [&](std::string_view name, int line) {
+            sections.push_back({std::string(name), line, {}});
+        },
+        [&](std::string_view key, std::string_view value) { sections.back().entries.emplace_back(key, value); });
     std::erase_if(sections, [](const LoadedSection& s) { return s.entries.empty(); });
     return sections;
 }

@@ -50,17 +50,20 @@ std::vector<std::string_view> listTokens(std::string_view s)
     return out;
 }
 
-RulesDatabase RulesDatabase::load(std::string_view text)
+void readAsTheGame(std::string_view text,
+                   const std::function<void(std::string_view name, int line)>& section,
+                   const std::function<void(std::string_view key, std::string_view value)>& entry)
 {
-    RulesDatabase db;
     bool inSection = false;
-    std::map<std::string, std::string>* keys = nullptr;
     std::size_t pos = 0;
+    int number = 0;
+    std::string line;
     while (pos < text.size()) {
         const std::size_t lf = text.find('\n', pos);
         if (lf == std::string_view::npos)
             break;  // a last line without a line break never reaches the game
-        std::string line;
+        ++number;
+        line.clear();
         for (char c : text.substr(pos, lf - pos))
             if (c != '\r')
                 line.push_back(c);
@@ -68,27 +71,34 @@ RulesDatabase RulesDatabase::load(std::string_view text)
         if (line.size() > 127)
             line.resize(127);
         std::string_view l = trimWhiteSpace(line);
-        if (!l.empty() && l.front() == '[' && l.find(']') != std::string_view::npos) {
-            const std::string name(trimWhiteSpace(l.substr(1, l.find(']') - 1)));
-            auto [it, inserted] = db.m_sections.try_emplace(name);
-            (void)inserted;
-            keys = &it->second;
+        if (l.starts_with('[') && l.find(']') != std::string_view::npos) {
+            section(trimWhiteSpace(l.substr(1, l.find(']') - 1)), number);
             inSection = true;
             continue;
         }
         if (!inSection)
             continue;
-        if (const std::size_t semi = l.find(';'); semi != std::string_view::npos)
-            l = trimWhiteSpace(l.substr(0, semi));
+        l = trimWhiteSpace(l.substr(0, l.find(';')));
         const std::size_t eq = l.find('=');
         if (eq == std::string_view::npos || eq == 0)
             continue;
-        const std::string key(trimWhiteSpace(l.substr(0, eq)));
-        const std::string value(trimWhiteSpace(l.substr(eq + 1)));
-        if (key.empty() || value.empty())
-            continue;
-        keys->try_emplace(key, value);  // the first of duplicate keys
+        const std::string_view key = trimWhiteSpace(l.substr(0, eq));
+        const std::string_view value = trimWhiteSpace(l.substr(eq + 1));
+        if (!key.empty() && !value.empty())
+            entry(key, value);
     }
+}
+
+RulesDatabase RulesDatabase::load(std::string_view text)
+{
+    RulesDatabase db;
+    std::map<std::string, std::string>* keys = nullptr;
+    readAsTheGame(
+        text,
+        [&](std::string_view name, int) { keys = &db.m_sections[std::string(name)]; },
+        [&](std::string_view key, std::string_view value) {
+            keys->try_emplace(std::string(key), value);  // the first of duplicate keys
+        });
     std::erase_if(db.m_sections, [](const auto& s) { return s.second.empty(); });
     return db;
 }

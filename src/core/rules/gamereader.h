@@ -8,6 +8,7 @@
 // would make of a text.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,6 +17,14 @@
 #include <vector>
 
 namespace qrvn::core::game {
+
+/// Walks `text` (any line ends) line by line as the game's loader reads it, in file order:
+/// `section` for each section header (its trimmed name and 1-based line number), `entry` for each
+/// key line below a header that the game keeps (comment cut, key and value trimmed and not empty).
+/// Duplicates are passed on; empty sections are reported like any other.
+void readAsTheGame(std::string_view text,
+                   const std::function<void(std::string_view name, int line)>& section,
+                   const std::function<void(std::string_view key, std::string_view value)>& entry);
 
 /// One loaded rules file: sections and their keys as the game stores them.
 class RulesDatabase
