@@ -6,6 +6,7 @@
 #include "cli/settingsio.h"
 #include "files/session.h"
 #include "model/fieldpath.h"
+#include "rules/compiledriver.h"
 #include "rules/extrarules.h"
 #include "rules/importrun.h"
 #include "text/codepage.h"
@@ -109,6 +110,9 @@ int runSet(const Args& args, std::ostream&, std::ostream& err)
         if (const auto error = setFieldFromText(block, std::get<FieldPath>(resolved), assignment.substr(eq + 1)))
             return failure(self, err, path + ": " + *error);
     }
+    // A field's value that an extra rules line overrides never reaches the game: say so.
+    for (const core::ExtraOverride& o : core::extraOverrides(block))
+        warning(self, err, "[" + o.section + "] " + o.key + "=" + o.fieldValue + ": " + core::overriddenText(o));
     return saveOrReport(self, args[0], block, err) ? kExitOk : kExitError;
 }
 

@@ -884,8 +884,9 @@ void TestGamePromises::keysWithoutFieldsReachTheGame()
     SettingsBlock b = defaultBlock(0);
     const ImportResult imported = importRulesAndAftermath(rules, aftermath, b);
     QCOMPARE(imported.status, ImportStatus::Converted);
-    // The stock files' own 50 lines (civilian buildings, Passengers, misspelt keys) and the 7 added.
-    QCOMPARE(imported.counts.keptAsExtra, 57);
+    // Only the 6 added lines that no field holds: the stock files' own lines are all held by the
+    // fields or ignored by the game, and the APC's Passengers goes to its field.
+    QCOMPARE(imported.counts.keptAsExtra, 6);
     QCOMPARE(imported.counts.notHeld, 0);
 
     const Configuration config{{true, true}, true, true, true, true};

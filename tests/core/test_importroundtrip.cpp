@@ -242,7 +242,6 @@ void TestImportRoundTrip::randomBlocksComeBack()
     const std::set<std::string> keptAsExtra = {
         "general.MovieTime",             // written as the fixed line MovieTime=.06
         "aftermath.ChronoTankDuration",  // not read
-        "vehicles.Passengers",           // not read
         "projectiles.Shadow",            // written only as Shadow=No (for high projectiles)
         // Keys the game never reads: the import logs them as ignored by the game.
         "general.LZScanRadius",

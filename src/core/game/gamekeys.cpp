@@ -16,6 +16,15 @@ constexpr GameKey kKeys[] = {
 #include "game/gamekeys.inc"
 };
 
+struct EditionKey
+{
+    std::string_view kind;
+    std::string_view key;
+};
+constexpr EditionKey kEditionKeys[] = {
+#include "game/editionkeys.inc"
+};
+
 constexpr std::array<std::string_view, 7> kVessels{"SS", "DD", "CA", "LST", "PT", "MSUB", "CARR"};
 constexpr std::array<std::string_view, 7> kAircraft{"BADR", "U2", "MIG", "YAK", "TRAN", "HELI", "HIND"};
 constexpr std::array<std::string_view, 23> kMissions{
@@ -61,6 +70,11 @@ const std::map<std::string, std::string_view, std::less<>>& kindBySection()
 std::span<const GameKey> gameKeys()
 {
     return kKeys;
+}
+
+bool readByPatchedEdition(std::string_view kind, std::string_view key)
+{
+    return std::ranges::any_of(kEditionKeys, [&](const EditionKey& k) { return k.kind == kind && k.key == key; });
 }
 
 bool isVessel(std::string_view id)

@@ -34,6 +34,10 @@ std::vector<std::string> knownSections();
 /// The row of `key` in `kind` (exact spelling), or nullptr.
 const GameKey* findGameKey(std::string_view kind, std::string_view key);
 
+/// Whether a patched game edition (CnCNet's executable, the "s-series" modding executable) reads
+/// `key` (exact spelling) in sections of `kind`.
+bool readByPatchedEdition(std::string_view kind, std::string_view key);
+
 /// The key of `kind` that differs from `key` only by letter case, or nullptr.
 const GameKey* findGameKeyIgnoringCase(std::string_view kind, std::string_view key);
 

@@ -4,6 +4,7 @@
 #include "model/catalogue.h"
 #include "model/fieldtext.h"
 #include "rules/extrarules.h"
+#include "rules/importsteps.h"
 
 #include <array>
 #include <bit>
@@ -624,14 +625,36 @@ private:
         for (const ExtraSection& s : cur)
             for (const ExtraKey& k : s.keys) {
                 const std::string* old = find(refValues, s.name, k.name);
-                if (!old || *old != k.value)
-                    row("[" + s.name + "] " + k.name, k.value, Relation::Changed, old ? *old : std::string(kNotSet));
+                if (old && *old == k.value)
+                    continue;
+                // A key a field holds has one row: the field's, which says the line overrides it.
+                if (!k.value.empty() && overridesFieldRow(s.name, k))
+                    continue;
+                row("[" + s.name + "] " + k.name, k.value, Relation::Changed, old ? *old : std::string(kNotSet));
             }
         for (const ExtraSection& s : ref)
             for (const ExtraKey& k : s.keys)
                 if (!find(curValues, s.name, k.name))
                     row("[" + s.name + "] " + k.name, std::string(kNotSet), Relation::Changed, k.value);
         dropHeadingIfAlone(mark);
+    }
+
+    // Notes on the row of the field that holds `key` of `section` that the extra rules override it;
+    // false when the report has no row for that field.
+    bool overridesFieldRow(const std::string& section, const ExtraKey& key)
+    {
+        const auto held = fieldOfRulesKey(section, key.name);
+        if (!held)
+            return false;
+        bool noted = false;
+        for (ReportRow& r : m_rows) {
+            if (r.field == nullptr || !(*r.field == *held->field)
+                || !(r.record == held->record || (r.record == 0 && held->record == 1)))
+                continue;
+            r.newValue += " (overridden by extra rules: " + key.value + ")";
+            noted = true;
+        }
+        return noted;
     }
 
     void object(const Section& s, int n)

@@ -7,8 +7,11 @@
 #include "model/fieldtext.h"
 #include "rules/extrarules.h"
 #include "rules/fingerprint.h"
+#include "rules/gamereader.h"
+#include "rules/importsteps.h"
 #include "rules/rulescheck.h"
 #include "text/decimal.h"
+#include "text/numberparse.h"
 #include "text/oledate.h"
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -179,6 +183,78 @@ std::vector<CompileWarning> extraRulesWarnings(const SettingsBlock& b)
                        f.key,
                        f.key.empty() ? std::string() : valueOf(f.section, f.key),
                        "extra rules line " + std::to_string(f.line) + ": " + reason});
+    }
+    return out;
+}
+
+std::string ExtraOverride::message() const
+{
+    return "[" + section + "] " + key + " is held by the " + std::string(editorOf(*field)) + " (" + fieldValue
+           + "); this line overrides it";
+}
+
+std::string overriddenText(const ExtraOverride& o)
+{
+    return "overridden by extra rules: " + o.extraValue;
+}
+
+std::vector<ExtraOverride> extraOverrides(const SettingsBlock& b)
+{
+    std::vector<ExtraOverride> out;
+    const std::string_view text = b.extraRules();
+    if (text.empty())
+        return out;
+    // The extra rules' key lines as a compile reads them, each with its line.
+    std::string section;
+    bool inSection = false;
+    std::set<std::pair<std::string, std::string>> seen;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text::trimmed(text.substr(pos, end - pos));
+        ++number;
+        pos = end + 1;
+        if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n')
+            ++pos;
+        if (line.starts_with('[') && line.find(']') != std::string_view::npos) {
+            section = std::string(text::trimmed(line.substr(1, line.find(']') - 1)));
+            inSection = true;
+            continue;
+        }
+        line = line.substr(0, line.find(';'));
+        const std::size_t eq = line.find('=');
+        if (!inSection || eq == std::string_view::npos)
+            continue;
+        const std::string key(text::trimmed(line.substr(0, eq)));
+        const std::string value(text::trimmed(line.substr(eq + 1)));
+        if (key.empty() || !seen.insert({section, key}).second || value.empty())
+            continue;
+        if (const auto held = fieldOfRulesKey(section, key))
+            out.push_back({section, key, value, {}, held->field, held->record, number});
+    }
+    if (out.empty())
+        return out;
+    // What the compile writes from the fields, without the extra rules.
+    SettingsBlock plain = b;
+    plain.setExtraRules({});
+    CompileOptions o;
+    o.smartCompile = false;
+    o.useCSEnhance = true;
+    o.amEnhanced = true;
+    o.installed = {true, true};
+    NoProgress progress;
+    std::optional<game::RulesDatabase> written;
+    try {
+        if (const auto compiled = buildRulesText(plain, o, HeaderTexts{}, false, progress))
+            written = game::RulesDatabase::load(joinLines(compiled->main));
+    } catch (const RangeError&) {
+    }
+    for (ExtraOverride& e : out) {
+        const auto v = written ? written->value(e.section, e.key) : std::nullopt;
+        e.fieldValue = v ? *v : std::string("not written");
     }
     return out;
 }
@@ -345,6 +421,10 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
                     : "control characters are written as spaces");
     }
 
+    // Extra rules lines that override a field: the game reads the line, not the field.
+    for (const ExtraOverride& e : extraOverrides(b))
+        w.add(e.section, e.key, e.fieldValue, overriddenText(e));
+
     // Values that only make sense together.
     using namespace fields;
     if (b.getInt(general::CrateMinimum) > b.getInt(general::CrateMaximum))
@@ -420,11 +500,11 @@ std::optional<CompiledText> buildRulesText(
     append();
     if (!step("Multiplayer Settings"))
         return std::nullopt;
-    writeMultiplayerSection(list, b);
+    writeMultiplayerSection(list, b, o.smartCompile);
     append();
     if (!step("Special Weapons Charge Times"))
         return std::nullopt;
-    writeRechargeSection(list, b);
+    writeRechargeSection(list, b, o.smartCompile);
     append();
     if (!step("Open Heap Maximums"))
         return std::nullopt;

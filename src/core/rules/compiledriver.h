@@ -38,6 +38,25 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
 /// section has no key.
 std::vector<CompileWarning> extraRulesWarnings(const SettingsBlock& b);
 
+/// A key of the extra rules that a settings field holds: the line overrides the field's value.
+struct ExtraOverride
+{
+    std::string section;
+    std::string key;
+    std::string extraValue;  ///< the extra rules line's value, which the game reads
+    std::string fieldValue;  ///< what the compile writes from the field without the line
+    const Field* field = nullptr;
+    int record = 1;
+    int line = 0;  ///< 1-based line of the extra rules text
+    /// "[APC] Passengers is held by the vehicle editor (8); this line overrides it"
+    std::string message() const;
+};
+/// Every such line of the extra rules of `b`, in text order (the first line of a key only, as a
+/// compile writes it).
+std::vector<ExtraOverride> extraOverrides(const SettingsBlock& b);
+/// The warning text beside the field: "overridden by extra rules: 5".
+std::string overriddenText(const ExtraOverride& o);
+
 /// One line for each installed add-on pack whose enhancements `o` leaves off: its objects and
 /// settings are then not written.
 std::vector<std::string> leftOutAddOnWarnings(const CompileOptions& o);

@@ -3,9 +3,13 @@
 #include "game/gamekeys.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
+#include "rules/compiledriver.h"
 #include "rules/extrarules.h"
+#include "rules/fingerprint.h"
+#include "rules/gamereader.h"
 #include "rules/importlog.h"
 #include "rules/importsteps.h"
+#include "text/asciitext.h"
 #include "text/numberparse.h"
 
 #include <algorithm>
@@ -162,53 +166,130 @@ std::string_view sectionName(std::string_view header)
     return text::trimmed(header.substr(0, header.find(']')));
 }
 
-/// The closing block: every section that no step read and every key of a read section that no
-/// reader asked for, with their count. They are kept as extra rules in `kept`. A map or mission
-/// keeps only keys the game reads from rules sections: the scenario's own sections and house
-/// keys stay with the map.
-void keepExtraRules(const SectionIndex& sections, ImportLog& log, ExtraRules& kept)
+/// The game's value of a key that our compile leaves out because the game holds that value
+/// anyway (no weapon, no prerequisite, the object's own image and name, a shadow), in the form
+/// canonicalValue gives; nullopt when it is not known.
+std::optional<std::string> impliedValue(std::string_view section, std::string_view key, std::string_view parser)
+{
+    if (parser == "name-ref:weapon")
+        return game::canonicalValue(parser, "none");
+    if (parser == "prereq-list")
+        return game::canonicalValue(parser, "");
+    if (key == "Image")
+        return text::lowerAscii(section);
+    if (key == "Shadow")
+        return game::canonicalValue(parser, "yes");
+    if (key == "Name")
+        for (const auto list : {vehicleList(), structureList(), infantryList()})
+            for (const ObjectEntry& e : list)
+                if (e.id == section)
+                    return std::string(e.name);
+    return std::nullopt;
+}
+
+/// What the game holds for `value` of `key`, compared as it compares: image names without regard
+/// to letter case.
+std::string gameValueOf(std::string_view key, std::string_view parser, std::string_view value)
+{
+    std::string v = game::canonicalValue(parser, value);
+    if (parser == "powerup" && v.ends_with(','))
+        v += "0";  // a power-up line without data gives none: 0
+    return key == "Image" ? text::lowerAscii(v) : v;
+}
+
+/// The rules text our compile writes for `b` (no extra rules), everything written and in one file.
+std::optional<game::RulesDatabase> compiledRules(SettingsBlock b)
+{
+    b.setExtraRules({});
+    CompileOptions o;
+    o.smartCompile = false;
+    o.useCSEnhance = true;
+    o.amEnhanced = true;
+    o.installed = {true, true};
+    NoProgress progress;
+    try {
+        const auto text = buildRulesText(b, o, HeaderTexts{}, false, progress);
+        if (text)
+            return game::RulesDatabase::load(joinLines(text->main));
+    } catch (const RangeError&) {
+        // A stored number outside its list: nothing to compare with.
+    }
+    return std::nullopt;
+}
+
+/// The closing block: every line of the files that changes what the game reads compared with
+/// what a compile of the imported settings writes is kept as extra rules in `kept` (a key whose
+/// field cannot hold the value exactly, a key no field holds, a section of an object the
+/// settings do not know). A key no known game edition reads in its section is logged as ignored
+/// and not kept. A map or mission keeps only keys the game reads from rules sections: the
+/// scenario's own sections and house keys stay with the map.
+void keepExtraRules(
+    const SectionIndex& sections, const SettingsBlock& imported, bool logIgnored, ImportLog& log, ExtraRules& kept)
 {
     const bool scenario = isScenario(sections);
+    const std::optional<game::RulesDatabase> ours = compiledRules(imported);
     std::size_t leftWithMap = 0;
-    const auto rulesKey = [&](std::string_view section, std::string_view key) {
-        if (!scenario)
-            return true;
-        const std::string_view kind = game::sectionKind(section);
-        return !kind.empty() && game::findGameKey(kind, key) != nullptr;
-    };
     std::vector<std::string> lines;
+    std::vector<std::string> ignored;
     ExtraRules found;
     for (const SectionIndex::Header& h : sections.headers()) {
         if (h.handled && h.section == nullptr)
             continue;  // logged by a step (the game ignores it)
         const std::string_view name = sectionName(h.line);
+        const std::string_view kind = game::sectionKind(name);
         ExtraSection extra{std::string(name), {}};
-        if (h.section == nullptr) {
-            // A section without a single key line is nothing to the game either.
-            const Section whole(h.second, h.lines);
-            for (const Section::Key& k : whole.keys()) {
-                ExtraKey key{std::string(k.name), std::string(k.value)};
-                if (!rulesKey(name, k.name))
+        const Section whole = h.section ? Section() : Section(h.second, h.lines);
+        const Section& section = h.section ? *h.section : whole;
+        if (kind.empty()) {
+            // A section the game reads nowhere: a new object of a patched edition, kept whole. A
+            // section without a single key line is nothing to the game either.
+            for (const Section::Key& k : section.keys()) {
+                if (scenario)
                     ++leftWithMap;
-                else if (!compileWritesAnyway(name, key))
-                    extra.keys.push_back(std::move(key));
+                else
+                    extra.keys.push_back({std::string(k.name), std::string(k.value)});
             }
             const std::size_t keys = extra.keys.size();
             if (keys > 0)
                 lines.push_back("    Section " + std::string(h.line) + " (" + std::to_string(keys)
                                 + (keys == 1 ? " key" : " keys") + "): kept as extra rules.");
         } else {
-            for (const Section::Key& k : h.section->keys()) {
-                if (h.section->wasRead(k.name)
-                    || compileWritesAnyway(name, {std::string(k.name), std::string(k.value)}))
-                    continue;
-                if (!rulesKey(name, k.name)) {
-                    ++leftWithMap;
+            for (const Section::Key& k : section.keys()) {
+                const std::string lineText = std::string(k.name) + "=" + std::string(k.value);
+                const game::GameKey* key = game::findGameKey(kind, k.name);
+                if (key == nullptr) {
+                    if (scenario) {
+                        ++leftWithMap;
+                    } else if (game::readByPatchedEdition(kind, k.name)) {
+                        extra.keys.push_back({std::string(k.name), std::string(k.value)});
+                        lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
+                                        + ": kept as extra rules. (" + lineText + ").");
+                    } else if (!section.wasRead(k.name)) {
+                        // A step that asked for the key has logged why the game ignores it.
+                        ignored.push_back("    *   " + std::string(k.name) + " key in " + std::string(h.line)
+                                          + " is ignored by the game; not kept. (" + lineText + ").");
+                    }
                     continue;
                 }
+                const std::string theirs = gameValueOf(k.name, key->parser, k.value);
+                if (theirs.empty())
+                    continue;  // the game keeps its earlier value: the line changes nothing
+                std::optional<std::string> written;
+                if (!ours)
+                    written = std::nullopt;
+                else if (const auto v = ours->value(std::string(name), std::string(k.name)))
+                    written = gameValueOf(k.name, key->parser, *v);
+                else
+                    written = impliedValue(name, k.name, key->parser);
+                if (written == theirs)
+                    continue;  // a compile of the settings gives the game this value already
                 extra.keys.push_back({std::string(k.name), std::string(k.value)});
+                const bool held = fieldOfRulesKey(name, k.name).has_value();
                 lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
-                                + ": kept as extra rules. (" + std::string(k.name) + "=" + std::string(k.value) + ").");
+                                + (held ? ": its field cannot hold the value exactly; kept as extra rules, which "
+                                          "override the field. ("
+                                        : ": kept as extra rules. (")
+                                + lineText + ").");
             }
         }
         if (!extra.keys.empty())
@@ -216,7 +297,8 @@ void keepExtraRules(const SectionIndex& sections, ImportLog& log, ExtraRules& ke
     }
     mergeExtraRules(kept, found);
     log.counts().keptAsExtra = static_cast<int>(lines.size());
-    if (lines.empty() && leftWithMap == 0)
+    log.counts().ignoredByGame += static_cast<int>(ignored.size());
+    if (lines.empty() && leftWithMap == 0 && (ignored.empty() || !logIgnored))
         return;
     const std::size_t mark = log.beginBlock("Kept as extra rules.", 20);
     for (std::string& l : lines)
@@ -224,6 +306,9 @@ void keepExtraRules(const SectionIndex& sections, ImportLog& log, ExtraRules& ke
     if (!lines.empty())
         log.add("    " + std::to_string(log.counts().keptAsExtra)
                 + " kept as extra rules: a compile of these settings writes them as they stand.");
+    if (logIgnored)
+        for (std::string& l : ignored)
+            log.add(std::move(l));
     if (leftWithMap > 0)
         log.add("    " + std::to_string(leftWithMap) + (leftWithMap == 1 ? " key" : " keys")
                 + " of the map itself left with the map: the game reads them from the map, not from rules.");
@@ -260,6 +345,67 @@ void loadAsTheGame(RulesLines& lines,
 }
 
 }  // namespace
+
+bool moveExtraLineIntoField(SettingsBlock& b, std::string_view section, std::string_view key, int line)
+{
+    const std::string text = b.extraRules();
+    RulesLines lines = splitLines(text);
+    if (line < 1 || std::size_t(line) > lines.size())
+        return false;
+    // The one line, read by the steps on top of the current settings.
+    RulesLines one{"[" + std::string(section) + "]", lines[std::size_t(line - 1)]};
+    NoProgress progress;
+    filterComments(one, progress);
+    const SectionIndex index(one);
+    ImportOptions options;
+    options.mode = ImportMode::Merge;
+    ImportLog scratchLog;
+    SettingsBlock moved = b;
+    for (const ConversionStep& step : conversionSteps()) {
+        StepContext context{index, scratchLog, options, moved, step.stepText};
+        try {
+            runConversionStep(step, context);
+        } catch (const std::exception&) {
+            return false;  // a value out of its field's range: the line stays as it is
+        }
+    }
+    const auto parser = [&]() -> std::string_view {
+        const std::string_view kind = game::sectionKind(section);
+        const game::GameKey* k = kind.empty() ? nullptr : game::findGameKey(kind, key);
+        return k ? k->parser : std::string_view{};
+    }();
+    const auto value = Section(std::span<const std::string>(one).subspan(1)).value(key);
+    const auto written = compiledRules(moved);  // the other fields are b's: only the key's differ
+    const auto writtenValue = written ? written->value(std::string(section), std::string(key)) : std::nullopt;
+    const std::string wanted = value ? gameValueOf(key, parser, *value) : std::string();
+    const std::string given = writtenValue ? gameValueOf(key, parser, *writtenValue)
+                                           : impliedValue(section, key, parser).value_or(std::string());
+    // Only the fields of that key change: the record's other keys are not in the one line.
+    const auto held = fieldOfRulesKey(section, key);
+    if (!held)
+        return false;
+    std::vector<const Field*> changed{held->field};
+    const Group& g = group(held->field->group);
+    if (key == "Prerequisite")
+        changed.push_back(findField(g, "Prerequisite2"));
+    if (key == "Image" || key == "Report")
+        for (const Group& custom : groups())
+            if (custom.part == BlockPart::Custom && custom.key == g.key)
+                changed.push_back(&custom.fields.front());
+    for (const Field* f : changed)
+        for (int i = 0; i < f->count; ++i)
+            b.set(*f, moved.get(*f, held->record, i), held->record, i);
+    if (parser.empty() || wanted != given) {
+        b.setExtraRules(text);
+        return false;
+    }
+    lines.erase(lines.begin() + (line - 1));
+    std::string rest;
+    for (const std::string& l : lines)
+        rest += l + "\r\n";
+    b.setExtraRules(storedExtraRules(rest));
+    return true;
+}
 
 bool looksLikeRulesText(std::string_view bytes)
 {
@@ -438,7 +584,7 @@ ImportResult importRulesLines(RulesLines lines,
     }
     ExtraRules kept = parseExtraRules(block.extraRules());
     if (request.options.selection.everything()) {
-        keepExtraRules(sections, log, kept);
+        keepExtraRules(sections, block, request.options.logIncorrectKeys, log, kept);
     } else {
         // What a whole import reads: a quiet run of every step over a scratch block.
         const SectionIndex all(lines, aftermathStart);
@@ -454,7 +600,7 @@ ImportResult importRulesLines(RulesLines lines,
                 // The real run above has logged it.
             }
         }
-        keepExtraRules(all, log, kept);
+        keepExtraRules(all, scratch, request.options.logIncorrectKeys, log, kept);
     }
     block.setExtraRules(extraRulesText(kept));
 

@@ -99,6 +99,13 @@ ImportResult importRulesLines(RulesLines lines,
                               std::size_t aftermathStart = SectionIndex::kNoSecondFile,
                               std::span<const std::string> notices = {});
 
+/// Reads the value of the extra rules line at `line` (1-based) of `b`'s extra rules, key `key` of
+/// `section`, into the field that holds it, as an import reads it; then takes the line out of
+/// the extra rules when a compile of the field now gives the game what the line gave it. Returns
+/// whether the line was taken out (false: the field holds the nearest value it can, and the line
+/// stays).
+bool moveExtraLineIntoField(SettingsBlock& b, std::string_view section, std::string_view key, int line);
+
 /// The Aftrmath.ini beside `file`, found regardless of letter case, or nullopt. The file itself
 /// never counts as its own Aftermath file.
 std::optional<std::filesystem::path> findAftermathBeside(const std::filesystem::path& file);

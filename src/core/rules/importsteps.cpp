@@ -76,8 +76,6 @@ constexpr KeySpec Img(const Field& fd, Ref l, const Field& custom)
     return {{"Image"}, Kind::Image, fd, l, custom};
 }
 
-// The vehicle record's reserved byte after Tracked holds GuardRange; nothing else reads it.
-constexpr Field kVehicleGuardRange{GroupId::Vehicles, "GuardRange", 75, FieldType::UInt8, 1, 0, Ref::None};
 
 // ---- [General], in nine groups --------------------------------------------------------------
 
@@ -289,6 +287,7 @@ constexpr KeySpec kVehicle[] = {Prereqs(ve::Prerequisite1, ve::Prerequisite2),
                                 K(Kind::Owner, ve::Owner),
                                 I({"Cost"}, ve::Cost),
                                 I({"Points"}, ve::Points),
+                                I({"Passengers"}, ve::Passengers),
                                 I({"ROT"}, ve::ROT),
                                 I({"Ammo"}, ve::Ammo),
                                 Img(ve::Image, Ref::VehicleImage, f::customVehicles::Image),
@@ -302,7 +301,8 @@ constexpr KeySpec kVehicle[] = {Prereqs(ve::Prerequisite1, ve::Prerequisite2),
                                 {{"NoMovingFire"}, Kind::GroundFlag, ve::NoMovingFire},
                                 Y({"Explodes"}, ve::Explodes),
                                 {{"Tracked"}, Kind::GroundFlag, ve::Tracked},
-                                I({"GuardRange"}, kVehicleGuardRange),
+                                // GuardRange: no vehicle field holds it (the compile writes the game's own
+                                // lines); a mod's other value stays as extra rules.
                                 {{"Name"}, Kind::Name, ve::Name},
                                 I({"TechLevel"}, ve::TechLevel)};
 namespace st = f::structures;
@@ -883,7 +883,137 @@ constexpr ConversionStep kSteps[] = {
 };
 static_assert(std::size(kSteps) == 24);
 
+/// The field a table row reads `key` into, or nullptr.
+const Field* heldBy(std::span<const KeySpec> keys, std::string_view key, bool groundUnit)
+{
+    for (const KeySpec& k : keys) {
+        std::string_view name = k.key.name;
+        switch (k.kind) {
+        case Kind::Prereq1:
+            name = "Prerequisite";
+            break;
+        case Kind::Owner:
+            name = "Owner";
+            break;
+        case Kind::Verses:
+            name = "Verses";
+            break;
+        case Kind::Unread:
+            continue;
+        case Kind::GroundFlag:
+            if (!groundUnit)
+                continue;
+            break;
+        default:
+            break;
+        }
+        if (name != key)
+            continue;
+        return &k.field;
+    }
+    return nullptr;
+}
+
+template <typename List> int recordIn(List list, std::string_view section)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].id == section)
+            return int(i) + 1;
+    return 0;
+}
+
 }  // namespace
+
+std::optional<HeldKey> fieldOfRulesKey(std::string_view section, std::string_view key)
+{
+    const auto found = [](const Field* f, int record) -> std::optional<HeldKey> {
+        if (f == nullptr)
+            return std::nullopt;
+        return HeldKey{f, record};
+    };
+    if (section == "General") {
+        for (const GeneralGroup& g : kGeneralGroups)
+            if (const Field* f = heldBy(g.keys, key, true))
+                return found(f, 1);
+        return std::nullopt;
+    }
+    if (section == "MultiplayerDefaults") {
+        if (key == "Money")
+            return HeldKey{&mp::Money, 1};
+        if (key == "MaxMoney")
+            return HeldKey{&mp::MaxMoney, 1};
+        return found(heldBy(kMultiplayerFlags, key, true), 1);
+    }
+    if (section == "Recharge")
+        return found(heldBy(kRecharge, key, true), 1);
+    if (section == "AI")
+        return found(heldBy(kAI, key, true), 1);
+    if (section == "IQ")
+        return found(heldBy(kIQ, key, true), 1);
+    if (section == "Aftermath")
+        return found(heldBy(kAftermath, key, true), 1);
+    if (section == "Powerups") {
+        if (const int n = recordIn(powerupList(), key))
+            return HeldKey{&f::powerups::Shares, n};
+        return std::nullopt;
+    }
+    const auto in = [&](auto list, std::span<const KeySpec> keys, bool vehicles) -> std::optional<HeldKey> {
+        const int n = recordIn(list, section);
+        if (n == 0)
+            return std::nullopt;
+        return found(heldBy(keys, key, !vehicles || !vesselOrAircraft(n)), n);
+    };
+    for (const auto& result : {in(countryList(), kCountry, false),
+                               in(difficultyList(), kDifficulty, false),
+                               in(vehicleList(), kVehicle, true),
+                               in(structureList(), kStructure, false),
+                               in(infantryList(), kInfantry, false),
+                               in(weaponList(), kWeapon, false),
+                               in(projectileList(), kProjectile, false),
+                               in(warheadList(), kWarhead, false),
+                               in(landList(), kLand, false)})
+        if (result)
+            return result;
+    return std::nullopt;
+}
+
+std::string_view editorOf(const Field& field)
+{
+    switch (field.group) {
+    case GroupId::Vehicles:
+        return "vehicle editor";
+    case GroupId::Structures:
+        return "structure editor";
+    case GroupId::Infantry:
+        return "infantry editor";
+    case GroupId::Weapons:
+        return "weapon editor";
+    case GroupId::Projectiles:
+        return "projectile editor";
+    case GroupId::Warheads:
+        return "warhead editor";
+    case GroupId::Countries:
+        return "country editor";
+    case GroupId::Difficulty:
+        return "difficulty editor";
+    case GroupId::Lands:
+        return "land editor";
+    case GroupId::Powerups:
+        return "crate power-up editor";
+    case GroupId::Recharge:
+        return "special weapons recharge editor";
+    case GroupId::AI:
+        return "computer editor";
+    case GroupId::IQ:
+        return "computer IQ editor";
+    case GroupId::Multiplayer:
+        return "multiplayer editor";
+    case GroupId::Aftermath:
+        return "Aftermath editor";
+    default:
+        return "general settings editor";
+    }
+}
 
 std::span<const ConversionStep> conversionSteps()
 {

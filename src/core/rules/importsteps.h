@@ -8,6 +8,7 @@
 #include "rules/rulestext.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -36,6 +37,18 @@ struct ConversionStep
 
 /// The steps in the order an import runs them.
 std::span<const ConversionStep> conversionSteps();
+
+/// The settings field that an import reads a rules key into and a compile writes it from, with
+/// its record: "[APC] Passengers" is the vehicle record of APC's Passengers. Keys the game never
+/// reads there, and keys no field holds, have none. `section` is the name without brackets.
+struct HeldKey
+{
+    const Field* field = nullptr;
+    int record = 1;
+};
+std::optional<HeldKey> fieldOfRulesKey(std::string_view section, std::string_view key);
+/// The editor that shows a field ("vehicle editor").
+std::string_view editorOf(const Field& field);
 
 /// Runs one step: its block header, its sections, and the header's removal when it logged
 /// nothing. Groups, [General] parts and records the selection leaves out are not read.

@@ -29,7 +29,7 @@ constexpr CheckRow kRows[] = {
     {CheckKind::UnknownKey,
      "unknown-key",
      CheckGroup::IncorrectKeys,
-     Severity::Error,
+     Severity::Warning,
      "a key the game reads nowhere in this kind of section"},
     {CheckKind::LongLine,
      "long-line",

@@ -1,6 +1,7 @@
 #include "rules/ruleswriter.h"
 
 #include "model/catalogue.h"
+#include "game/gamekeys.h"
 #include "model/fieldtext.h"
 #include "text/decimal.h"
 
@@ -38,6 +39,12 @@ public:
         if (!comment.empty())
             text += "; " + std::string(comment);
         m_out.push_back(std::move(text));
+    }
+    /// A key the game never reads here: SmartCompile leaves it out, otherwise written as it stands.
+    void unreadLine(std::string_view key, std::string_view value)
+    {
+        if (!m_smart)
+            line(key, value);
     }
     /// A line that SmartCompile leaves out when `neutral` is true.
     void smartLine(std::string_view key, std::string_view value, bool neutral)
@@ -230,10 +237,19 @@ void writeVehicle(Lines& out, const SettingsBlock& b, int n, const CompileOption
     s.smartLine("Sensors", s.yn(Sensors), !s.flag(Sensors));
     weaponLine(s, Primary);
     weaponLine(s, Secondary);
-    s.smartLine("NoMovingFire", s.yn(NoMovingFire), !s.flag(NoMovingFire));
+    // Ships and aircraft are no ground units: the game reads neither NoMovingFire nor Tracked.
+    const bool groundUnit = !game::isVessel(e.id) && !game::isAircraft(e.id);
+    if (groundUnit)
+        s.smartLine("NoMovingFire", s.yn(NoMovingFire), !s.flag(NoMovingFire));
+    else if (s.flag(NoMovingFire))
+        s.unreadLine("NoMovingFire", s.yn(NoMovingFire));
     s.smartLine("Explodes", s.yn(Explodes), !s.flag(Explodes));
-    s.smartLine("Tracked", s.yn(Tracked), !s.flag(Tracked));
-    s.smartLine("Reload", s.d(Reload, 2), s.flt(Reload) == 0);
+    if (groundUnit)
+        s.smartLine("Tracked", s.yn(Tracked), !s.flag(Tracked));
+    else if (s.flag(Tracked))
+        s.unreadLine("Tracked", s.yn(Tracked));
+    if (s.flt(Reload) != 0)
+        s.unreadLine("Reload", s.d(Reload, 2));
     for (const auto& [vehicle, range] : kVehicleGuardRanges)
         if (vehicle == n)
             s.line("GuardRange", range);
@@ -271,7 +287,8 @@ void writeInfantry(Lines& out, const SettingsBlock& b, int n, const CompileOptio
     s.smartLine("Infiltrate", s.yn(Infiltrate), !s.flag(Infiltrate));
     s.smartLine("Explodes", s.yn(Explodes), !s.flag(Explodes));
     s.smartLine("Ammo", str(s.num(Ammo)), s.num(Ammo) == -1);
-    s.smartLine("Reload", s.d(Reload, 2), s.flt(Reload) == 0);
+    if (s.flt(Reload) != 0)
+        s.unreadLine("Reload", s.d(Reload, 2));
     s.smartLine("GuardRange", str(s.num(GuardRange)), s.num(GuardRange) == 0);
     nameLine(s, Name, e, o, false);
     s.smartLine("C4", s.yn(C4), !s.flag(C4));
@@ -279,7 +296,8 @@ void writeInfantry(Lines& out, const SettingsBlock& b, int n, const CompileOptio
     // Every infantry type is crushable and has sensors unless its section says otherwise, so
     // both lines are always written (No would otherwise be lost).
     s.line("Crushable", s.yn(Crushable));
-    s.smartLine("NoMovingFire", s.yn(NoMovingFire), !s.flag(NoMovingFire));
+    if (s.flag(NoMovingFire))
+        s.unreadLine("NoMovingFire", s.yn(NoMovingFire));  // read for ground vehicles only
     s.line("Sensors", s.yn(Sensors));
     s.smartLine("SelfHealing", s.yn(SelfHealing), !s.flag(SelfHealing));
     s.smartLine("Cloakable", s.yn(Cloakable), !s.flag(Cloakable));
@@ -324,7 +342,8 @@ void writeStructure(Lines& out, const SettingsBlock& b, int n, const CompileOpti
     s.smartLine("Power", str(s.num(Power)), s.num(Power) == 0);
     weaponLine(s, Primary);
     weaponLine(s, Secondary);
-    s.smartLine("Reload", s.d(Reload, 2), s.flt(Reload) == 0);
+    if (s.flt(Reload) != 0)
+        s.unreadLine("Reload", s.d(Reload, 2));
     s.smartLine("SelfHealing", s.yn(SelfHealing), !s.flag(SelfHealing));
     s.smartLine("Explodes", s.yn(Explodes), !s.flag(Explodes));
     s.smartLine("Repairable", s.yn(Repairable), s.flag(Repairable));
@@ -445,7 +464,7 @@ void writeGeneralSection(Lines& out, const SettingsBlock& b, const CompileOption
     separator(out);
 
     out.emplace_back("[General]");
-    SectionWriter s(out, b, "General");
+    SectionWriter s(out, b, "General", 1, o.smartCompile);
     const auto comment = [&out](const char* text) {
         separator(out);
         out.emplace_back(text);
@@ -546,7 +565,7 @@ void writeGeneralSection(Lines& out, const SettingsBlock& b, const CompileOption
     s.D(CloseEnough, 3);
     s.I(DamageDelay);
     s.D(GameSpeedBias, 3);
-    s.I(LZScanRadius);
+    s.unreadLine("LZScanRadius", str(s.num(LZScanRadius)));
     s.YN(MineAware);
     s.D(Stray, 3);
     s.D(SubmergeDelay, 3);
@@ -584,25 +603,30 @@ void writeThemeSection(Lines& out)
         out.emplace_back(l);
 }
 
-void writeMultiplayerSection(Lines& out, const SettingsBlock& b)
+void writeMultiplayerSection(Lines& out, const SettingsBlock& b, bool smart)
 {
     using namespace fields::multiplayer;
     separator(out);
     out.emplace_back("[MultiplayerDefaults]");
-    SectionWriter s(out, b, "MultiplayerDefaults");
+    SectionWriter s(out, b, "MultiplayerDefaults", 1, smart);
     s.I(Money);
     s.I(MaxMoney);
-    for (const Field* f : {&ShadowGrow, &Bases, &OreGrows, &Crates, &AIPlayers, &CaptureTheFlag})
+    for (const Field* f : {&ShadowGrow, &Bases, &OreGrows, &Crates})
         s.YN(*f);
+    s.unreadLine("AIPlayers", s.yn(AIPlayers));
+    s.YN(CaptureTheFlag);
 }
 
-void writeRechargeSection(Lines& out, const SettingsBlock& b)
+void writeRechargeSection(Lines& out, const SettingsBlock& b, bool smart)
 {
     using namespace fields::recharge;
     separator(out);
     out.emplace_back("[Recharge]");
-    SectionWriter s(out, b, "Recharge");
-    for (const Field* f : {&Chrono, &GPS, &IronCurtain, &Nuke, &ParaBomb, &Paratrooper, &Saboteur, &Sonar, &SpyPlane})
+    SectionWriter s(out, b, "Recharge", 1, smart);
+    for (const Field* f : {&Chrono, &GPS, &IronCurtain, &Nuke, &ParaBomb, &Paratrooper})
+        s.D(*f, 3);
+    s.unreadLine("Saboteur", s.d(Saboteur, 3));
+    for (const Field* f : {&Sonar, &SpyPlane})
         s.D(*f, 3);
 }
 
@@ -802,7 +826,8 @@ bool writeProjectileSections(Lines& out, const SettingsBlock& b, const CompileOp
         flagLine(Proximity, false);
         s.smartLine("ROT", str(s.num(ROT)), s.num(ROT) == 0);
         flagLine(Ranged, false);
-        s.smartLine("RangeLimit", str(s.num(RangeLimit)), s.num(RangeLimit) == 0);
+        if (s.num(RangeLimit) != 0)
+        s.unreadLine("RangeLimit", str(s.num(RangeLimit)));  // no projectile reads it
         flagLine(Rotates, false);
         // Every projectile casts a shadow unless its section says No.
         if (!s.flag(Shadow))

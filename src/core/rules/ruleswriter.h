@@ -71,8 +71,9 @@ public:
 // The steps, in the order the driver runs them.
 void writeGeneralSection(Lines& out, const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h);
 void writeThemeSection(Lines& out);
-void writeMultiplayerSection(Lines& out, const SettingsBlock& b);
-void writeRechargeSection(Lines& out, const SettingsBlock& b);
+/// SmartCompile (`smart`) leaves out the keys the game never reads (AIPlayers, Saboteur).
+void writeMultiplayerSection(Lines& out, const SettingsBlock& b, bool smart = false);
+void writeRechargeSection(Lines& out, const SettingsBlock& b, bool smart = false);
 void writeMaximumsSection(Lines& out);
 void writeAISection(Lines& out, const SettingsBlock& b);
 void writeIQSection(Lines& out, const SettingsBlock& b);

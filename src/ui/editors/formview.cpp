@@ -27,6 +27,8 @@ using namespace formview;
 
 namespace {
 
+constexpr std::string_view kOverriddenPrefix = "overridden by extra rules: ";
+
 // A page holds a form of labelled controls, then its check boxes in two columns, then one group
 // box per heading.
 struct Page
@@ -72,6 +74,8 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
         auto* mark = new QLabel(page.widget);
         mark->setObjectName(text(c.objectName) + QStringLiteral("_Mark"));
         mark->setStyleSheet(QStringLiteral("color: #b00000"));
+        mark->setTextFormat(Qt::PlainText);
+        connect(mark, &QLabel::linkActivated, this, [this, i] { emit moveOverrideRequested(i); });
         if (c.flags & NoGameEffect)
             mark->setText(QStringLiteral("no effect in the game"));
         m_marks[i] = mark;
@@ -305,9 +309,19 @@ void FormView::markRange(std::size_t index)
     const FormControl& c = m_form.controls[index];
     const std::string_view key = !c.rulesKey.empty() ? c.rulesKey : c.field ? c.field->name : std::string_view{};
     if (const auto it = m_warnings.find(std::string(key)); !key.empty() && it != m_warnings.end()) {
-        m_marks[index]->setText(fromCodePage(it->second));
+        // An extra rules line overrides the field: the mark offers to move its value in.
+        const bool overridden = it->second.starts_with(kOverriddenPrefix);
+        m_marks[index]->setTextFormat(overridden ? Qt::RichText : Qt::PlainText);
+        m_marks[index]->setText(overridden ? fromCodePage(it->second).toHtmlEscaped()
+                                                 + QStringLiteral(" <a href=\"move\">Move into the field</a>")
+                                           : fromCodePage(it->second));
+        m_marks[index]->setToolTip(overridden ? QStringLiteral("The game reads the extra rules line, not this "
+                                                               "control. Move its value here and take the line out.")
+                                              : QString());
         return;
     }
+    m_marks[index]->setTextFormat(Qt::PlainText);
+    m_marks[index]->setToolTip(QString());
     if (c.kind != ControlKind::Spin && c.kind != ControlKind::Decimal) {
         m_marks[index]->setText((c.flags & NoGameEffect) ? QStringLiteral("no effect in the game") : QString());
         return;

@@ -51,6 +51,8 @@ signals:
     void edited();
     /// A property button beside list control `index` was pressed.
     void propertyRequested(std::size_t index);
+    /// The user asked to move the extra rules value that overrides control `index` into its field.
+    void moveOverrideRequested(std::size_t index);
 
 private:
     QWidget* build(std::size_t index);

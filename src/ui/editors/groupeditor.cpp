@@ -6,6 +6,7 @@
 #include "platform/textconv.h"
 #include "prefs/preferences.h"
 #include "rules/compiledriver.h"
+#include "rules/importrun.h"
 #include "shell/settingsdocument.h"
 
 #include <QCloseEvent>
@@ -55,6 +56,7 @@ GroupEditor::GroupEditor(const EditorForm& form,
     }
     column->addWidget(m_view, 1);
     connect(m_view, &FormView::edited, this, &GroupEditor::refresh);
+    connect(m_view, &FormView::moveOverrideRequested, this, &GroupEditor::moveOverride);
 
     auto* buttons = new QHBoxLayout;
     auto* helpButton = new QPushButton(QStringLiteral("&Help"), this);
@@ -207,6 +209,30 @@ void GroupEditor::display()
     m_view->setValues(m_copy.show(1));
     m_displaying = false;
     refresh();
+}
+
+void GroupEditor::moveOverride(std::size_t index)
+{
+    // The extra rules line's value goes into the field (the settings and this window), and the
+    // line leaves the extra rules when the field can hold the value; other edits stay.
+    const core::editors::FormControl& c = form().controls[index];
+    if (!c.field)
+        return;
+    const std::string key(!c.rulesKey.empty() ? c.rulesKey : c.field->name);
+    for (const core::ExtraOverride& o : core::extraOverrides(m_document.block())) {
+        if (o.key != key || o.field->group != form().group)
+            continue;
+        m_document.edit({SettingsDocument::Change::Committed, {form().group}, {}},
+                        [&o](core::SettingsBlock& b) { core::moveExtraLineIntoField(b, o.section, o.key, o.line); });
+        const std::vector<core::FieldPath> fields{{o.field, 1, -1}};
+        const core::editors::RecordValues shown = m_view->values();
+        m_copy.takeOver(m_document.block(), fields);
+        m_displaying = true;
+        m_view->setValues(m_copy.merged(1, shown, fields));
+        m_displaying = false;
+        refresh();
+        return;
+    }
 }
 
 void GroupEditor::refresh()

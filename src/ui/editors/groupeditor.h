@@ -47,6 +47,7 @@ protected:
 private:
     void display();
     void refresh();
+    void moveOverride(std::size_t index);
     void wireIQ();
     void wireAIResets(QPushButton* button);
 

@@ -8,6 +8,7 @@
 #include "platform/textconv.h"
 #include "prefs/preferences.h"
 #include "rules/compiledriver.h"
+#include "rules/importrun.h"
 #include "shell/settingsdocument.h"
 
 #include <QApplication>
@@ -145,6 +146,7 @@ RecordEditor::RecordEditor(const EditorForm& form,
     column->addWidget(m_view, 1);
     connect(m_view, &FormView::edited, this, &RecordEditor::refreshCaption);
     connect(m_view, &FormView::propertyRequested, this, &RecordEditor::propertyButton);
+    connect(m_view, &FormView::moveOverrideRequested, this, &RecordEditor::moveOverride);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -240,6 +242,34 @@ void RecordEditor::refreshWarnings()
         if (w.section == section || (w.section == "*" && w.key == "Name"))
             byKey.emplace(w.key, w.reason);
     m_view->setWarnings(std::move(byKey));
+}
+
+void RecordEditor::moveOverride(std::size_t index)
+{
+    // The extra rules line's value goes into the field (the settings and this window), and the
+    // line leaves the extra rules when the field can hold the value.
+    const core::editors::FormControl& c = form().controls[index];
+    if (!c.field)
+        return;
+    const std::string key(!c.rulesKey.empty() ? c.rulesKey : c.field->name);
+    const std::string section(core::recordEntry(form().group, m_record).id);
+    for (const core::ExtraOverride& o : core::extraOverrides(m_document.block())) {
+        if (o.section != section || o.key != key)
+            continue;
+        std::vector<core::FieldPath> fields{{o.field, o.record, -1}};
+        if (const core::Field* second = core::findField(core::group(o.field->group), "Prerequisite2");
+            second && key == "Prerequisite")
+            fields.push_back({second, o.record, -1});
+        if (form().customGroup && (key == "Image" || key == "Report"))
+            fields.push_back({&core::group(*form().customGroup).fields.front(), o.record, -1});
+        std::vector<core::GroupId> groups{form().group};
+        if (form().customGroup)
+            groups.push_back(*form().customGroup);
+        m_document.edit({SettingsDocument::Change::Committed, std::move(groups), {o.record}},
+                        [&o](core::SettingsBlock& b) { core::moveExtraLineIntoField(b, o.section, o.key, o.line); });
+        takeOver(fields);
+        return;
+    }
 }
 
 void RecordEditor::refreshCaption()

@@ -82,6 +82,7 @@ private:
     void refreshWarnings();
     void popUpSaveMenu();
     void propertyButton(std::size_t index);
+    void moveOverride(std::size_t index);
     QString recordName(int n) const;
 
     QString m_programFolder;

@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 #include "platform/textconv.h"
+#include "rules/compiledriver.h"
 #include "rules/extrarules.h"
 #include "rules/rulescheck.h"
 #include "shell/settingsdocument.h"
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qrvn::ui {
 
@@ -163,6 +166,18 @@ int TF_ExtraRules::check()
         if (severity != core::rules::Severity::Note)
             ++problems;
         messages.append({f.line > 0 ? std::optional<int>(f.line) : std::nullopt, prefix + fromCodePage(f.message)});
+    }
+    // Keys an editor holds: the line overrides the editor's value, which the user should know.
+    if (const auto stored = storedText(m_text->text())) {
+        core::SettingsBlock b = m_document.block();
+        b.setExtraRules(*stored);
+        for (const core::ExtraOverride& o : core::extraOverrides(b)) {
+            messages.append({o.line, QStringLiteral("Warning: ") + fromCodePage(o.message())});
+            ++problems;
+        }
+        std::stable_sort(messages.begin(), messages.end(), [](const auto& a, const auto& b) {
+            return a.line.value_or(0) < b.line.value_or(0);
+        });
     }
     m_text->clearMessages();
     m_text->addMessages(messages);
