@@ -1,12 +1,16 @@
 #include "cli/cli.h"
 
 #include "cli/commands.h"
+#include "files/settingsfile.h"
 #include "io/safewrite.h"
+#include "rules/importrun.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <ostream>
 
 namespace qrvn::cli {
@@ -30,7 +34,7 @@ constexpr std::array kCommands{
             "\"-Infinity\". The whole shape is described in docs/formats/settings-json.md.\n",
             runDump},
     Command{"set",
-            "set FILE.qvs PATH=VALUE ...",
+            "set FILE.qvs PATH=VALUE ... [--drop-damaged-extra]",
             "Changes fields of a settings file in place; nothing is saved unless every assignment is valid.\n"
             "\n"
             "  PATH    GROUP.FIELD (general.CrateRegen), GROUP.RECORD.FIELD (vehicles.V2RL.Cost),\n"
@@ -43,7 +47,13 @@ constexpr std::array kCommands{
             "\n"
             "header.FileVersion stays 9; header.AddOnFlags takes 4 to 7.\n"
             "extra=@FRAGMENT.ini replaces the extra rules (sections and keys no field holds, written into\n"
-            "every compile) with the fragment's text; extra= clears them.\n",
+            "every compile) with the fragment's text; extra= clears them. UTF-8 text is stored in the\n"
+            "game's code page (Windows-1252), and a character that has no form there is refused; extra\n"
+            "rules hold at most 67108864 bytes (64 MiB).\n"
+            "A value outside the range its editor offers is set with a warning.\n"
+            "\n"
+            "  --drop-damaged-extra   save a file whose extra rules could not be read (they are damaged)\n"
+            "                         without them; without it such a file is not changed\n",
             runSet},
     Command{"compile",
             "compile FILE.qvs (-o OUT.ini [--cs-installed] [--am-installed] | --game-dir DIR) [--no-smart] "
@@ -61,8 +71,9 @@ constexpr std::array kCommands{
             "  --am-enhance           write the Aftermath enhancements\n"
             "  --warnings-as-errors   exit 3 when the compile warns\n"
             "\n"
-            "Warnings go to standard error. An output that is a folder, device or pipe, or the settings\n"
-            "file itself, is refused and nothing is written.\n",
+            "Warnings go to standard error. An output that is a folder, device or pipe, the settings\n"
+            "file itself, a name ending .BAK (it would be its own backup) or a file marked read-only is\n"
+            "refused and nothing is written.\n",
             runCompile},
     Command{"import",
             "import (RULES.INI | -) -o OUT.qvs [--aftermath FILE | --no-aftermath] [--merge BASE.qvs] [--log FILE] "
@@ -121,23 +132,27 @@ constexpr std::array kCommands{
             "  remove MAP.mpr --yes          take the settings out of the map (kept as MAP.BAK first)\n",
             runMap},
     Command{"lint",
-            "lint FILE [--format text|json] [--mplayer MPLAYER.INI]",
-            "Lists what the game will make of a rules file, map or mission file, one finding a line as\n"
-            "FILE:LINE:COLUMN: KIND: MESSAGE (a finding about the whole file has line 0).\n"
+            "lint (FILE | -) [--format text|json] [--mplayer MPLAYER.INI]",
+            "Lists what the game will make of a rules file, map or mission file (- reads standard input),\n"
+            "one finding a line as FILE:LINE:COLUMN: KIND: MESSAGE (a finding about the whole file has line 0).\n"
             "\n"
-            "  --format json         the findings as one JSON object\n"
+            "  --format json         the findings as one JSON object (or an object holding \"error\")\n"
             "  --mplayer FILE        the MPLAYER.INI of the game's Aftermath data: a map's keys it sets\n"
             "                        in multiplayer games with Aftermath units are listed\n"
             "\n"
-            "Exit code 0: nothing found, 1: findings, 2: the file cannot be read (or a usage error).\n",
+            "Exit code 0: nothing found, 1: findings, 2: a file cannot be read or is no rules text (UTF-16\n"
+            "text, binary data, a settings file), or a usage error.\n",
             runLint},
     Command{"fingerprint",
-            "fingerprint FILE...",
+            "fingerprint (FILE | -)...",
             "Prints a short hash of what the game reads from rules files: RULES.INI alone, RULES.INI and\n"
-            "AFTRMATH.INI in that order, or a map's rules. Comments, blank lines, key order, line ends and\n"
-            "the letter case of values the game ignores do not change it; any value the game reads\n"
+            "AFTRMATH.INI in that order, or a map's rules; - reads standard input. Comments, blank lines,\n"
+            "key order, line ends and the letter case of values the game ignores do not change it; any value the game reads\n"
             "differently does. Players compare it before a match. A line per file then says what the\n"
-            "game compares of that file in network games.\n",
+            "game compares of that file in network games.\n"
+            "\n"
+            "Exit code 2: a file cannot be read or is no rules text (UTF-16 text, binary data, a settings\n"
+            "file), or a usage error.\n",
             runFingerprint},
 };
 
@@ -228,21 +243,56 @@ std::istream& standardInput()
     return g_standardInput ? *g_standardInput : std::cin;
 }
 
+std::optional<std::string> readRulesInput(const std::string& name, std::string& problem)
+{
+    std::string bytes;
+    if (name == kStandardStream) {
+        bytes.assign(std::istreambuf_iterator<char>(standardInput()), std::istreambuf_iterator<char>());
+    } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(name, ec)) {
+            problem = "\"" + name + "\" is a folder, not a file; it could not be read.";
+            return std::nullopt;
+        }
+        if (const auto error = core::readFileBytes(name, bytes)) {
+            problem = core::readErrorMessage(*error, name);
+            return std::nullopt;
+        }
+    }
+    if (!core::looksLikeRulesText(bytes)) {
+        problem = (name == kStandardStream ? std::string("stdin") : name)
+                  + ": not a rules text file (UTF-16 text or binary data)";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     return run(args, std::cin, out, err);
 }
 
-int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
-{
-    std::istream* const previous = g_standardInput;
-    g_standardInput = &in;
-    struct Restore
-    {
-        std::istream* previous;
-        ~Restore() { g_standardInput = previous; }
-    } restore{previous};
+namespace {
 
+// Every command that writes to standard output ends here: output that did not arrive (a full
+// disk, a closed pipe) is an error, never a success with cut text.
+int checkedOutput(int code, const char* name, std::ostream& out, std::ostream& err)
+{
+    const bool failedBefore = !out;
+    errno = 0;
+    out.flush();
+    if (out)
+        return code;
+    const int error = errno;
+    err << "qrvn-cli" << (name ? std::string(" ") + name : std::string()) << ": standard output could not be written";
+    if (!failedBefore && error != 0)
+        err << " (" << std::strerror(error) << ")";
+    err << "; what it shows is incomplete\n";
+    return kExitError;
+}
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printUsage(args.empty() ? err : out);
         return args.empty() ? kExitUsage : kExitOk;
@@ -259,6 +309,21 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     err << "qrvn-cli: unknown command \"" << args[0] << "\"\n";
     printUsage(err);
     return kExitUsage;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    std::istream* const previous = g_standardInput;
+    g_standardInput = &in;
+    struct Restore
+    {
+        std::istream* previous;
+        ~Restore() { g_standardInput = previous; }
+    } restore{previous};
+    const int code = runCommand(args, out, err);
+    return checkedOutput(code, args.empty() ? nullptr : args[0].c_str(), out, err);
 }
 
 }  // namespace qrvn::cli

@@ -5,6 +5,7 @@
 #include "files/mapfile.h"
 #include "rules/fingerprint.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace qrvn::cli {
@@ -13,15 +14,20 @@ int runFingerprint(const Args& args, std::ostream& out, std::ostream& err)
 {
     const Command& self = command("fingerprint");
     for (const std::string& a : args)
-        if (a.starts_with("-"))
+        if (a.starts_with("-") && a != kStandardStream)
             return usageError(self, err, "unknown option " + a);
+    if (std::ranges::count(args, std::string(kStandardStream)) > 1)
+        return usageError(self, err, "standard input (-) can be read once");
     if (args.empty())
         return usageError(self, err, "expected one or more rules or map files");
     std::vector<std::string> texts;
     for (const std::string& file : args) {
-        auto text = core::readWholeFile(file);
-        if (!text)
-            return failure(self, err, core::loadErrorMessage(file));
+        std::string problem;
+        auto text = readRulesInput(file, problem);
+        if (!text) {
+            report(self, err, problem);
+            return kExitUsage;
+        }
         texts.push_back(std::move(*text));
     }
     std::vector<core::game::RulesFile> files;

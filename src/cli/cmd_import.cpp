@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "files/session.h"
 #include "files/settingsfile.h"
 #include "model/defaults.h"
 #include "rules/importrun.h"
@@ -186,8 +187,11 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
 
     SettingsBlock block = defaultBlock(nowAsOleDate());
     if (a.merge) {
-        if (const auto error = readSettingsFile(*a.merge, block))
+        std::string damaged;
+        if (const auto error = readSettingsFile(*a.merge, block, &damaged))
             return failure(self, err, readErrorMessage(*error, *a.merge));
+        if (!damaged.empty())
+            warning(self, err, damagedExtraRulesMessage(fileNameOnly(*a.merge), damaged));
         a.options.mode = ImportMode::Merge;
     }
 

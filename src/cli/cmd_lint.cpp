@@ -28,11 +28,11 @@ std::string_view severityText(core::rules::Severity s)
     return {};
 }
 
-// A JSON string of text in the game's code page.
-std::string jsonString(std::string_view bytes)
+// A JSON string of text in the game's code page (or, with `utf8`, of UTF-8 text).
+std::string jsonString(std::string_view bytes, bool utf8 = false)
 {
     std::string out = "\"";
-    for (const char c : core::codePageToUtf8(bytes)) {
+    for (const char c : utf8 ? std::string(bytes) : core::codePageToUtf8(bytes)) {
         switch (c) {
         case '"':
             out += "\\\"";
@@ -67,7 +67,7 @@ int runLint(const Args& args, std::ostream& out, std::ostream& err)
             if (i + 1 == args.size())
                 return usageError(self, err, a + " needs a value");
             (a == "--format" ? format : mplayer.emplace()) = args[++i];
-        } else if (a.starts_with("-")) {
+        } else if (a.starts_with("-") && a != kStandardStream) {
             return usageError(self, err, "unknown option " + a);
         } else {
             files.push_back(a);
@@ -77,18 +77,25 @@ int runLint(const Args& args, std::ostream& out, std::ostream& err)
         return usageError(self, err, "expected one rules, map or mission file");
     if (format != "text" && format != "json")
         return usageError(self, err, "--format takes text or json");
-    const auto text = core::readWholeFile(files[0]);
-    if (!text) {
-        report(self, err, core::loadErrorMessage(files[0]));
+    // A file that cannot be read is reported in the form asked for: JSON gets an object too.
+    const auto unreadable = [&](const std::string& file, const std::string& problem) {
+        report(self, err, problem);
+        if (format == "json")
+            out << "{\"file\": " << jsonString(file) << ", \"error\": " << jsonString(problem, true)
+                << "}\n";
         return kLintUnreadable;
-    }
+    };
+    std::string problem;
+    const auto text = readRulesInput(files[0], problem);
+    if (!text)
+        return unreadable(files[0], problem);
     std::optional<std::string> mplayerText;
     if (mplayer) {
-        mplayerText = core::readWholeFile(*mplayer);
-        if (!mplayerText) {
-            report(self, err, core::loadErrorMessage(*mplayer));
-            return kLintUnreadable;
-        }
+        if (*mplayer == kStandardStream && files[0] == kStandardStream)
+            return usageError(self, err, "standard input (-) can be read once");
+        mplayerText = readRulesInput(*mplayer, problem);
+        if (!mplayerText)
+            return unreadable(*mplayer, problem);
     }
     core::rules::CheckOptions options;
     options.missingSections = false;

@@ -10,6 +10,9 @@
 #include "rules/extrarules.h"
 #include "rules/importrun.h"
 #include "text/codepage.h"
+#include "text/decimal.h"
+#include "editors/editorform.h"
+#include "files/settingsfile.h"
 
 #include <ostream>
 
@@ -37,17 +40,59 @@ std::optional<std::string> setExtraRulesFrom(SettingsBlock& block, const std::st
     }
     if (!value.starts_with('@'))
         return "expected @FILE (a rules fragment) or nothing";
+    const std::string file = value.substr(1);
+    if (file.empty())
+        return "no file named after \"@\" (extra=@FRAGMENT.ini)";
     std::string bytes;
-    if (const auto error = readFileBytes(value.substr(1), bytes))
-        return "cannot read " + value.substr(1);
+    if (const auto error = readFileBytes(file, bytes)) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec))
+            return "\"" + file + "\" is a folder, not a file";
+        return "cannot read \"" + file + "\"" + (error->kind == FileError::Kind::NotFound ? " (not found)" : "");
+    }
+    // Checked before anything else reads it: a longer text would be dropped by the next load.
+    if (const auto problem = extraRulesSizeProblem(bytes.size()))
+        return *problem;
     if (!looksLikeRulesText(bytes))
-        return value.substr(1) + " is not a rules text (UTF-16 text or binary data)";
+        return file + " is not a rules text (UTF-16 text or binary data)";
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);
-    // UTF-8 text is stored in the game's code page; anything else is taken as that code page.
-    if (auto codePage = utf8ToCodePage(bytes))
-        bytes = std::move(*codePage);
-    block.setExtraRules(storedExtraRules(bytes));
+    // UTF-8 text is stored in the game's code page, character by character; anything else is
+    // taken as that code page.
+    if (CodePageConversion converted = convertUtf8(bytes); converted.validUtf8) {
+        if (!converted.missing.empty()) {
+            std::string names;
+            for (const char32_t cp : converted.missing)
+                names += (names.empty() ? "" : ", ") + characterName(cp);
+            return file + " holds characters the game's code page (Windows-1252) has no form for: " + names;
+        }
+        bytes = std::move(converted.bytes);
+    }
+    std::string stored = storedExtraRules(bytes);
+    if (const auto problem = extraRulesSizeProblem(stored.size()))
+        return *problem;
+    block.setExtraRules(std::move(stored));
+    return std::nullopt;
+}
+
+// The range the field's editor offers, when a value lies outside it: the game takes it, but it is
+// no value the editor could set.
+std::optional<std::string> outsideEditorRange(const SettingsBlock& block, const FieldPath& path)
+{
+    const Field& f = *path.field;
+    if (f.type == FieldType::String)
+        return std::nullopt;
+    const auto range = editors::editorRange(f, std::max(path.index, 0));
+    if (!range)
+        return std::nullopt;
+    const int first = path.index < 0 ? 0 : path.index;
+    const int last = path.index < 0 ? int(f.count) - 1 : path.index;
+    for (int i = first; i <= last; ++i) {
+        const double v = block.number(f, path.record, i);
+        if (v < range->first || v > range->second)
+            return decimalText(v, 7) + " is outside the editor's range " + decimalText(range->first, 7) + ".."
+                   + decimalText(range->second, 7);
+    }
     return std::nullopt;
 }
 
@@ -84,19 +129,31 @@ int runDump(const Args& args, std::ostream& out, std::ostream& err)
 int runSet(const Args& args, std::ostream&, std::ostream& err)
 {
     const Command& self = command("set");
-    if (args.size() < 2)
+    Args rest;
+    bool dropDamaged = false;
+    for (const std::string& a : args) {
+        if (a == "--drop-damaged-extra")
+            dropDamaged = true;
+        else
+            rest.push_back(a);
+    }
+    if (rest.size() < 2)
         return usageError(self, err, "expected a settings file and at least one PATH=VALUE");
-    for (std::size_t i = 1; i < args.size(); ++i)
-        if (args[i].find('=') == std::string::npos)
-            return usageError(self, err, "\"" + args[i] + "\" is not PATH=VALUE");
+    for (std::size_t i = 1; i < rest.size(); ++i)
+        if (rest[i].find('=') == std::string::npos)
+            return usageError(self, err, "\"" + rest[i] + "\" is not PATH=VALUE");
     // The file is read and written again: it must be a file that may be replaced.
-    if (!checkOutputs(self, {args[0]}, {}, err))
+    if (!checkOutputs(self, {rest[0]}, {}, err))
         return kExitError;
     SettingsBlock block;
-    if (!loadSettingsOrReport(self, args[0], block, err))
+    bool damaged = false;
+    if (!loadSettingsOrReport(self, rest[0], block, err, &damaged))
         return kExitError;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& assignment = args[i];
+    if (damaged && !dropDamaged)
+        return refuseDamagedOverwrite(self, rest[0], err);
+    std::vector<std::string> notes;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        const std::string& assignment = rest[i];
         const auto eq = assignment.find('=');
         const std::string path = assignment.substr(0, eq);
         if (path == "extra") {
@@ -109,11 +166,17 @@ int runSet(const Args& args, std::ostream&, std::ostream& err)
             return failure(self, err, path + ": " + *problem);
         if (const auto error = setFieldFromText(block, std::get<FieldPath>(resolved), assignment.substr(eq + 1)))
             return failure(self, err, path + ": " + *error);
+        if (const auto note = outsideEditorRange(block, std::get<FieldPath>(resolved)))
+            notes.push_back(path + ": " + *note);
     }
     // A field's value that an extra rules line overrides never reaches the game: say so.
     for (const core::ExtraOverride& o : core::extraOverrides(block))
         warning(self, err, "[" + o.section + "] " + o.key + "=" + o.fieldValue + ": " + core::overriddenText(o));
-    return saveOrReport(self, args[0], block, err) ? kExitOk : kExitError;
+    if (!saveOrReport(self, rest[0], block, err))
+        return kExitError;
+    for (const std::string& note : notes)
+        warning(self, err, note);
+    return kExitOk;
 }
 
 }  // namespace qrvn::cli

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,11 @@ const Command& command(const char* name);
 
 /// What "-" reads from while a command runs.
 std::istream& standardInput();
+
+/// The bytes of a rules text a command reads: the file `name`, or standard input for "-". Nothing,
+/// with the message in `problem`, for a folder, a file that cannot be read, and data that is no
+/// rules text (UTF-16 text, binary data, a settings file), as the import refuses them.
+std::optional<std::string> readRulesInput(const std::string& name, std::string& problem);
 
 /// The name that stands for standard input or output.
 inline constexpr std::string_view kStandardStream = "-";

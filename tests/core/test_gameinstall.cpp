@@ -152,13 +152,34 @@ private slots:
                                  << "" << false << false;
         QTest::newRow("-file keeps the name's case") << QStringList{"-file", "/home/u/Mine.qvs"} << "/home/u/Mine.qvs"
                                                      << "" << false << false;
-        QTest::newRow("-FILE takes the rest of the line")
-            << QStringList{"-file", "c:\\a.qvs", "-compile", "c:\\b.qvs"} << "c:\\a.qvs -compile c:\\b.qvs"
+        QTest::newRow("-file and -compile each take the next argument")
+            << QStringList{"-file", "c:\\a.qvs", "-compile", "c:\\b.qvs"} << "c:\\a.qvs"
             << "c:\\b.qvs" << false << false;
-        QTest::newRow("name with spaces") << QStringList{"SkipSplash", "-File", "/x/my", "file.qvs"} << "/x/my file.qvs"
+        QTest::newRow("name with spaces") << QStringList{"SkipSplash", "-File", "/x/my file.qvs"} << "/x/my file.qvs"
                                           << "" << false << true;
+        // Names that hold switch words are names: no relaunch, no compile.
+        QTest::newRow("name holding RESUME") << QStringList{"-file", "/home/u/Resume/army.qvs"}
+                                             << "/home/u/Resume/army.qvs"
+                                             << "" << false << false;
+        QTest::newRow("name holding -compile") << QStringList{"-file", "mymap -compile evil.qvs"}
+                                               << "mymap -compile evil.qvs"
+                                               << "" << false << false;
+        QTest::newRow("name that is a switch word") << QStringList{"-FILE", "-compile"} << "-compile"
+                                                    << "" << false << false;
+        QTest::newRow("switch words are whole arguments")
+            << QStringList{"skipsplashes", "xresume", "-file2", "a.qvs"} << ""
+            << "" << false << false;
+        QTest::newRow("unknown arguments are ignored") << QStringList{"--frobnicate", "-COMPILE", "b.qvs", "extra"}
+                                                       << ""
+                                                       << "b.qvs" << false << false;
+        QTest::newRow("-file without a name") << QStringList{"-file"} << ""
+                                              << "" << false << false;
         QTest::newRow("resume") << QStringList{"-resume", "-file", "/a.qvs"} << ""
                                 << "" << true << false;
+        // A relaunch starts with -RunOnceRecover: it never relaunches again.
+        QTest::newRow("relaunched start ignores RESUME")
+            << QStringList{"-RunOnceRecover", "-resume", "-File", "/a.qvs"} << "/a.qvs"
+            << "" << false << false;
     }
     void commandLines()
     {
@@ -166,7 +187,7 @@ private slots:
         std::vector<std::string> p;
         for (const auto& s : params)
             p.push_back(s.toStdString());
-        const StartupActions a = startupActions(makeCommandLine(p));
+        const StartupActions a = startupActions(parseCommandLine(p));
         QTEST(QString::fromStdString(a.loadFile.value_or("")), "load");
         QTEST(QString::fromStdString(a.compileFile.value_or("")), "compile");
         QTEST(a.resume, "resume");
@@ -175,9 +196,21 @@ private slots:
 
     void resumeTakesTheFile()
     {
-        const StartupActions a = startupActions(makeCommandLine({"-resume", "-file", "/a b.qvs"}));
+        const StartupActions a = startupActions(parseCommandLine({"-resume", "-file", "/a b.qvs"}));
         QCOMPARE(a.resumeFile.value_or(""), std::string("/a b.qvs"));
         QVERIFY(!a.loadFile);
+        // The relaunch's own arguments, even with a file name holding the word, do not relaunch.
+        const StartupActions again =
+            startupActions(parseCommandLine(relaunchArguments("/home/u/Resume/-resume.qvs")));
+        QVERIFY(!again.resume);
+        QCOMPARE(again.loadFile.value_or(""), std::string("/home/u/Resume/-resume.qvs"));
+    }
+
+    void loneArgumentIsAFileToOpen()
+    {
+        QCOMPARE(startupActions(parseCommandLine({"/m/army.qvs"})).openIfFile.value_or(""), std::string("/m/army.qvs"));
+        QVERIFY(!startupActions(parseCommandLine({"/m/army.qvs", "/m/b.qvs"})).openIfFile);
+        QVERIFY(!startupActions(parseCommandLine({"skipsplash"})).openIfFile);
     }
 
     void setupMatchesTheWholeParameter_data()
@@ -191,6 +224,7 @@ private slots:
         QTest::newRow("after a file") << QStringList{"-file", "/a.qvs", "/setup"} << true;
         QTest::newRow("file in a setups folder") << QStringList{"-file", "~/setups/a.qvs"} << false;
         QTest::newRow("file named setup.qvs") << QStringList{"-file", "setup.qvs"} << false;
+        QTest::newRow("file named setup") << QStringList{"-file", "setup"} << false;
         QTest::newRow("longer word") << QStringList{"/Setup-now"} << false;
         QTest::newRow("word with blanks") << QStringList{"setup now"} << false;
         QTest::newRow("no parameters") << QStringList{} << false;

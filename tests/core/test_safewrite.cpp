@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -69,6 +72,9 @@ private slots:
     void refusedWriteTouchesNothing();
     void failedWritesLeaveTargetAndNoTemporary_data();
     void failedWritesLeaveTargetAndNoTemporary();
+    void readOnlyFilesAreReplacedOnlyOnRequest();
+    void interruptedWriteRemovesItsTemporary_data();
+    void interruptedWriteRemovesItsTemporary();
 
 private:
     fs::path path(const char* name) const { return fs::path(m_dir->path().toStdString()) / name; }
@@ -212,6 +218,52 @@ void TestSafeWrite::failedWritesLeaveTargetAndNoTemporary()
     QCOMPARE(readText(path("file.txt")), std::string("old"));
     if (failAfter > 0)
         QCOMPARE(taken, failAfter);
+}
+
+void TestSafeWrite::readOnlyFilesAreReplacedOnlyOnRequest()
+{
+    writeText(path("ro.txt"), "keep");
+    fs::permissions(path("ro.txt"), fs::perms::owner_read | fs::perms::group_read);
+    QVERIFY(qrvn::core::checkOutput(path("ro.txt")).readOnly);
+    QVERIFY(!qrvn::core::checkOutput(path("file.txt")).readOnly);
+    const auto refused = writeFileAtomically(path("ro.txt"), "new");
+    QVERIFY(refused.has_value());
+    QCOMPARE(refused->systemText, std::string(kReadOnlyReason));
+    QCOMPARE(readText(path("ro.txt")), std::string("keep"));
+    QVERIFY(!writeFileAtomically(path("ro.txt"), "new", {}, true));
+    QCOMPARE(readText(path("ro.txt")), std::string("new"));
+}
+
+// A signal that ends the process in the middle of a write removes the temporary and still ends
+// the process as that signal does. The write runs in a child process that the signal ends.
+void TestSafeWrite::interruptedWriteRemovesItsTemporary_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestSafeWrite::interruptedWriteRemovesItsTemporary()
+{
+    QFETCH(int, signal);
+    const auto before = names(path(""));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const WriteFunction interrupted = [signal](int fd, const char* data, std::size_t size) -> long {
+            const long n = ::write(fd, data, std::min<std::size_t>(size, 1000));
+            ::kill(::getpid(), signal);
+            return n;
+        };
+        writeTemporaryBeside(path("big.ini"), std::string(1 << 20, 'x'), interrupted);
+        ::_exit(0);  // not reached: the signal ends the child
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), signal);
+    QCOMPARE(names(path("")), before);
 }
 
 QTEST_GUILESS_MAIN(TestSafeWrite)

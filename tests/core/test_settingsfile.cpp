@@ -50,6 +50,7 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void failedSaveLeavesNoTrace();
+    void extraRulesLimitHoldsOnBothSides();
     void headerReader_data();
     void headerReader();
     void prerequisiteCorrection();
@@ -148,6 +149,31 @@ void TestSettingsFile::failedSaveLeavesNoTrace()
         QVERIFY2(e.path().extension() != ".tmp", e.path().c_str());
     QCOMPARE(QString::fromStdString(saveErrorMessage("X.QVS", "Is a directory")),
              QStringLiteral("An error occured when saving a file.\nX.QVS\nError was \"Is a directory\""));
+}
+
+// What the reader would drop is never written: one limit, named in both messages.
+void TestSettingsFile::extraRulesLimitHoldsOnBothSides()
+{
+    SettingsBlock block = defaultBlock();
+    block.setExtraRules(std::string(kExtraRulesLimit + 1, ';'));
+    const auto error = writeSettingsFile(path("big.qvs"), block);
+    QVERIFY(error.has_value());
+    QCOMPARE(error->systemText,
+             std::string("the extra rules hold 67108865 bytes; a settings file holds at most 67108864 bytes (64 MiB) "
+                         "of them"));
+    QVERIFY(!std::filesystem::exists(path("big.qvs")));
+
+    // A chunk that claims more than the limit loads without it, with the same limit named.
+    block.setExtraRules("[A]\r\nX=1\r\n");
+    std::vector<std::uint8_t> image = settingsImage(block);
+    const std::uint32_t claimed = std::uint32_t(kExtraRulesLimit + 1);
+    for (int i = 0; i < 4; ++i)
+        image[kSettingsFileSize + 6 + std::size_t(i)] = std::uint8_t(claimed >> (8 * i));
+    SettingsBlock loaded;
+    std::string notice;
+    QVERIFY(!readSettingsImage(image, loaded, {}, &notice));
+    QCOMPARE(loaded.extraRules(), std::string());
+    QVERIFY2(notice.find("at most 67108864 bytes (64 MiB)") != std::string::npos, notice.c_str());
 }
 
 void TestSettingsFile::headerReader_data()

@@ -878,6 +878,65 @@ private slots:
         QCOMPARE(m_launcher.started[0].folder, m_dir->path());
     }
 
+    // File names that hold switch words are names: no relaunch, no compile. A lone name opens.
+    void commandLineNamesAreNames()
+    {
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Resume")));
+        const QString army = path(QStringLiteral("Resume/army.qvs"));
+        const QString odd = path(QStringLiteral("mymap -compile evil.qvs"));
+        core::SettingsBlock evil = core::defaultBlock();
+        evil.setInt(core::fields::general::CrateMinimum, 7);
+        writeSettings(army, core::defaultBlock());
+        writeSettings(odd, core::defaultBlock());
+        writeSettings(path(QStringLiteral("evil.qvs")), evil);
+        bool compiled = false;
+        for (const QStringList& params : {QStringList{QStringLiteral("-file"), army},
+                                          QStringList{QStringLiteral("-FILE"), odd},
+                                          QStringList{army}}) {
+            auto w = makeWindow();
+            w->setCompileHandler([&compiled](const QString&) { return compiled = true; });
+            w->setCommandLine(params);
+            QVERIFY2(w->processCommandLine(), qPrintable(params.join(QLatin1Char(' '))));
+            QCOMPARE(w->document().currentFile(), params.last());
+            QVERIFY(m_launcher.started.isEmpty());
+            QVERIFY(!compiled);
+        }
+        // A name that is no file is not opened, and says nothing.
+        auto w = makeWindow();
+        w->setCommandLine({path(QStringLiteral("gone.qvs"))});
+        QVERIFY(w->processCommandLine());
+        QVERIFY(w->document().isUntitled());
+        verifyAllAnswered();
+    }
+
+    // A settings file marked read-only is replaced only when the user says so.
+    void saveOverReadOnlyFileAsks()
+    {
+        const QString file = path(QStringLiteral("locked.qvs"));
+        writeSettings(file, core::defaultBlock());
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup);
+        const QByteArray before = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        auto w = makeWindow();
+        w->document().session().block().setInt(core::fields::general::CrateMinimum, 9);
+        m_prompter.expect(Answer::No);
+        QVERIFY(!w->SaveFile(file, true));
+        QCOMPARE(m_prompter.asked().last().text,
+                 QStringLiteral("\"") + file + QStringLiteral("\" is read-only. Replace it all the same?"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        f.close();
+        m_prompter.expect(Answer::Yes);
+        QVERIFY(w->SaveFile(file, true));
+        core::SettingsBlock saved;
+        QVERIFY(!core::readSettingsFile(file.toStdString(), saved));
+        QCOMPARE(saved.getInt(core::fields::general::CrateMinimum), 9);
+        verifyAllAnswered();
+    }
+
     void closeAllRefusal()
     {
         auto w = makeWindow();

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qrvn::core::editors {
@@ -123,6 +124,10 @@ int recordOf(const Field& f, int n);
 /// The largest and smallest value a field's type can hold.
 double typeMinimum(const Field& f);
 double typeMaximum(const Field& f);
+
+/// The smallest and largest value the editor's box for element `element` of `f` offers; nothing
+/// when no editor shows the field in a number box.
+std::optional<std::pair<double, double>> editorRange(const Field& f, int element);
 
 /// The tool tip of a control: its hint, then the key it writes and how the game reads it.
 std::string toolTip(const FormControl& c);

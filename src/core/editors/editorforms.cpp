@@ -2101,4 +2101,14 @@ std::string toolTip(const FormControl& c)
     return tip;
 }
 
+std::optional<std::pair<double, double>> editorRange(const Field& f, int element)
+{
+    for (const EditorForm& form : editorForms())
+        for (const FormControl& c : form.controls)
+            if (c.field && *c.field == f && (f.count == 1 || c.element == element)
+                && (c.kind == ControlKind::Spin || c.kind == ControlKind::Decimal) && !(c.flags & (ReadOnly | Hidden)))
+                return std::pair{c.minimum, c.maximum};
+    return std::nullopt;
+}
+
 }  // namespace qrvn::core::editors

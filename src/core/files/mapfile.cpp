@@ -295,6 +295,29 @@ MapEdit attachSettingsText(std::string_view mapFile, const std::vector<std::stri
     return edit;
 }
 
+std::vector<std::string> mapSectionsSetBy(std::string_view rulesText)
+{
+    std::vector<std::string> found;
+    for (const IniSection& s : readIniSections(rulesText)) {
+        if (!isMapSection(s.name) && !isDigest(s.name))
+            continue;
+        const std::string header = "[" + s.name + "]";
+        if (std::find(found.begin(), found.end(), header) == found.end())
+            found.push_back(header);
+    }
+    return found;
+}
+
+std::string mapSectionsRefusal(const std::vector<std::string>& headers)
+{
+    std::string list;
+    for (const std::string& h : headers)
+        list += (list.empty() ? "" : ", ") + h;
+    return "The extra rules set " + list + ", which a map holds itself; a map would then have "
+           + (headers.size() == 1 ? "it" : "them")
+           + " twice. Remove these sections from the extra rules; nothing was attached.";
+}
+
 std::filesystem::path backupPathFor(const std::filesystem::path& file)
 {
     std::filesystem::path backup = file;
@@ -304,6 +327,10 @@ std::filesystem::path backupPathFor(const std::filesystem::path& file)
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file)
 {
+    // A folder opens as a stream on some systems and fails only at the first read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;

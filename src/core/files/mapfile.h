@@ -59,6 +59,13 @@ struct MapContent
 };
 MapContent mapOwnContent(std::string_view mapFile);
 
+/// The map's own sections ([Basic], [Map], [Waypoints], [MapPack], [TERRAIN], [OverlayPack]) and
+/// [Digest] that a rules text sets, as "[Name]", each once: extra rules holding them must not be
+/// attached to a map.
+std::vector<std::string> mapSectionsSetBy(std::string_view rulesText);
+/// Why the settings are not attached when their extra rules set those sections.
+std::string mapSectionsRefusal(const std::vector<std::string>& headers);
+
 /// Whether the text carries settings we attached.
 bool carriesSettings(std::string_view mapFile);
 

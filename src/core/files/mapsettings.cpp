@@ -1,6 +1,7 @@
 #include "files/mapsettings.h"
 
 #include "files/session.h"
+#include "game/gamefolder.h"
 #include "io/safewrite.h"
 #include "io/scratchfolder.h"
 
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <unistd.h>
 
 namespace qrvn::core {
 namespace {
@@ -88,17 +88,14 @@ bool isMapInFolder(const std::filesystem::path& file)
                                [](const IniSection& s) { return lowerName(s.name) == "basic"; });
 }
 
-// Writes `bytes` as a new copy, or over an existing one kept as .BAK first.
-std::optional<FileError> writeCopy(const std::filesystem::path& output, const MapEdit& edit, bool exists)
+std::string linesText(const std::vector<std::string>& lines)
 {
-    if (exists)
-        return writeMapFile(output, edit, {}).error;
     std::string text;
-    for (const std::string& line : edit.lines) {
+    for (const std::string& line : lines) {
         text += line;
         text += "\r\n";
     }
-    return writeFileAtomically(output, text);
+    return text;
 }
 
 }  // namespace
@@ -112,6 +109,10 @@ MapCommandResult attachSettingsToMap(SettingsBlock& b,
     MapCommandResult result;
     if (const OutputCheck check = checkOutput(map, request.inputs); check.refused()) {
         result.message = check.message;
+        return result;
+    }
+    if (const auto sections = mapSectionsSetBy(b.extraRules()); !sections.empty()) {
+        result.message = mapSectionsRefusal(sections);
         return result;
     }
     const auto original = readWholeFile(map);
@@ -151,6 +152,11 @@ std::vector<std::filesystem::path> mapsNamedBy(const std::vector<std::filesystem
                                                std::vector<std::filesystem::path>& missing)
 {
     std::vector<std::filesystem::path> maps;
+    // A map named twice (or named and found in a folder named too) is attached once.
+    const auto add = [&maps](const std::filesystem::path& m) {
+        if (std::ranges::none_of(maps, [&](const std::filesystem::path& earlier) { return sameFile(earlier, m); }))
+            maps.push_back(m);
+    };
     for (const std::filesystem::path& p : paths) {
         std::error_code ec;
         if (std::filesystem::is_directory(p, ec)) {
@@ -159,9 +165,10 @@ std::vector<std::filesystem::path> mapsNamedBy(const std::vector<std::filesystem
                 if (entry.is_regular_file(ec) && isMapInFolder(entry.path()))
                     found.push_back(entry.path());
             std::ranges::sort(found);
-            maps.insert(maps.end(), found.begin(), found.end());
+            for (const std::filesystem::path& f : found)
+                add(f);
         } else if (std::filesystem::exists(p, ec)) {
-            maps.push_back(p);
+            add(p);
         } else {
             missing.push_back(p);
         }
@@ -199,6 +206,10 @@ BatchAttachResult attachSettingsToMaps(SettingsBlock& b,
         result.message = "\"" + folder.string() + "\" is not a folder; nothing was written.";
         return result;
     }
+    if (const auto sections = mapSectionsSetBy(b.extraRules()); !sections.empty()) {
+        result.message = mapSectionsRefusal(sections);
+        return result;
+    }
     // Every file the command reads; no copy may land on one of them.
     std::vector<std::vector<std::filesystem::path>> sides;
     std::vector<std::filesystem::path> inputs = request.inputs;
@@ -224,8 +235,33 @@ BatchAttachResult attachSettingsToMaps(SettingsBlock& b,
     }
     result.compiled = true;
     // The copies written so far and what they copy: a later map must not replace one, but two maps
-    // of one base name share their side files.
+    // of one base name share their side files. The backups made so far: a later one must not
+    // replace one either.
     std::map<std::string, std::filesystem::path> written;
+    std::map<std::string, std::filesystem::path> backedUp;
+    // A file of the output folder that is about to be replaced is kept as .BAK first; the refusal
+    // when it cannot be, empty when the way is clear.
+    const auto keepExisting = [&](const std::filesystem::path& out, BatchMapOutcome& outcome) -> std::string {
+        if (!std::filesystem::exists(out, ec))
+            return {};
+        const std::filesystem::path backup = backupName(out);
+        const std::string key = lowerName(backup.filename());
+        if (key == lowerName(out.filename()))
+            return "\"" + out.string() + "\" would be its own backup (.BAK); nothing was written for it.";
+        if (backedUp.contains(key) || written.contains(key))
+            return "\"" + out.string() + "\" exists and its backup \"" + backup.filename().string()
+                   + "\" was made for an earlier file; nothing was written for it.";
+        if (const OutputCheck check = checkOutput(backup, inputs); check.refused())
+            return check.message;
+        const auto previous = readWholeFile(out);
+        if (!previous)
+            return loadErrorMessage(out.string());
+        if (auto error = writeFileAtomically(backup, *previous))
+            return fileErrorText(*error);
+        backedUp.emplace(key, out);
+        outcome.backups.emplace_back(out, backup);
+        return {};
+    };
     for (std::size_t i = 0; i < maps.size(); ++i) {
         BatchMapOutcome& outcome = result.maps.emplace_back();
         outcome.map = maps[i];
@@ -255,7 +291,11 @@ BatchAttachResult attachSettingsToMaps(SettingsBlock& b,
             continue;
         }
         const MapEdit edit = attachSettingsText(*original, *rules);
-        if (auto error = writeCopy(outcome.output, edit, std::filesystem::exists(outcome.output, ec))) {
+        if (std::string kept = keepExisting(outcome.output, outcome); !kept.empty()) {
+            outcome.message = kept;
+            continue;
+        }
+        if (auto error = writeFileAtomically(outcome.output, linesText(edit.lines))) {
             outcome.message = fileErrorText(*error);
             continue;
         }
@@ -266,17 +306,23 @@ BatchAttachResult attachSettingsToMaps(SettingsBlock& b,
             outcome.message += " The copy's [Digest] section was removed because it no longer matches the map.";
         for (const std::filesystem::path& s : sides[i]) {
             const std::filesystem::path out = folder / s.filename();
-            if (!written.emplace(lowerName(out.filename()), s).second)
+            if (written.contains(lowerName(out.filename())))
                 continue;  // copied along with a map of the same base name
-            const auto bytes = readWholeFile(s);
-            std::optional<FileError> error =
-                bytes ? writeFileAtomically(out, *bytes)
-                      : std::optional<FileError>(FileError{FileError::Kind::Unreadable, s, 0, {}, {}});
-            if (error) {
+            std::string problem = keepExisting(out, outcome);
+            if (problem.empty()) {
+                const auto bytes = readWholeFile(s);
+                std::optional<FileError> error =
+                    bytes ? writeFileAtomically(out, *bytes)
+                          : std::optional<FileError>(FileError{FileError::Kind::Unreadable, s, 0, {}, {}});
+                if (error)
+                    problem = fileErrorText(*error);
+            }
+            if (!problem.empty()) {
                 outcome.ok = false;
-                outcome.message += " " + fileErrorText(*error);
+                outcome.message += " " + problem;
                 continue;
             }
+            written.emplace(lowerName(out.filename()), s);
             outcome.sideFiles.push_back(out);
         }
     }
@@ -290,6 +336,8 @@ std::string batchSummary(const BatchAttachResult& result)
         text += m.map.string() + ": " + (m.ok ? "" : "not attached: ") + m.message;
         for (const std::filesystem::path& s : m.sideFiles)
             text += (&s == &m.sideFiles.front() ? " Copied along: " : ", ") + s.filename().string();
+        for (const auto& [file, backup] : m.backups)
+            text += " Kept the earlier " + file.filename().string() + " as " + backup.filename().string() + ".";
         text += "\n";
     }
     return text;

@@ -7,6 +7,7 @@
 #include "rules/compiledriver.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace qrvn::core {
 
@@ -36,6 +37,8 @@ struct BatchMapOutcome
     bool ok = false;
     std::string message;                           ///< the attach's message, or why nothing was written for this map
     std::vector<std::filesystem::path> sideFiles;  ///< the side files copied along (their copies)
+    /// Files of the output folder kept as .BAK before they were replaced: (file, its backup).
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> backups;
 };
 
 struct BatchAttachResult
@@ -48,7 +51,7 @@ struct BatchAttachResult
 
 /// The map files `paths` name: a file as it stands, and in a folder (not its subfolders) every
 /// file ending .mpr and every .ini file that has a [Basic] section, in name order. A path that
-/// does not exist is listed in `missing`.
+/// does not exist is listed in `missing`. A file named or found twice is listed once.
 std::vector<std::filesystem::path> mapsNamedBy(const std::vector<std::filesystem::path>& paths,
                                                std::vector<std::filesystem::path>& missing);
 
@@ -60,7 +63,10 @@ std::vector<std::filesystem::path> sideFilesOf(const std::filesystem::path& map)
 /// missing), as a single attach does; the maps themselves are not changed. Side files of the
 /// same base name are copied along. A copy that would be one of the maps, their side files or
 /// `request.inputs`, or that a map before it in the list already wrote, is refused and that map
-/// skipped. A copy that exists already is kept as .BAK first.
+/// skipped. A copy (map or side file) that exists already is kept as .BAK first and named in the
+/// outcome; one whose backup would replace a backup made for an earlier file is refused. A map
+/// named twice is attached once (mapsNamedBy). Extra rules that set a map's own sections are
+/// refused before anything is written.
 BatchAttachResult attachSettingsToMaps(SettingsBlock& b,
                                        const std::vector<std::filesystem::path>& maps,
                                        const std::filesystem::path& folder,

@@ -3,6 +3,7 @@
 // context. The windows turn it into a message box; the CLI prints the text.
 
 #include <string>
+#include <string_view>
 
 namespace qrvn::core {
 
@@ -29,5 +30,18 @@ struct Message
 
     friend bool operator==(const Message&, const Message&) = default;
 };
+
+/// The refusal to replace a file marked read-only, and the window's question before doing so.
+inline std::string readOnlyRefusal(std::string_view file)
+{
+    return "\"" + std::string(file) + "\" is read-only; nothing was written.";
+}
+inline Message readOnlyQuestion(std::string_view file)
+{
+    return {Message::Kind::Confirmation,
+            Message::Buttons::YesNo,
+            "\"" + std::string(file) + "\" is read-only. Replace it all the same?",
+            0};
+}
 
 }  // namespace qrvn::core

@@ -173,7 +173,7 @@ LoadReport SettingsSession::load(const std::string& fileName, bool remember, dou
     return report;
 }
 
-SaveReport SettingsSession::save(const std::string& fileName, bool remember)
+SaveReport SettingsSession::save(const std::string& fileName, bool remember, bool replaceReadOnly)
 {
     SaveReport report;
     report.fileName = fileName;
@@ -187,7 +187,7 @@ SaveReport SettingsSession::save(const std::string& fileName, bool remember)
         report.error = Message{Message::Kind::Error, Message::Buttons::Ok, check.message, 0};
         return report;
     }
-    if (const auto error = writeSettingsFile(fileName, m_block)) {
+    if (const auto error = writeSettingsFile(fileName, m_block, replaceReadOnly)) {
         report.status = SaveReport::Status::Failed;
         report.error = information(saveErrorMessage(fileName, error->systemText), kFileErrorHelp);
         return report;

@@ -104,8 +104,9 @@ public:
 
     /// Loads a settings or template file into the live block.
     LoadReport load(const std::string& fileName, bool remember, double now);
-    /// Saves the live block; a lower-case .ini/.rap name asks for a compile instead.
-    SaveReport save(const std::string& fileName, bool remember);
+    /// Saves the live block; a lower-case .ini/.rap name asks for a compile instead. A file marked
+    /// read-only fails the save unless `replaceReadOnly` (the user said so).
+    SaveReport save(const std::string& fileName, bool remember, bool replaceReadOnly = false);
     /// New: defaults, title alone, not modified, "Untitled.qvs", not compiled with a known folder.
     void newSettings(double now);
     /// New settings based on a template or settings file: loaded, then made untitled with the

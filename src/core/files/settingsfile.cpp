@@ -75,7 +75,11 @@ std::string readExtraRulesChunk(const std::uint8_t* tail, std::size_t size, std:
         return {};
     }
     const std::size_t length = read32(tail + 6);
-    if (length > kExtraRulesLimit || length + 4 > size - kExtraRulesHeaderSize) {
+    if (const auto problem = extraRulesSizeProblem(length)) {
+        reason = *problem;
+        return {};
+    }
+    if (length + 4 > size - kExtraRulesHeaderSize) {
         reason = "its length runs past the end of the file";
         return {};
     }
@@ -130,6 +134,8 @@ ReadOutcome readSettingsImage(const std::vector<std::uint8_t>& bytes,
 ReadOutcome readSettingsFile(const std::filesystem::path& path, SettingsBlock& target, std::string* notice)
 {
     std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return FileError{FileError::Kind::Unreadable, path, 0, {}, "is a folder, not a file"};
     if (!std::filesystem::is_regular_file(path, ec))
         return FileError{FileError::Kind::NotFound, path, 0, {}, {}};
     auto bytes = readAll(path, kSettingsFileSize + kExtraRulesHeaderSize + kExtraRulesLimit + 4);
@@ -162,28 +168,46 @@ std::string damagedExtraRulesMessage(std::string_view fileName, std::string_view
            + ") and were not loaded; the settings themselves were loaded.";
 }
 
-std::optional<FileError>
-writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteFunction& write)
+std::optional<FileError> writeFileAtomically(const std::filesystem::path& path,
+                                             std::string_view bytes,
+                                             const WriteFunction& write,
+                                             bool replaceReadOnly)
 {
     // A folder, device or pipe is never replaced; a symbolic link keeps pointing at the new file.
     const OutputCheck check = checkOutput(path);
     if (check.refused())
         return FileError{FileError::Kind::WriteFailed, path, 0, {}, check.reason};
+    // A rename would replace a read-only file as easily as any other; the mark means "keep it".
+    if (check.readOnly && !replaceReadOnly)
+        return FileError{FileError::Kind::WriteFailed, path, 0, {}, std::string(kReadOnlyReason)};
     const TemporaryWrite tmp = writeTemporaryBeside(check.target, bytes, write);
     int error = tmp.error;
     if (error == 0 && std::rename(tmp.path.c_str(), check.target.c_str()) != 0) {
         error = errno;
         std::remove(tmp.path.c_str());
     }
+    forgetTemporary(tmp.path);
     if (error != 0)
         return FileError{FileError::Kind::WriteFailed, path, 0, {}, systemErrorText(error)};
     return std::nullopt;
 }
 
-std::optional<FileError> writeSettingsFile(const std::filesystem::path& path, const SettingsBlock& block)
+std::optional<FileError>
+writeSettingsFile(const std::filesystem::path& path, const SettingsBlock& block, bool replaceReadOnly)
 {
+    if (const auto problem = extraRulesSizeProblem(block.extraRules().size()))
+        return FileError{FileError::Kind::WriteFailed, path, 0, {}, *problem};
     const std::vector<std::uint8_t> image = settingsImage(block);
-    return writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+    return writeFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()), {}, replaceReadOnly);
+}
+
+std::optional<std::string> extraRulesSizeProblem(std::size_t bytes)
+{
+    if (bytes <= kExtraRulesLimit)
+        return std::nullopt;
+    return "the extra rules hold " + std::to_string(bytes) + " bytes; a settings file holds at most "
+           + std::to_string(kExtraRulesLimit) + " bytes (64 MiB) of them";
 }
 
 int correctPrerequisites(SettingsBlock& block)
@@ -254,6 +278,8 @@ std::string readErrorMessage(const FileError& error, std::string_view nameAsGive
     case FileError::Kind::WrongVersion:
         return std::string(kOldVersionMessage);
     case FileError::Kind::Unreadable:
+        if (!error.systemText.empty())
+            return "\"" + std::string(nameAsGiven) + "\" " + error.systemText + "; it could not be read.";
         return "The file \"" + std::string(nameAsGiven) + "\" could not be read.";
     case FileError::Kind::Truncated:
         return loadErrorMessage(nameAsGiven);

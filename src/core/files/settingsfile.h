@@ -35,7 +35,8 @@ static_assert(kSettingsFileSize == 16006);
 inline constexpr std::string_view kExtraRulesMagic = "QVXR";
 inline constexpr int kExtraRulesFormat = 1;
 inline constexpr std::size_t kExtraRulesHeaderSize = 10;  ///< magic, version, length
-/// The longest extra rules text a file may carry (a longer length marks the chunk damaged).
+/// The longest extra rules text a file may carry: a longer one is never written, and a longer
+/// length marks a chunk damaged.
 inline constexpr std::size_t kExtraRulesLimit = 64u << 20;
 
 
@@ -60,13 +61,22 @@ std::vector<std::uint8_t> settingsImage(const SettingsBlock& block);
 /// The message shown after loading a file whose extra rules chunk is damaged.
 std::string damagedExtraRulesMessage(std::string_view fileName, std::string_view reason);
 /// Writes the image through a temporary file in the same folder and a rename, so a failure
-/// leaves any previous file intact.
-std::optional<FileError> writeSettingsFile(const std::filesystem::path& path, const SettingsBlock& block);
-/// Writes `bytes` to `path` atomically (temporary file, flush, rename). A folder, device, named
-/// pipe or socket at `path` is refused; a symbolic link is followed and kept. `write` stands in
-/// for ::write (see writeTemporaryBeside).
+/// leaves any previous file intact. Extra rules longer than kExtraRulesLimit are refused (a
+/// reader would drop them), and so is a file marked read-only unless `replaceReadOnly`.
 std::optional<FileError>
-writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteFunction& write = {});
+writeSettingsFile(const std::filesystem::path& path, const SettingsBlock& block, bool replaceReadOnly = false);
+/// Why extra rules of `bytes` bytes cannot be kept in a settings file (the limit named);
+/// nothing when they can.
+std::optional<std::string> extraRulesSizeProblem(std::size_t bytes);
+/// What a write failure says about a file marked read-only.
+inline constexpr std::string_view kReadOnlyReason = "the file is read-only";
+/// Writes `bytes` to `path` atomically (temporary file, flush, rename). A folder, device, named
+/// pipe or socket at `path` is refused, and a file marked read-only unless `replaceReadOnly`; a
+/// symbolic link is followed and kept. `write` stands in for ::write (see writeTemporaryBeside).
+std::optional<FileError> writeFileAtomically(const std::filesystem::path& path,
+                                             std::string_view bytes,
+                                             const WriteFunction& write = {},
+                                             bool replaceReadOnly = false);
 
 /// Sets every Prerequisite1/Prerequisite2 of -1 to 0; returns how many were changed.
 int correctPrerequisites(SettingsBlock& block);

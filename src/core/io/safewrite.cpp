@@ -1,10 +1,10 @@
 #include "io/safewrite.h"
 
+#include "platform/oslayer.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qrvn::core {
 namespace {
@@ -15,18 +15,22 @@ namespace fs = std::filesystem;
 constexpr int kMaxLinks = 40;
 
 // What kind of thing stands at `st`, as the refusal says it; empty for a regular file.
-std::string notAFile(const struct stat& st)
+std::string notAFile(const os::EntryInfo& info)
 {
-    if (S_ISREG(st.st_mode))
+    switch (info.kind) {
+    case os::EntryKind::Regular:
         return {};
-    if (S_ISDIR(st.st_mode))
+    case os::EntryKind::Folder:
         return "is a folder, not a file";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    case os::EntryKind::Device:
         return "is a device, not a file";
-    if (S_ISFIFO(st.st_mode))
+    case os::EntryKind::Pipe:
         return "is a named pipe (FIFO), not a file";
-    if (S_ISSOCK(st.st_mode))
+    case os::EntryKind::Socket:
         return "is a socket, not a file";
+    case os::EntryKind::Other:
+        break;
+    }
     return "is not a regular file";
 }
 
@@ -56,13 +60,9 @@ OutputCheck refuse(OutputCheck check, const fs::path& output, std::string reason
 
 bool sameFile(const fs::path& a, const fs::path& b)
 {
-    struct stat sa
-    {};
-    struct stat sb
-    {};
-    if (a.empty() || b.empty() || ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    const auto ia = os::entryInfo(a);
+    const auto ib = ia ? os::entryInfo(b) : std::nullopt;
+    return ia && ib && ia->device == ib->device && ia->file == ib->file;
 }
 
 OutputCheck checkOutput(const fs::path& output, const std::vector<fs::path>& inputs)
@@ -71,13 +71,13 @@ OutputCheck checkOutput(const fs::path& output, const std::vector<fs::path>& inp
     check.target = followLinks(output);
     if (check.target.empty())
         return refuse(check, output, "leads through too many symbolic links");
-    struct stat st
-    {};
-    if (::stat(check.target.c_str(), &st) != 0)
+    const auto info = os::entryInfo(check.target);
+    if (!info)
         return check;  // nothing there yet (or out of reach: the write itself reports why)
-    if (std::string reason = notAFile(st); !reason.empty())
+    if (std::string reason = notAFile(*info); !reason.empty())
         return refuse(check, output, std::move(reason));
     check.exists = true;
+    check.readOnly = info->readOnly;
     for (const fs::path& input : inputs)
         if (sameFile(check.target, input))
             return refuse(check, output, "is the same file as the input \"" + input.string() + "\"");
@@ -88,37 +88,48 @@ TemporaryWrite writeTemporaryBeside(const fs::path& target, std::string_view byt
 {
     TemporaryWrite result;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        result.error = errno;
+    const os::NewTemporary file = os::createTemporaryFile((folder / ("." + target.filename().string() + ".")).string());
+    if (file.handle < 0) {
+        result.error = file.error;
         return result;
     }
     result.created = true;
-    result.path = pattern;
+    result.path = file.path;
+    // An interrupted write must not leave a half-written temporary behind.
+    os::removeOnInterrupt(result.path);
     std::size_t written = 0;
     while (written < bytes.size() && result.error == 0) {
         const std::size_t left = bytes.size() - written;
-        const long n = write ? write(fd, bytes.data() + written, left) : ::write(fd, bytes.data() + written, left);
-        if (n < 0 && errno != EINTR)
-            result.error = errno;
+        int error = 0;
+        long n = 0;
+        if (write) {
+            n = write(file.handle, bytes.data() + written, left);
+            error = n < 0 ? errno : 0;
+        } else {
+            n = os::writeSome(file.handle, bytes.data() + written, left, error);
+        }
+        if (n < 0 && !os::isInterruption(error))
+            result.error = error;
         else if (n == 0)
-            result.error = ENOSPC;  // a write that takes nothing would loop for ever
+            result.error = os::noSpaceError();  // a write that takes nothing would loop for ever
         else if (n > 0)
             written += static_cast<std::size_t>(n);
     }
-    // mkstemp creates the file for its owner only; a document gets the usual permissions.
-    if (result.error == 0 && ::fchmod(fd, 0644) != 0)
-        result.error = errno;
-    if (result.error == 0 && ::fsync(fd) != 0)
-        result.error = errno;
-    if (::close(fd) != 0 && result.error == 0)
-        result.error = errno;
+    // The temporary is created for its owner only; a document gets the usual permissions.
+    if (const int error = os::finishFile(file.handle); error != 0 && result.error == 0)
+        result.error = error;
     if (result.error != 0) {
         std::remove(result.path.c_str());
+        forgetTemporary(result.path);
         result.path.clear();
     }
     return result;
+}
+
+void forgetTemporary(const fs::path& temporary)
+{
+    if (!temporary.empty())
+        os::forgetOnInterrupt(temporary);
 }
 
 }  // namespace qrvn::core

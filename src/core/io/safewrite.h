@@ -23,6 +23,7 @@ struct OutputCheck
     /// Where the bytes go: the output itself, or the file its symbolic links lead to.
     std::filesystem::path target;
     bool exists = false;  ///< a regular file stands at `target` (it may be replaced, or kept as .BAK)
+    bool readOnly = false;  ///< that file is marked read-only: replacing it needs the user's word
     /// Why the output is refused ("is a folder, not a file"); empty when it may be written.
     std::string reason;
     /// The whole refusal, naming the output: "\"out\" is a folder, not a file; nothing was written."
@@ -50,8 +51,12 @@ using WriteFunction = std::function<long(int fd, const char* data, std::size_t s
 
 /// Writes `bytes` to a new temporary file in the folder of `target`, with the usual permissions
 /// of a document (0644). On failure the temporary file is removed again. `write` stands in for
-/// ::write (tests inject failures that no permission bit could cause for root).
+/// ::write (tests inject failures that no permission bit could cause for root). Until
+/// forgetTemporary() is called, the temporary is removed if SIGTERM, SIGHUP or SIGINT ends the
+/// process.
 TemporaryWrite
 writeTemporaryBeside(const std::filesystem::path& target, std::string_view bytes, const WriteFunction& write = {});
+/// The temporary was moved into place or removed: a signal need no longer remove it.
+void forgetTemporary(const std::filesystem::path& temporary);
 
 }  // namespace qrvn::core

@@ -2,8 +2,9 @@
 // A private folder (owner only, unpredictable name) for files a command makes on its way, removed
 // on every way out.
 
+#include "platform/oslayer.h"
+
 #include <filesystem>
-#include <stdlib.h>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,9 +22,7 @@ public:
         const auto temp = std::filesystem::temp_directory_path(ec);
         if (ec)
             return;
-        std::string pattern = (temp / (std::string(prefix) + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
+        m_path = os::createPrivateFolder((temp / (std::string(prefix) + "-")).string());
     }
     ~ScratchFolder()
     {

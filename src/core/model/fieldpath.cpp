@@ -113,6 +113,10 @@ std::string choicesText(const Field& f)
 }
 
 // Header values that would make the file unreadable, or claim what it does not hold.
+// The dates a settings file may hold, as OLE day numbers: 1 January 1980 up to 1 January 2101.
+constexpr double kFirstDate = 29221;
+constexpr double kEndDate = 73416;
+
 std::optional<std::string> headerProblem(const Field& f, std::int64_t value)
 {
     if (f == fields::header::FileVersion && value != 9)
@@ -174,6 +178,12 @@ std::optional<std::string> setOne(SettingsBlock& block, const Field& f, int reco
         return "\"" + std::string(text) + "\" is not a number (" + rangeText(f) + ")";
     if (value < range.min || value > range.max)
         return std::string(text) + " is out of range (" + rangeText(f) + ")";
+    // A date the program shows and the compile writes: from 1980 to 2100 (0 for "never compiled").
+    const bool never = value == 0 && f == fields::header::DateLastCompiled;
+    if (f.type == FieldType::Date64 && !never && (value < kFirstDate || value >= kEndDate))
+        return std::string(text) + " is out of range (a date from 1980 to 2100: " + numberText(kFirstDate) + " to "
+               + numberText(kEndDate) + ", not included, in days since 30 December 1899"
+               + (f == fields::header::DateLastCompiled ? ", or 0 for never" : "") + ")";
     block.setNumber(f, value, record, index);
     return std::nullopt;
 }

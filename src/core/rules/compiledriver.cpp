@@ -1,5 +1,6 @@
 #include "rules/compiledriver.h"
 
+#include "files/messages.h"
 #include "game/gamefolder.h"
 #include "io/safewrite.h"
 #include "model/catalogue.h"
@@ -22,9 +23,6 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qrvn::core {
 namespace {
@@ -56,8 +54,18 @@ void removeTemporaries(std::vector<Target>& targets)
         if (!t.temp.empty()) {
             std::error_code ec;
             fs::remove(t.temp, ec);
+            forgetTemporary(t.temp);
             t.temp.clear();
         }
+}
+
+// The ASCII upper-case form of a file name, for comparing names as the game folder does.
+std::string upperName(const fs::path& p)
+{
+    std::string s = p.filename().string();
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 // The backup of `file`: an existing .BAK of any letter case, else the name with ".BAK".
@@ -569,7 +577,8 @@ std::optional<CompiledText> buildRulesText(
     if (!b.extraRules().empty()) {
         if (!step("Extra Rules"))
             return std::nullopt;
-        addExtraRules(main, text.aftermath ? &*text.aftermath : nullptr, parseExtraRules(b.extraRules()));
+        addExtraRules(
+            main, text.aftermath ? &*text.aftermath : nullptr, parseExtraRules(extraRulesAsWritten(b.extraRules())));
     }
     return text;
 }
@@ -585,11 +594,20 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
         targets.push_back({request.targetFile, &text.main, {}});
     }
 
-    // 0. Only regular files (or new names) that this compile does not read are replaced.
+    // 0. Only regular files (or new names) that this compile does not read are replaced; a file
+    //    marked read-only only when the user says so, and never a file that is its own backup.
     for (Target& t : targets) {
         const OutputCheck check = checkOutput(t.final, request.inputs);
         if (check.refused())
             return SaveFailure{0, t.final, false, check.message};
+        if (upperName(existingBackup(check.target)) == upperName(check.target))
+            return SaveFailure{0,
+                               t.final,
+                               false,
+                               "\"" + t.final.string()
+                                   + "\" would be its own backup (.BAK); choose another name. Nothing was written."};
+        if (check.readOnly && !(request.replaceReadOnly && request.replaceReadOnly(t.final)))
+            return SaveFailure{0, t.final, false, readOnlyRefusal(t.final.string())};
         t.final = check.target;
     }
     // 1. Every text complete in a temporary file first: a failure here changes nothing.
@@ -624,6 +642,7 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
             removeTemporaries(targets);
             return SaveFailure{ec.value(), t.final, false, {}};
         }
+        forgetTemporary(t.temp);
         t.temp.clear();
     }
     return std::nullopt;
@@ -662,6 +681,8 @@ compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progr
     result.warnings = compileWarnings(b, request.options);
     for (CompileWarning& w : extraRulesWarnings(b))
         result.warnings.push_back(std::move(w));
+    for (CompileWarning& w : extraRulesControlWarnings(b))
+        result.warnings.push_back(std::move(w));
 
     while (auto failure = saveRulesFiles(*text, request)) {
         if (!failure->refusal.empty()) {
@@ -685,6 +706,51 @@ compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progr
     if (request.toGameFolder())
         result.message = kCompiledSuccessfully;
     return result;
+}
+
+std::string extraRulesAsWritten(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (isControlCharacter(c) && c != '\r' && c != '\n' && c != '\t')
+            c = ' ';
+    return out;
+}
+
+std::vector<CompileWarning> extraRulesControlWarnings(const SettingsBlock& b)
+{
+    std::vector<CompileWarning> out;
+    std::string section;
+    std::size_t pos = 0;
+    const std::string_view text = b.extraRules();
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        const std::string written = extraRulesAsWritten(line);
+        const auto first = written.find_first_not_of(" \t\r");
+        if (first != std::string::npos && written[first] == '[') {
+            const auto close = written.find(']', first);
+            section = written.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1);
+        }
+        if (written == line)
+            continue;
+        const auto eq = written.find('=');
+        std::string key = eq == std::string::npos ? written : written.substr(0, eq);
+        std::string value = eq == std::string::npos ? std::string() : written.substr(eq + 1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
+            value.pop_back();
+        key.erase(0, key.find_first_not_of(' '));
+        while (!key.empty() && (key.back() == ' ' || key.back() == '\r'))
+            key.pop_back();
+        out.push_back({section.empty() ? std::string("Extra Rules") : section,
+                       key.empty() ? std::string("(line)") : key,
+                       value,
+                       "control characters in the extra rules are written as spaces"});
+    }
+    return out;
 }
 
 std::string compiledFingerprint(const CompiledText& text)

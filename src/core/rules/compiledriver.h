@@ -83,6 +83,9 @@ struct CompileRequest
     std::filesystem::path targetFile;
     /// The files this compile reads (the settings file): no target may be one of them.
     std::vector<std::filesystem::path> inputs;
+    /// Asked for each target marked read-only; true replaces it. Without it such a target is
+    /// refused and nothing is written.
+    std::function<bool(const std::filesystem::path&)> replaceReadOnly;
 
     bool toGameFolder() const { return !gameFolder.empty(); }
 };
@@ -141,6 +144,13 @@ std::string compiledFingerprint(const CompiledText& text);
 /// The fingerprint of the rules `b` compiles into with `o`, as a game folder gets them (RULES.INI
 /// and AFTRMATH.INI); empty when the settings cannot be compiled.
 std::string settingsFingerprint(const SettingsBlock& b, const CompileOptions& o);
+
+/// The extra rules text as a compile writes it: control characters other than line ends and tabs
+/// (which only a crafted file holds) become spaces, so that no line breaks and our own import takes
+/// the file back.
+std::string extraRulesAsWritten(std::string_view text);
+/// One warning for each extra rules line holding such characters, naming its section and key.
+std::vector<CompileWarning> extraRulesControlWarnings(const SettingsBlock& b);
 
 /// Asked after a failed write with the message to show; true retries, false aborts.
 using RetryPrompt = std::function<bool(const std::string& message)>;

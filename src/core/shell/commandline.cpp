@@ -1,6 +1,23 @@
 #include "shell/commandline.h"
 
 namespace qrvn::core {
+namespace {
+
+// The switch word of a parameter: without one leading "--", "-" or "/", upper case; `dashed` tells
+// whether a prefix was there.
+std::string switchWord(std::string_view param, bool& dashed)
+{
+    dashed = true;
+    if (param.starts_with("--"))
+        param.remove_prefix(2);
+    else if (param.starts_with('-') || param.starts_with('/'))
+        param.remove_prefix(1);
+    else
+        dashed = false;
+    return asciiUpper(param);
+}
+
+}  // namespace
 
 std::string asciiUpper(std::string_view text)
 {
@@ -12,56 +29,60 @@ std::string asciiUpper(std::string_view text)
     return out;
 }
 
-bool CommandLine::has(std::string_view switchWord) const
-{
-    return upper.find(asciiUpper(switchWord)) != std::string::npos;
-}
-
-std::optional<std::string> CommandLine::nameAfter(std::string_view switchWord) const
-{
-    const auto at = upper.find(asciiUpper(switchWord));
-    if (at == std::string::npos)
-        return std::nullopt;
-    const auto start = at + switchWord.size() + 1;
-    return start < text.size() ? text.substr(start) : std::string();
-}
-
-CommandLine makeCommandLine(const std::vector<std::string>& params)
+CommandLine parseCommandLine(const std::vector<std::string>& params)
 {
     CommandLine line;
-    for (const auto& p : params)
-        line.text += " " + p;
-    line.upper = asciiUpper(line.text);
+    bool anySwitch = false;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        bool dashed = false;
+        const std::string word = switchWord(params[i], dashed);
+        bool known = true;
+        if (word == "?")
+            line.help = true;
+        else if (word == "SETUP")
+            line.setup = true;
+        else if (word == "RESUME")
+            line.resume = true;
+        else if (word == "RUNONCERECOVER")
+            line.runOnceRecover = true;
+        else if (word == "SKIPSPLASH")
+            line.skipSplash = true;
+        else if (dashed && (word == "FILE" || word == "COMPILE")) {
+            // The next parameter is the name, whatever it looks like; a switch without one names nothing.
+            std::optional<std::string>& name = word == "FILE" ? line.file : line.compile;
+            if (i + 1 < params.size()) {
+                if (!name)
+                    name = params[i + 1];
+                ++i;
+            }
+        } else
+            known = false;
+        anySwitch = anySwitch || known;
+    }
+    if (params.size() == 1 && !anySwitch && !params[0].empty())
+        line.lone = params[0];
     return line;
 }
 
 bool wantsSetup(const std::vector<std::string>& params)
 {
-    for (const auto& p : params) {
-        std::string_view word = p;
-        if (word.starts_with("--"))
-            word.remove_prefix(2);
-        else if (word.starts_with('-') || word.starts_with('/'))
-            word.remove_prefix(1);
-        if (asciiUpper(word) == "SETUP")
-            return true;
-    }
-    return false;
+    return parseCommandLine(params).setup;
 }
 
 StartupActions startupActions(const CommandLine& line)
 {
     StartupActions a;
-    a.showHelp = line.has("?");
-    if (line.has("RESUME")) {
+    a.showHelp = line.help;
+    if (line.resume && !line.runOnceRecover) {
         a.resume = true;
-        a.resumeFile = line.nameAfter("-FILE");
+        a.resumeFile = line.file;
         return a;
     }
-    a.runOnceRecover = line.has("RUNONCERECOVER");
-    a.skipSplash = line.has("SKIPSPLASH");
-    a.loadFile = line.nameAfter("-FILE");
-    a.compileFile = line.nameAfter("-COMPILE");
+    a.runOnceRecover = line.runOnceRecover;
+    a.skipSplash = line.skipSplash;
+    a.loadFile = line.file;
+    a.compileFile = line.compile;
+    a.openIfFile = line.lone;
     return a;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-// The program's command line. Every parameter is joined into one text, each preceded by a
-// space, and switches are found by a case-blind substring search anywhere in it. A -FILE or
-// -COMPILE name is everything after the switch word and one space, to the end of the text, so
-// such a switch must come last.
-//
-// Names keep the case they were typed in: the search runs on an ASCII upper-case copy of the
-// same length, and the name is cut from the original text at the same place.
+// The program's command line. Each switch is one whole parameter, in any letter case: SETUP, ?,
+// RESUME, RUNONCERECOVER and SKIPSPLASH alone or after "/", "-" or "--" ("-resume"), -FILE and
+// -COMPILE with their "-" (or "--", "/"). -FILE and -COMPILE take the parameter after them as the
+// name, verbatim, whatever it looks like, so a file name is never read as a switch. Parameters
+// that are no switch are ignored, except a lone parameter (the whole command line) that the
+// caller finds to be an existing file: that one is opened as with -FILE.
 
 #include <optional>
 #include <string>
@@ -14,21 +13,25 @@
 
 namespace qrvn::core {
 
+/// The switches found in the parameters.
 struct CommandLine
 {
-    std::string text;   ///< the joined parameters, as typed
-    std::string upper;  ///< the same, ASCII upper case
-
-    bool has(std::string_view switchWord) const;
-    /// The name after `switchWord` (see above); nothing when the switch is absent.
-    std::optional<std::string> nameAfter(std::string_view switchWord) const;
+    bool help = false;  ///< "?"
+    bool setup = false;
+    bool resume = false;
+    bool runOnceRecover = false;
+    bool skipSplash = false;
+    std::optional<std::string> file;     ///< -FILE NAME (the first one given)
+    std::optional<std::string> compile;  ///< -COMPILE NAME (the first one given)
+    /// The only parameter, when it is no switch: a file to open if it exists.
+    std::optional<std::string> lone;
 };
 
-CommandLine makeCommandLine(const std::vector<std::string>& params);
+CommandLine parseCommandLine(const std::vector<std::string>& params);
 
-/// SETUP is tested in each parameter on its own, before anything else: a parameter that is the
-/// word itself in any case, alone or after "/", "-" or "--" ("/setup", "-Setup"). A file name
-/// that merely contains the word ("~/setups/a.qvs") is not the switch.
+/// SETUP is tested before anything else: a parameter that is the word itself in any case, alone
+/// or after "/", "-" or "--" ("/setup", "-Setup"). A file name that merely contains the word
+/// ("~/setups/a.qvs"), or the name after -FILE, is not the switch.
 bool wantsSetup(const std::vector<std::string>& params);
 
 /// What the first showing of the main window does with the command line, in order.
@@ -41,7 +44,10 @@ struct StartupActions
     bool skipSplash = false;
     std::optional<std::string> loadFile;     ///< -FILE
     std::optional<std::string> compileFile;  ///< -COMPILE
+    std::optional<std::string> openIfFile;   ///< a lone parameter: opened when it names a file
 };
+/// A start made by a relaunch (RUNONCERECOVER) never relaunches again: RESUME is then ignored, so
+/// a relaunch happens at most once per start.
 StartupActions startupActions(const CommandLine& line);
 
 std::string asciiUpper(std::string_view text);

@@ -471,8 +471,10 @@ std::string writeTextFile(const fs::path& path, std::string_view text, bool exec
     if (ec) {
         std::error_code ignored;
         fs::remove(temporary.path, ignored);
-        return "Could not write " + quoted(path) + ": " + errorText(ec);
     }
+    forgetTemporary(temporary.path);
+    if (ec)
+        return "Could not write " + quoted(path) + ": " + errorText(ec);
     return {};
 }
 

@@ -1,6 +1,8 @@
 #include "text/codepage.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace qrvn::core {
 namespace {
@@ -51,9 +53,9 @@ std::string codePageToUtf8(std::string_view bytes)
     return out;
 }
 
-std::optional<std::string> utf8ToCodePage(std::string_view utf8)
+CodePageConversion convertUtf8(std::string_view utf8)
 {
-    std::string out;
+    CodePageConversion result;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<std::uint8_t>(utf8[i]);
         const int extra = lead < 0x80           ? 0
@@ -62,21 +64,53 @@ std::optional<std::string> utf8ToCodePage(std::string_view utf8)
                           : (lead >> 3) == 0x1E ? 3
                                                 : -1;
         if (extra < 0 || (extra > 0 && i + std::size_t(extra) >= utf8.size()))
-            return std::nullopt;
+            return {};
         char32_t cp = extra == 0 ? lead : char32_t(lead & (0x3F >> extra));
         for (int k = 1; k <= extra; ++k) {
             const auto cont = static_cast<std::uint8_t>(utf8[i + std::size_t(k)]);
             if ((cont & 0xC0) != 0x80)
-                return std::nullopt;
+                return {};
             cp = (cp << 6) | (cont & 0x3Fu);
         }
-        const auto byte = unicodeToCodePage(cp);
-        if (!byte)
-            return std::nullopt;
-        out += static_cast<char>(*byte);
+        if (const auto byte = unicodeToCodePage(cp))
+            result.bytes += static_cast<char>(*byte);
+        else if (std::find(result.missing.begin(), result.missing.end(), cp) == result.missing.end())
+            result.missing.push_back(cp);
         i += std::size_t(extra) + 1;
     }
-    return out;
+    result.validUtf8 = true;
+    return result;
+}
+
+std::optional<std::string> utf8ToCodePage(std::string_view utf8)
+{
+    CodePageConversion converted = convertUtf8(utf8);
+    if (!converted.validUtf8 || !converted.missing.empty())
+        return std::nullopt;
+    return std::move(converted.bytes);
+}
+
+std::string characterName(char32_t cp)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", unsigned(cp));
+    std::string utf8;
+    if (cp < 0x80) {
+        utf8 += char(cp);
+    } else if (cp < 0x800) {
+        utf8 += char(0xC0 | (cp >> 6));
+        utf8 += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        utf8 += char(0xE0 | (cp >> 12));
+        utf8 += char(0x80 | ((cp >> 6) & 0x3F));
+        utf8 += char(0x80 | (cp & 0x3F));
+    } else {
+        utf8 += char(0xF0 | (cp >> 18));
+        utf8 += char(0x80 | ((cp >> 12) & 0x3F));
+        utf8 += char(0x80 | ((cp >> 6) & 0x3F));
+        utf8 += char(0x80 | (cp & 0x3F));
+    }
+    return std::string(number) + " (" + utf8 + ")";
 }
 
 }  // namespace qrvn::core

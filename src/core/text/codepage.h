@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qrvn::core {
 
@@ -18,5 +19,16 @@ std::optional<std::uint8_t> unicodeToCodePage(char32_t cp);
 std::string codePageToUtf8(std::string_view bytes);
 /// nullopt when the text is not valid UTF-8 or holds a character the code page lacks.
 std::optional<std::string> utf8ToCodePage(std::string_view utf8);
+
+/// UTF-8 text converted character by character.
+struct CodePageConversion
+{
+    bool validUtf8 = false;  ///< false: `bytes` is empty and nothing else is set
+    std::string bytes;       ///< the code-page text, characters without a code-page form left out
+    std::vector<char32_t> missing;  ///< those characters, each once, in order of appearance
+};
+CodePageConversion convertUtf8(std::string_view utf8);
+/// "U+2192 (→)": a character named for a message, its UTF-8 form in parentheses.
+std::string characterName(char32_t cp);
 
 }  // namespace qrvn::core

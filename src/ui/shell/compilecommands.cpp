@@ -55,6 +55,10 @@ core::CompileRequest CompileCommands::baseRequest() const
     // No target may be the settings file the block came from.
     if (!m_main.document().isUntitled())
         request.inputs = {toStd(m_main.document().currentFile())};
+    // A target marked read-only is replaced only when the user says so.
+    request.replaceReadOnly = [this](const std::filesystem::path& file) {
+        return m_services.prompter.show(&m_main, core::readOnlyQuestion(file.string())) == Answer::Yes;
+    };
     return request;
 }
 

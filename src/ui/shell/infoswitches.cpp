@@ -10,10 +10,11 @@ QString commandLineHelpText()
                           "Quorvane 98, the settings editor for Red Alert.\n"
                           "\n"
                           "Switches (letter case does not matter):\n"
-                          "  -file NAME      open the settings file NAME at start; everything after -file is\n"
-                          "                  the name, so it must come last\n"
+                          "  -file NAME      open the settings file NAME at start; the one argument after\n"
+                          "                  -file is the name, as it stands\n"
                           "  -compile NAME   open the settings file NAME, compile it into the game folder and\n"
-                          "                  end; everything after -compile is the name\n"
+                          "                  end; the one argument after -compile is the name\n"
+                          "  NAME            a settings file named alone is opened as with -file\n"
                           "  setup           run the setup wizard only\n"
                           "  skipsplash      start without the splash window\n"
                           "  runoncerecover  start without waiting for the splash window\n"
@@ -26,7 +27,16 @@ QString commandLineHelpText()
 
 std::optional<int> handleInfoSwitches(const QStringList& args, const QString& version, QTextStream& out)
 {
-    for (const QString& arg : args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        // The argument after -file or -compile is a file name, whatever it looks like.
+        const QString word = arg.toUpper();
+        if (word == QStringLiteral("-FILE") || word == QStringLiteral("-COMPILE") || word == QStringLiteral("--FILE")
+            || word == QStringLiteral("--COMPILE") || word == QStringLiteral("/FILE")
+            || word == QStringLiteral("/COMPILE")) {
+            ++i;
+            continue;
+        }
         if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
             out << commandLineHelpText();
             out.flush();

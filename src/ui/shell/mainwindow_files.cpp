@@ -2,6 +2,7 @@
 // recent files list and auto-save. The rules live in core::SettingsSession; this file shows its
 // messages and asks its questions.
 
+#include "io/safewrite.h"
 #include "model/defaults.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"
@@ -114,7 +115,14 @@ bool TMain::LoadFile(const QString& fileName, bool remember)
 
 bool TMain::SaveFile(const QString& fileName, bool remember)
 {
-    const core::SaveReport report = m_document.session().save(toStd(fileName), remember);
+    // A file marked read-only is replaced only when the user says so.
+    bool replaceReadOnly = false;
+    if (!core::isCompileTargetName(toStd(fileName)) && core::checkOutput(toStd(fileName)).readOnly) {
+        if (m_services.prompter.show(this, core::readOnlyQuestion(toStd(fileName))) != Answer::Yes)
+            return false;
+        replaceReadOnly = true;
+    }
+    const core::SaveReport report = m_document.session().save(toStd(fileName), remember, replaceReadOnly);
     switch (report.status) {
     case core::SaveReport::Status::Failed:
         if (report.error)

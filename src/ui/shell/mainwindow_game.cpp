@@ -13,6 +13,7 @@
 #include "shell/splashwindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -117,7 +118,7 @@ bool TMain::processCommandLine()
     std::vector<std::string> params;
     for (const QString& p : std::as_const(m_params))
         params.push_back(toStd(p));
-    const core::StartupActions actions = core::startupActions(core::makeCommandLine(params));
+    const core::StartupActions actions = core::startupActions(core::parseCommandLine(params));
     if (actions.showHelp)
         m_services.help.showContext(8);
     if (actions.resume) {
@@ -128,6 +129,8 @@ bool TMain::processCommandLine()
     m_skipSplash = actions.skipSplash;
     if (actions.loadFile)
         LoadFile(fromStd(*actions.loadFile), true);
+    else if (actions.openIfFile && QFileInfo(fromStd(*actions.openIfFile)).isFile())
+        LoadFile(fromStd(*actions.openIfFile), true);
     if (actions.compileFile && m_compile) {
         // A file that does not load would compile whatever settings are in memory over the
         // game's rules: the load failure is reported and nothing is written.
