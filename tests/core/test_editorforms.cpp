@@ -207,8 +207,10 @@ private slots:
         const EditorForm& v = *findForm("Tvehiclesettings");
         const FormControl& reload = v.controls[indexOf(v, "FSE_Reload")];
         QCOMPARE(toolTip(reload),
-                 std::string("Time delay between reloading ammo rounds\nWrites Reload; the game reads a "
-                             "fixed-point number, 0 to 255.996 (no effect in the game)"));
+                 std::string("Time delay between reloading ammo rounds\nRange 0 to 100\nWrites Reload; the game "
+                             "reads a fixed-point number, 0 to 255.996 (no effect in the game)"));
+        QCOMPARE(toolTip(v.controls[indexOf(v, "SE_Sight")]),
+                 std::string("Sight range, in cells\nRange 0 to 10\nWrites Sight; the game reads a whole number"));
         const FormControl& preA = v.controls[indexOf(v, "CB_PreA")];
         QVERIFY(toolTip(preA).find("Writes Prerequisite;") != std::string::npos);
     }

@@ -117,6 +117,9 @@ private slots:
             << l({"semicolon-in-value@2:15"});
         QTest::newRow("empty value") << std::string("[BIO]\nOwner=\nCost= ; comment\n")
                                      << l({"empty-value@2:1", "empty-value@3:1"});
+        QTest::newRow("a line without \"=\" or without a key")
+            << std::string("[General]\nGrowthRate .3\n  =5 ; no key\n; comment only\n\nOreGrows=yes\n")
+            << l({"no-equals@2:1", "no-equals@3:3"});
         QTest::newRow("no final line break") << std::string("[DELPHI]\nAmmo=10") << l({"no-final-line-break@2:0"});
         QTest::newRow("duplicates") << std::string("[General]\nGrowthRate=.3\nGrowthRate=.4\n[AI]\n[General]\n")
                                     << l({"duplicate-key@3:1", "duplicate-section@5:2"});

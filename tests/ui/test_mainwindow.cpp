@@ -17,9 +17,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
@@ -247,9 +249,10 @@ private slots:
 
     void toolbarOverflowReachesEveryButton()
     {
-        auto w = makeWindow();  // the default placement: 527 pixels wide
+        auto w = makeWindow();
         int infantry = 0;
         w->setWindowHandler(11, [&infantry](QToolButton* b) { infantry += b ? 10 : 1; });
+        w->resize(460, w->height());  // narrower than the bar
         showWithoutSplash(*w);
         MainToolbar* bar = w->toolbar();
         QVERIFY(!bar->buttonFor(11)->isVisible());
@@ -798,14 +801,26 @@ private slots:
         QDir().mkpath(game);
         QFile(game + QStringLiteral("/ra95.exe")).open(QIODevice::WriteOnly);
         NoHelp help;
-        TDirBrowserForm dialog(QString(), help);
+        TDirBrowserForm dialog(QString(), help, m_picker);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Find RedAlert Directory"));
         auto* status = dialog.findChild<QLabel*>(QStringLiteral("statusLabel"));
         auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("okButton"));
+        auto* path = dialog.findChild<QLineEdit*>(QStringLiteral("pathEdit"));
         dialog.setFolder(m_dir->path());
         QCOMPARE(status->text(), QStringLiteral("Not Found"));
         QVERIFY(!ok->isEnabled());
-        dialog.setFolder(game);
+        // The folder typed into the field is searched as it is typed.
+        path->clear();
+        QTest::keyClicks(path, QDir::toNativeSeparators(game));
+        QCOMPARE(status->text(), QStringLiteral("Found Windows 95 version"));
+        QVERIFY(ok->isEnabled());
+        // Browse asks the desktop's folder window, starting where the field is.
+        m_picker.expect(m_dir->path());
+        dialog.findChild<QPushButton*>(QStringLiteral("browseButton"))->click();
+        QCOMPARE(m_picker.requests().last().folder, QDir::toNativeSeparators(game));
+        QCOMPARE(status->text(), QStringLiteral("Not Found"));
+        m_picker.expect(game);
+        dialog.findChild<QPushButton*>(QStringLiteral("browseButton"))->click();
         QCOMPARE(status->text(), QStringLiteral("Found Windows 95 version"));
         QVERIFY(ok->isEnabled());
         dialog.findChild<QRadioButton*>(QStringLiteral("dosRadio"))->setChecked(true);
@@ -824,14 +839,16 @@ private slots:
         QDir().mkpath(game);
         QFile(game + QStringLiteral("/Expand2.mix")).open(QIODevice::WriteOnly);
         auto w = makeWindow();
-        m_prompter.expect(Answer::Ok);
+        m_prompter.expect(Answer::No);
         w->applyGameFolder(game, false);
         QVERIFY(m_prompter.asked().last().text.startsWith(
             QStringLiteral("The Following Add-On Pack was been detected:\n\nRed Alert: The Aftermath\n")));
-        // It names a menu entry that exists.
+        // It names a menu entry that exists, and offers to open it there and then.
         QVERIFY(m_prompter.asked().last().text.endsWith(
             QStringLiteral("To enable advanced features, please look at the file settings tab in the options window. "
-                           "(Options->Preferences...)")));
+                           "(Options->Preferences...)")
+            + QString::fromLatin1(kAddOnOpenPreferences)));
+        QCOMPARE(int(m_prompter.asked().last().buttons), int(Buttons::YesNo));
         QCOMPARE(action(*w, "MnuOptPreferences")->text(), QStringLiteral("&Preferences..."));
         QCOMPARE(action(*w, "MnuOptPreferences")->parent()->objectName(), QStringLiteral("MnuOptions"));
         QVERIFY(w->installedAddOns().counterstrike && w->installedAddOns().aftermath);

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
@@ -110,13 +111,16 @@ private:
     {
         m_main->document().edit({SettingsDocument::Change::Replaced, {}, {}}, write);
     }
-    // Opens the browser as the user does, answering the message of an empty report.
+    // Opens the browser as the user does; an empty report asks nothing, its status line says so.
     TChangesFrm* openBrowser(bool empty)
     {
-        if (empty)
-            m_prompter.expect(Answer::Ok);
         m_main->HandleSetsWindRequest(nullptr, 3);
-        return m_review->browser();
+        TChangesFrm* b = m_review->browser();
+        const QString status = b->findChild<QLabel*>(QStringLiteral("L_Status"))->text();
+        const QString none = QStringLiteral("There are no changes to display");
+        if (empty && !QTest::qCompare(status, none, "status", "none", __FILE__, __LINE__))
+            return nullptr;
+        return b;
     }
     static QStringList labels(const TChangesFrm* b)
     {

@@ -1,6 +1,7 @@
 #include "editors/editorform.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -1277,9 +1278,10 @@ constexpr FormControl kDifficultyControls[] = {
 namespace ai = fields::ai;
 constexpr std::array<std::string_view, 2> kAIPages{"Standard", "Advanced (Base Composition Editor)"};
 constexpr std::string_view kLimits = "Maximum Number Of Structures";
-constexpr FormControl limit(std::string_view name, const Field& f, std::string_view hint)
+// Each limit names its structure: the eight sit together in one box, away from their sliders.
+constexpr FormControl limit(std::string_view name, std::string_view label, const Field& f, std::string_view hint)
 {
-    return boxed(spin(name, "Limit", f, 0, 32767, 1, hint), kLimits);
+    return boxed(spin(name, label, f, 0, 32767, 1, hint), kLimits);
 }
 constexpr FormControl kAIControls[] = {
     decimal("fse_PatrolScan", "Patrol Scan", ai::PatrolScan, 0, 99, 3, 0.01, 0, "Range Units Patrol"),
@@ -1372,25 +1374,25 @@ constexpr FormControl kAIControls[] = {
           0,
           "When more than one human in game, computer player goes to \"easy\" mode?"),
     slider("tb_Refineries", "Refineries", ai::RefineryRatio, "Percentage Of Base That Should Be Made Up Of Refineries"),
-    limit("SE_RefLimit", ai::RefineryLimit, "Maximum Number Of Refineries"),
+    limit("SE_RefLimit", "Refineries", ai::RefineryLimit, "Maximum Number Of Refineries"),
     slider("tb_Barracks", "Barracks", ai::BarracksRatio, "Percentage Of Base That Should Be Made Up Of Barracks"),
-    limit("SE_BarrLimit", ai::BarracksLimit, "Maximum Number Of Barracks"),
+    limit("SE_BarrLimit", "Barracks", ai::BarracksLimit, "Maximum Number Of Barracks"),
     slider("tb_War", "War Factories", ai::WarRatio, "Percentage Of Base That Should Be Made Up Of War Factories"),
-    limit("SE_WarrLimit", ai::WarLimit, "Maximum Number Of War Factories"),
+    limit("SE_WarrLimit", "War Factories", ai::WarLimit, "Maximum Number Of War Factories"),
     slider(
         "tb_AA", "Anti Aircraft Batteries", ai::AARatio, "Percentage Of Base That Should Be Made Up Of AA Batteries"),
-    limit("SE_AALimit", ai::AALimit, "Maximum Number Of AA Batteries"),
+    limit("SE_AALimit", "AA Batteries", ai::AALimit, "Maximum Number Of AA Batteries"),
     slider("tb_Tesla", "Tesla Coils", ai::TeslaRatio, "Percentage Of Base That Should Be Made Up Of Tesla Coils"),
-    limit("SE_TeslaLimit", ai::TeslaLimit, "Maximum Number Of Tesla Coils"),
+    limit("SE_TeslaLimit", "Tesla Coils", ai::TeslaLimit, "Maximum Number Of Tesla Coils"),
     slider("tb_HeliPads", "Helipads", ai::HelipadRatio, "Percentage Of Base That Should Be Made Up Of Helipads"),
-    limit("SE_HPadLimit", ai::HelipadLimit, "Maximum Number Of Helipads"),
+    limit("SE_HPadLimit", "Helipads", ai::HelipadLimit, "Maximum Number Of Helipads"),
     slider("tb_AirStrips", "Airstrips", ai::AirstripRatio, "Percentage Of Base That Should Be Made Up Of Airstrips"),
-    limit("SE_AirLimit", ai::AirstripLimit, "Maximum Number Of Airstrips"),
+    limit("SE_AirLimit", "Airstrips", ai::AirstripLimit, "Maximum Number Of Airstrips"),
     slider("tb_Defense",
            "Defensive",
            ai::DefenseRatio,
            "Percentage Of Base That Should Be Made Up Of Defensive Structures"),
-    limit("SE_DefLimit", ai::DefenseLimit, "Maximum Number Of Defensive Structures"),
+    limit("SE_DefLimit", "Defensive Structures", ai::DefenseLimit, "Maximum Number Of Defensive Structures"),
 };
 
 namespace pu = fields::powerups;
@@ -2064,11 +2066,28 @@ GameReading gameReading(const FormControl& c)
     return GameReading::WholeNumber;
 }
 
+namespace {
+
+// The shortest text that reads back as `v` ("10", "0.1", "255.996").
+std::string shortNumber(double v)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    return std::string(buffer, end);
+}
+
+}  // namespace
+
 std::string toolTip(const FormControl& c)
 {
     std::string tip(c.hint);
     while (!tip.empty() && tip.back() == ' ')
         tip.pop_back();
+    if (c.kind == ControlKind::Spin || c.kind == ControlKind::Decimal) {
+        if (!tip.empty())
+            tip += "\n";
+        tip += "Range " + shortNumber(c.minimum) + " to " + shortNumber(c.maximum);
+    }
     std::string_view key = !c.rulesKey.empty() ? c.rulesKey : c.field ? c.field->name : std::string_view{};
     if (key.empty())
         return tip;

@@ -42,6 +42,11 @@ constexpr CheckRow kRows[] = {
      Severity::Warning,
      "a \";\" right after value text ends the value there"},
     {CheckKind::EmptyValue, "empty-value", CheckGroup::Warnings, Severity::Warning, "a key without a value is dropped"},
+    {CheckKind::NoEquals,
+     "no-equals",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a line without \"=\" or without a key before it, which the game ignores"},
     {CheckKind::NoFinalLineBreak,
      "no-final-line-break",
      CheckGroup::Warnings,
@@ -223,12 +228,25 @@ public:
         const auto semicolon = kept.find(';');
         const std::string_view body = trimWhiteSpace(kept.substr(0, semicolon));
         const auto equals = body.find('=');
-        if (body.empty() || equals == std::string_view::npos || equals == 0)
+        if (body.empty())
             return;
+        const int bodyColumn = int(kept.find(body)) + 1;
+        if (equals == std::string_view::npos) {
+            add(CheckKind::NoEquals,
+                number,
+                bodyColumn,
+                quoted(body) + " has no \"=\"; the game ignores this line (a key is written Key=Value)");
+            return;
+        }
         const std::string_view key = trimWhiteSpace(body.substr(0, equals));
         const std::string_view value = trimWhiteSpace(body.substr(equals + 1));
-        if (key.empty())
+        if (key.empty()) {
+            add(CheckKind::NoEquals,
+                number,
+                bodyColumn,
+                quoted(body) + " has no key before \"=\"; the game ignores this line");
             return;
+        }
         m_currentKey = std::string(key);
         const int keyColumn = int(kept.find(key)) + 1;
         if (value.empty()) {

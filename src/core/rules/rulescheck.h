@@ -21,6 +21,7 @@ enum class CheckKind
     LongLine,               ///< over 127 characters: the rest is lost
     SemicolonInValue,       ///< ";" right after value text: the value ends there
     EmptyValue,             ///< "Key=" is dropped by the game
+    NoEquals,               ///< a line without "=" (or with nothing before it) is ignored by the game
     NoFinalLineBreak,       ///< the last line is lost
     DuplicateSection,       ///< which of the two the game finds is undefined
     DuplicateKey,           ///< which of the two the game finds is undefined

@@ -127,6 +127,11 @@ void TF_CurrSel::showObject(PictureSource::Kind kind, int number)
         m_image->setToolTip({});
         return;
     }
+    if (kind == PictureSource::Kind::None) {
+        m_image->setText(QString::fromLatin1(kNothingSelected));
+        m_image->setToolTip({});
+        return;
+    }
     m_image->setText(displayName(kind, number));
     m_image->setToolTip(m_pictures ? QStringLiteral("No picture of this object in the picture bundle")
                                    : QStringLiteral("No picture bundle (pictures.rcc) in the program's folder"));

@@ -45,6 +45,9 @@ private:
     QString m_file;
 };
 
+/// What the window shows while no unit editor is open.
+inline constexpr char kNothingSelected[] = "Open the infantry, vehicle or structure settings to see the object here";
+
 class TF_CurrSel final : public QWidget
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "platform/textconv.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QShortcut>
 
 namespace qrvn::ui {
@@ -49,7 +50,34 @@ void EditorWindow::closeEvent(QCloseEvent* event)
 void EditorWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!m_fitted) {
+        m_fitted = true;
+        fitToScreen();
+    }
     emit shown(true);
+}
+
+void EditorWindow::fitToScreen()
+{
+    // The whole form where the screen has room (Qt's first size stops at two thirds of the screen);
+    // on a lower screen the window stays within it and its pages scroll.
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QMargins frame = frameGeometry().size() == size() ? QMargins(8, 32, 8, 8)  // not yet framed: a guess
+                                                            : QMargins(geometry().left() - frameGeometry().left(),
+                                                                       geometry().top() - frameGeometry().top(),
+                                                                       frameGeometry().right() - geometry().right(),
+                                                                       frameGeometry().bottom() - geometry().bottom());
+    const QSize room = area.size().shrunkBy(frame);
+    resize(sizeHint().expandedTo(minimumSizeHint()).boundedTo(room));
+    QRect placed = frameGeometry();
+    if (placed.bottom() > area.bottom())
+        placed.moveBottom(area.bottom());
+    if (placed.right() > area.right())
+        placed.moveRight(area.right());
+    move(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
 }
 
 void EditorWindow::hideEvent(QHideEvent* event)

@@ -44,7 +44,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
+    /// Sizes the window to its form, within the screen's free area.
+    void fitToScreen();
+
     bool m_discard = false;  ///< closed by the close-all sequence without saving: ask nothing more
+    bool m_fitted = false;   ///< sized to the screen at the first show
 };
 
 }  // namespace qrvn::ui

@@ -129,9 +129,27 @@ void EditorWindows::toggleCurrentSelection()
                 item->setChecked(false);
         });
     }
+    const auto [kind, number] = currentObject();
+    m_currentSelection->showObject(kind, number);
     m_currentSelection->show();
     if (item)
         item->setChecked(true);
+}
+
+std::pair<PictureSource::Kind, int> EditorWindows::currentObject() const
+{
+    using K = PictureSource::Kind;
+    // The object the unit editor used last shows, while that editor is open; else any open one's.
+    static const std::pair<K, const char*> editors[] = {
+        {K::Infantry, "Tinfantryform"}, {K::Vehicle, "Tvehiclesettings"}, {K::Structure, "TStructureSettings"}};
+    for (const auto& [kind, className] : editors)
+        if (kind == m_lastShown)
+            if (const RecordEditor* e = recordEditor(QString::fromLatin1(className)); e && e->isOpen())
+                return {kind, e->currentRecord()};
+    for (const auto& [kind, className] : editors)
+        if (const RecordEditor* e = recordEditor(QString::fromLatin1(className)); e && e->isOpen())
+            return {kind, e->currentRecord()};
+    return {K::None, 0};
 }
 
 const PictureSource* EditorWindows::pictureSource()
@@ -199,7 +217,10 @@ EditorWindow* EditorWindows::open(const QString& className, int record)
                            : g == core::GroupId::Vehicles   ? K::Vehicle
                            : g == core::GroupId::Structures ? K::Structure
                                                             : K::None;
-            if (kind != K::None && m_currentSelection && m_currentSelection->isVisible())
+            if (kind == K::None)
+                return;
+            m_lastShown = kind;
+            if (m_currentSelection && m_currentSelection->isVisible())
                 m_currentSelection->showObject(kind, n);
         });
     } else if (auto* e = qobject_cast<RecordEditor*>(slot.window.data());

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace qrvn::ui {
 
@@ -45,6 +46,8 @@ public:
 private:
     class Slot;
     void toggleCurrentSelection();
+    /// The object the Current Selection window shows: the last one an open unit editor showed.
+    std::pair<PictureSource::Kind, int> currentObject() const;
     void focus(QWidget* window);
     void watchViewItem(Slot& slot);
 
@@ -53,6 +56,7 @@ private:
     std::map<QString, std::unique_ptr<Slot>> m_slots;
     std::unique_ptr<BundlePictureSource> m_pictures;
     QPointer<TF_CurrSel> m_currentSelection;
+    PictureSource::Kind m_lastShown = PictureSource::Kind::None;
 };
 
 }  // namespace qrvn::ui

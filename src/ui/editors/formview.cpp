@@ -1,6 +1,7 @@
 #include "editors/formview.h"
 
 #include "editors/formviewvalues.h"
+#include "editors/rangespinbox.h"
 #include "platform/textconv.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -40,6 +43,28 @@ struct Page
     std::map<std::string_view, QGridLayout*> headings;
 };
 
+// A page that scrolls when the window is made (or kept) smaller than the page, as on a screen
+// lower than the form. It asks for the whole page, so a window that has the room shows no bar.
+class PageScroll final : public QScrollArea
+{
+public:
+    explicit PageScroll(QWidget* page, QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setObjectName(page->objectName() + QStringLiteral("Scroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setWidget(page);
+    }
+    QSize sizeHint() const override { return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0); }
+    QSize minimumSizeHint() const override
+    {
+        const int line = fontMetrics().height();
+        return {std::min(widget()->minimumSizeHint().width(), 20 * line), 6 * line};
+    }
+};
+
 }  // namespace
 
 FormView::FormView(const EditorForm& form, QWidget* parent)
@@ -58,7 +83,8 @@ FormView::FormView(const EditorForm& form, QWidget* parent)
         pages[p].checks = new QGridLayout;
         column->addLayout(pages[p].fields);
         column->addLayout(pages[p].checks);
-        addTab(w, text(form.pages[p]));
+        w->setObjectName(QStringLiteral("page%1").arg(p));
+        addTab(new PageScroll(w, this), text(form.pages[p]));
     }
     m_controls.resize(form.controls.size(), nullptr);
     m_marks.resize(form.controls.size(), nullptr);
@@ -156,7 +182,7 @@ QWidget* FormView::build(std::size_t index)
         break;
     }
     case ControlKind::Spin: {
-        auto* s = new QSpinBox(this);
+        auto* s = new RangeSpinBox(this);
         s->setRange(int(c.minimum), int(c.maximum));
         s->setSingleStep(int(c.step));
         if (c.flags & PercentSuffix)
@@ -170,7 +196,7 @@ QWidget* FormView::build(std::size_t index)
         break;
     }
     case ControlKind::Decimal: {
-        auto* s = new QDoubleSpinBox(this);
+        auto* s = new RangeDoubleSpinBox(this);
         s->setDecimals(c.decimals);
         s->setRange(c.minimum, c.maximum);
         s->setSingleStep(c.step);
@@ -261,6 +287,9 @@ QWidget* FormView::build(std::size_t index)
     }
     w->setObjectName(name);
     w->setToolTip(tip);
+    // A number box keeps room for its widest number when a mark beside it takes space.
+    if (c.kind == ControlKind::Spin || c.kind == ControlKind::Decimal)
+        w->setMinimumWidth(w->sizeHint().width());
     m_controls[index] = w;
     return w;
 }
@@ -307,6 +336,16 @@ void FormView::setWarnings(std::map<std::string, std::string> warnings)
 void FormView::markRange(std::size_t index)
 {
     const FormControl& c = m_form.controls[index];
+    const bool number = c.kind == ControlKind::Spin || c.kind == ControlKind::Decimal;
+    const double value = !number                       ? 0
+                         : c.kind == ControlKind::Spin ? double(static_cast<QSpinBox*>(m_controls[index])->value())
+                                                       : static_cast<QDoubleSpinBox*>(m_controls[index])->value();
+    // What was just typed comes first: the user is looking at this box now.
+    if (const QString typed = number ? typedNote(index, value) : QString(); !typed.isEmpty()) {
+        m_marks[index]->setTextFormat(Qt::PlainText);
+        m_marks[index]->setText(typed);
+        return;
+    }
     const std::string_view key = !c.rulesKey.empty() ? c.rulesKey : c.field ? c.field->name : std::string_view{};
     if (const auto it = m_warnings.find(std::string(key)); !key.empty() && it != m_warnings.end()) {
         // An extra rules line overrides the field: the mark offers to move its value in.
@@ -322,12 +361,10 @@ void FormView::markRange(std::size_t index)
     }
     m_marks[index]->setTextFormat(Qt::PlainText);
     m_marks[index]->setToolTip(QString());
-    if (c.kind != ControlKind::Spin && c.kind != ControlKind::Decimal) {
+    if (!number) {
         m_marks[index]->setText((c.flags & NoGameEffect) ? QStringLiteral("no effect in the game") : QString());
         return;
     }
-    const double value = c.kind == ControlKind::Spin ? double(static_cast<QSpinBox*>(m_controls[index])->value())
-                                                     : static_cast<QDoubleSpinBox*>(m_controls[index])->value();
     QString mark;
     if (WorkingCopy::outOfRange(c, value))
         mark = QStringLiteral("outside %1 to %2").arg(c.minimum).arg(c.maximum);
@@ -336,6 +373,25 @@ void FormView::markRange(std::size_t index)
     else if (c.flags & NoGameEffect)
         mark = QStringLiteral("no effect in the game");
     m_marks[index]->setText(mark);
+}
+
+QString FormView::typedNote(std::size_t index, double value) const
+{
+    QWidget* box = m_controls[index];
+    const QVariant typed = box->property(kTypedProperty);
+    if (!typed.isValid())
+        return {};
+    if (box->property(kTypedValueProperty).toDouble() != value) {
+        // Another value since: the note is about an earlier typing.
+        box->setProperty(kTypedProperty, QVariant());
+        box->setProperty(kTypedValueProperty, QVariant());
+        return {};
+    }
+    const FormControl& c = m_form.controls[index];
+    const double number = box->locale().toDouble(typed.toString());
+    if (number < c.minimum || number > c.maximum)
+        return QStringLiteral("%1 typed; the box holds %2 to %3").arg(typed.toString()).arg(c.minimum).arg(c.maximum);
+    return QStringLiteral("%1 typed; the box holds %2 decimals").arg(typed.toString()).arg(c.decimals);
 }
 
 void FormView::updatePropertyButton(std::size_t index)

@@ -58,6 +58,8 @@ private:
     QWidget* build(std::size_t index);
     void updateCustomId();
     void markRange(std::size_t index);
+    /// What was typed into number box `index` that it could not hold, while it shows `value` set instead.
+    QString typedNote(std::size_t index, double value) const;
     void updatePropertyButton(std::size_t index);
     void updateSliders();
     QVariant widgetValue(std::size_t index) const;

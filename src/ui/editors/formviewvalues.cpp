@@ -1,6 +1,7 @@
 #include "editors/formviewvalues.h"
 
 #include "editors/formview.h"
+#include "editors/rangespinbox.h"
 #include "platform/textconv.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@ void FormView::setValues(const RecordValues& v)
     for (std::size_t i = 0; i < m_form.controls.size() && i < v.values.size(); ++i) {
         const FormControl& c = m_form.controls[i];
         QWidget* w = m_controls[i];
+        w->setProperty(kTypedProperty, QVariant());  // a note on typing is about the record shown before
         switch (c.kind) {
         case ControlKind::Text:
             static_cast<QLineEdit*>(w)->setText(fromCodePage(std::get<std::string>(v.values[i])));

@@ -7,6 +7,7 @@
 #include "prefs/preferences.h"
 #include "rules/compiledriver.h"
 #include "rules/importrun.h"
+#include "shell/flatbutton.h"
 #include "shell/settingsdocument.h"
 
 #include <QCloseEvent>
@@ -73,7 +74,7 @@ GroupEditor::GroupEditor(const EditorForm& form,
     cancel->setObjectName(QStringLiteral("CancelBtn"));
     // Flat buttons at the bottom, as the general settings editors have them.
     for (QPushButton* b : {helpButton, reset, m_ok, cancel}) {
-        b->setFlat(true);
+        setFlatLook(b, true);
         buttons->addWidget(b);
     }
     buttons->insertStretch(2, 1);

@@ -413,9 +413,7 @@ void TChangesFrm::run(bool automatic)
         m_print->setEnabled(true);
     }
     QApplication::restoreOverrideCursor();
-    m_building = false;
-    if (m_rows.empty() && !automatic)
-        m_prompter.tell(this, qs(core::kNoChangesMessage));
+    m_building = false;  // an empty report says so in the status line, without a box to dismiss
 }
 
 void TChangesFrm::applyFilter()

@@ -7,6 +7,7 @@
 #include "platform/textconv.h"
 #include "prefs/preferences.h"
 #include "review/quickchangetab.h"
+#include "shell/flatbutton.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -55,7 +56,7 @@ QPushButton* button(QWidget* parent, const char* caption, const char* name, cons
     b->setObjectName(QString::fromLatin1(name));
     if (hint)
         b->setToolTip(QString::fromLatin1(hint));
-    b->setFlat(flat);
+    setFlatLook(b, flat);
     return b;
 }
 
@@ -142,8 +143,11 @@ void TF_QuickChange::selectAllClick()
 
 void TF_QuickChange::ApplyButtonClick()
 {
+    m_changedObjects = 0;
     for (QuickGroup g : core::kQuickGroups)
         SaveSettings(g);
+    emit applied(m_changedObjects == 1 ? QStringLiteral("Quick Change: 1 object changed")
+                                       : QStringLiteral("Quick Change: %1 objects changed").arg(m_changedObjects));
 }
 
 void TF_QuickChange::OKButtonClick()
@@ -191,6 +195,7 @@ bool TF_QuickChange::SaveSettings(QuickGroup g)
         return false;
     // A commit of the editor may have changed the values the plan starts from.
     plan = core::planQuickChange(m_document.block(), change);
+    m_changedObjects += int(plan.changedRecords().size());
     if (plan.changesSomething())
         m_document.edit({SettingsDocument::Change::Committed, {core::groupOf(g)}, plan.changedRecords()},
                         [&plan](core::SettingsBlock& b) { core::applyQuickPlan(b, plan); });

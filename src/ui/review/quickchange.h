@@ -58,6 +58,8 @@ public:
 
 signals:
     void shown(bool visible);
+    /// Apply or OK has written: how many objects it changed, for the status line.
+    void applied(const QString& status);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,7 +79,8 @@ private:
     QTabWidget* m_pages = nullptr;
     QCheckBox* m_autoShow = nullptr;
     std::array<QuickChangeTab*, 3> m_tabs{};
-    bool m_noPrompt = false;  ///< closed by the close-all sequence without applying: ask nothing
+    int m_changedObjects = 0;  ///< by the Apply running now
+    bool m_noPrompt = false;   ///< closed by the close-all sequence without applying: ask nothing
 };
 
 }  // namespace qrvn::ui

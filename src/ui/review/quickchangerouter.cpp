@@ -66,6 +66,7 @@ TF_QuickChange* QuickChangeRouter::open()
             if (view)
                 view->setVisible(visible);
         });
+        connect(m_window, &TF_QuickChange::applied, &m_main, &TMain::setStatusText);
         connect(m_window, &QObject::destroyed, this, [view] {
             if (view)
                 view->setVisible(false);

@@ -338,6 +338,7 @@ void TF_QI::rebuildTabs()
             m_tabs->addTab(qs(f.caption));
             m_tabOrder.push_back(f.family);
         }
+    updateTabCaptions();
     m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     disconnect(m_tabs, &QWidget::customContextMenuRequested, nullptr, nullptr);
     connect(m_tabs, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -399,6 +400,28 @@ void TF_QI::applyFilter()
 {
     for (const auto& [family, b] : m_boxes)
         b->setFilter(m_filter->text());
+    updateTabCaptions();
+    // No match on this tab: the first tab with matches comes forward.
+    const TQuickIndexBox* shown = currentBox();
+    if (m_filter->text().isEmpty() || !shown || !shown->visibleButtons().empty())
+        return;
+    for (const QuickFamily family : m_tabOrder)
+        if (!m_boxes.at(family)->visibleButtons().empty()) {
+            selectTab(family);
+            return;
+        }
+}
+
+void TF_QI::updateTabCaptions()
+{
+    // While a filter is typed each tab says how many of its objects match.
+    const bool filtering = !m_filter->text().isEmpty();
+    for (std::size_t i = 0; i < m_tabOrder.size(); ++i) {
+        QString caption = qs(core::quickFamily(m_tabOrder[i]).caption);
+        if (filtering)
+            caption += QStringLiteral(" (%1)").arg(m_boxes.at(m_tabOrder[i])->visibleButtons().size());
+        m_tabs->setTabText(int(i), caption);
+    }
 }
 
 void TF_QI::placeBeside(const QWidget* mainWindow)

@@ -110,6 +110,7 @@ private:
     void addFamily(core::QuickFamily family);
     void rebuildTabs();
     void applyFilter();
+    void updateTabCaptions();
     void buildPopup();
 
     const PictureSource* m_pictures;

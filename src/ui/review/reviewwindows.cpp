@@ -147,7 +147,9 @@ void ReviewWindows::toggleQuickIndex()
         auto* editors = m_main.findChild<EditorWindows*>();
         const PictureSource* pictures = editors ? editors->pictureSource() : nullptr;
         m_quickIndex = new TF_QI(pictures, m_services.prompter, m_services.store, m_main.installedAddOns(), &m_main);
-        connect(m_quickIndex, &TF_QI::closed, this, [item] {
+        // ShowQI remembers whether the user left the index open for the next start.
+        connect(m_quickIndex, &TF_QI::closed, this, [this, item] {
+            m_main.preferences().showQI = false;
             if (item)
                 item->setChecked(false);
         });
@@ -155,6 +157,7 @@ void ReviewWindows::toggleQuickIndex()
         m_quickIndex->placeBeside(&m_main);
     }
     m_quickIndex->show();
+    m_main.preferences().showQI = true;
     if (item)
         item->setChecked(true);
 }

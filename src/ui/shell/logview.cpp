@@ -70,8 +70,11 @@ TF_Logview::TF_Logview(std::vector<std::string> log,
     m_text->setObjectName(QStringLiteral("RE_Log"));
     m_text->setFont(fixedTextFont());
     m_text->setFrameShape(QFrame::NoFrame);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Long lines wrap at the window's edge (a word that does not fit breaks anywhere); saving and
+    // printing keep the lines as written.
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setReadOnly(true);  // what is saved and printed is the log as the import wrote it
     m_text->setPlainText(linesForDisplay(m_log));

@@ -150,7 +150,7 @@ void buildSettingsMenu(QMenuBar* bar, MainMenus& m)
              {{"MnuSetAV", "Audio / Visual Settings...", 2},
               {"MnuSetChrono", "&Chronoshift Side Effects...", 7},
               {"MnuSetCombat", "C&ombat and Damage...", 4},
-              {"MnuSetCrates", "C&rates...", 6},
+              {"MnuSetCrates", "Cr&ates...", 6},
               {"MnuSetIncome", "&Income and Production...", 10},
               {"MnuSetLand", "&Land Characterists...", 13},
               {"MnuSetRepair", "&Repair and Refit Settings...", 23}});
@@ -174,7 +174,7 @@ void buildSettingsMenu(QMenuBar* bar, MainMenus& m)
          {"MnuMiscReset", "&Reset Misc. Settings", 0, nullptr, "Reset the miscellaneous settings"}});
     for (const char* name : {"MnuMiscFineDiff", "MnuMiscMCV"})
         misc->findChild<QAction*>(QString::fromLatin1(name))->setCheckable(true);
-    QMenu* addons = addSubMenu(m.settings, "MnuSetAddons", "Addon &Enhancements");
+    QMenu* addons = addSubMenu(m.settings, "MnuSetAddons", "Addon E&nhancements");
     addItems(addSubMenu(addons, "MnuSetAftermath", "&The Aftermath"),
              {{"MnuAftermathSettings", "Aftermath &Settings", 0, nullptr, "Show the Aftermath Settings Window"}});
     addItems(m.settings,

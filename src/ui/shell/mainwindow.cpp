@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -124,7 +125,10 @@ void TMain::placeWindow()
 {
     const core::WindowPlacement saved = core::loadPlacement(m_services.store);
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect();
-    const auto place = core::placeOnScreen(saved, screen.width(), screen.height());
+    auto place = core::placeOnScreen(saved, screen.width(), screen.height());
+    // At the first start the window is as wide as its toolbar, so every button is in sight.
+    if (!m_services.store.read("Width"))
+        place.width = std::max(place.width, m_toolbar->sizeHint().width() + 4);
     resize(std::clamp(place.width, 400, std::max(400, screen.width())), height());
     move(place.left, place.top);
 }
@@ -433,6 +437,20 @@ void TMain::closeEvent(QCloseEvent* event)
     writePreferences();
     m_services.help.closeHelp();
     event->accept();
+    closeToolWindows();
+}
+
+void TMain::closeToolWindows()
+{
+    // The tool windows (quick index, hints, current selection, ...) are windows of their own: left
+    // shown, they would keep the program running with no main window. They are hidden, not closed,
+    // so closing them now is not taken as the user's wish to have them closed at the next start.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->hide();
+    // Ends the event loop even if some window outside our control stays shown.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void TMain::endProgram()

@@ -97,6 +97,8 @@ public:
     void latestInfoCommand();
     /// The game folder finder, modal; true when a folder was chosen.
     bool locateGame();
+    /// The page the preferences window opens on while a message sends the user there; else empty.
+    QString preferencesPage() const { return m_preferencesPage; }
 
     // Start-up and shutdown.
     void setCommandLine(const QStringList& params) { m_params = params; }
@@ -139,6 +141,8 @@ private:
     void startTimerFired();
     void relaunch(const QString& fileName);
     void endProgram();
+    /// After the main window has closed: hides every other window and ends the event loop.
+    void closeToolWindows();
     void addToRecent(const std::string& fileName);
     void runAddOnCheck();
     bool askToSave(core::FileCommand command);
@@ -165,6 +169,7 @@ private:
     QTimer* m_startTimer = nullptr;
     QString m_version;
     QStringList m_params;
+    QString m_preferencesPage;
     std::map<int, WindowHandler> m_handlers;
     std::function<void(const QString&)> m_import;
     std::function<bool(const QString&)> m_compile;
@@ -191,6 +196,8 @@ inline constexpr char kRestoreQuestion[] =
     "Restoring the Red Alert defaults turns the game's rules files into backups (RULES.BAK, AFTRMATH.BAK) and "
     "deletes the backups there were before. Do you want to restore the defaults?";
 
+/// Ends the add-on message, which then asks whether to open the preferences there and then.
+inline constexpr char kAddOnOpenPreferences[] = "\n\nOpen the File Settings tab of the preferences now?";
 inline constexpr char kCannotCloseMessage[] = "Quorvane cannot close, there is still at least 1 window open";
 inline constexpr char kDisclaimer[] =
     "Quorvane 98 Disclaimer. Any harm or damage to you computer and / or related equipment while using Quorvane 98 "

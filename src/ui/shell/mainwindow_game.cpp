@@ -23,7 +23,8 @@ namespace {}  // namespace
 
 bool TMain::locateGame()
 {
-    TDirBrowserForm dialog(m_prefs.gameFolderKnown() ? fromStd(m_prefs.gameFolder) : QString(), m_services.help, this);
+    TDirBrowserForm dialog(
+        m_prefs.gameFolderKnown() ? fromStd(m_prefs.gameFolder) : QString(), m_services.help, m_services.picker, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     applyGameFolder(dialog.folder(), dialog.windowsEdition());
@@ -44,9 +45,20 @@ void TMain::applyGameFolder(const QString& folder, bool windowsEdition)
         m_prefs.useCSEnhance = true;
         m_prefs.amEnhanced = true;
     }
-    if (const auto message = core::addOnFoundMessage(csFile, found.aftermath))
-        m_services.prompter.inform(this, qs(*message));
     m_prefs.windowsEdition = windowsEdition;
+    // The message leads to where the enhancements are switched: the preferences' File Settings.
+    if (const auto message = core::addOnFoundMessage(csFile, found.aftermath)) {
+        Question q;
+        q.kind = Question::Kind::Confirmation;
+        q.text = qs(*message) + QString::fromLatin1(kAddOnOpenPreferences);
+        q.buttons = Buttons::YesNo;
+        q.defaultAnswer = Answer::Yes;
+        if (m_services.prompter.ask(this, q) == Answer::Yes && canHandle(19)) {
+            m_preferencesPage = QStringLiteral("File Settings");
+            HandleSetsWindRequest(buttonFor(19), 19);
+            m_preferencesPage.clear();
+        }
+    }
 }
 
 void TMain::RunRedAlert()

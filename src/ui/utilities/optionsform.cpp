@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 #include "prefs/preferences.h"
+#include "shell/flatbutton.h"
 #include "shell/locatedialog.h"
 #include "shell/mainwindow.h"
 #include "shell/settingsdocument.h"
@@ -56,7 +57,7 @@ TOptsForm::TOptsForm(TMain& main, const Services& services, DesktopIntegration& 
     setObjectName(QStringLiteral("TOptsForm"));
     setWindowTitle(QStringLiteral("Options"));
     m_chooseFolder = [this](const QString& current) -> std::optional<std::pair<QString, bool>> {
-        TDirBrowserForm dialog(current, m_services.help, this);
+        TDirBrowserForm dialog(current, m_services.help, m_services.picker, this);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return std::pair{dialog.folder(), dialog.windowsEdition()};
@@ -165,7 +166,7 @@ QWidget* TOptsForm::buildInterfacePage()
         connect(b, &QCheckBox::toggled, this, &TOptsForm::refreshEnabled);
     connect(m_flat, &QCheckBox::toggled, this, [this](bool flat) {
         m_flatPreview->setText(flat ? QStringLiteral("Flat and Transparent") : QStringLiteral("Solid"));
-        m_flatPreview->setFlat(flat);
+        setFlatLook(m_flatPreview, flat);
     });
     return page;
 }
@@ -333,7 +334,7 @@ void TOptsForm::loadControls()
     m_smartTimer->setChecked(p.smartTTTimer);
     m_flat->setChecked(p.useFlatButtons);
     m_flatPreview->setText(p.useFlatButtons ? QStringLiteral("Flat and Transparent") : QStringLiteral("Solid"));
-    m_flatPreview->setFlat(p.useFlatButtons);
+    setFlatLook(m_flatPreview, p.useFlatButtons);
     m_autoCommit->setChecked(p.autoSaveChanges);
     m_sortMenus->setChecked(p.sortMenus);
     m_welcome->setChecked(p.totd);
@@ -371,6 +372,13 @@ void TOptsForm::loadControls()
     m_mailTimeout->setValue(mail.timeoutSeconds);
     refreshDetection();
     refreshEnabled();
+}
+
+void TOptsForm::showPage(const QString& caption)
+{
+    for (int i = 0; i < m_tabs->count() && !caption.isEmpty(); ++i)
+        if (m_tabs->tabText(i) == caption)
+            m_tabs->setCurrentIndex(i);
 }
 
 QString TOptsForm::gameFolder() const

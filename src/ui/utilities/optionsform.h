@@ -42,6 +42,8 @@ public:
 
     /// Copies the controls into the preferences, applies them and writes them ("&Apply").
     void apply();
+    /// Brings the tab of that caption forward; nothing for an empty or unknown caption.
+    void showPage(const QString& caption);
 
 private:
     QWidget* buildInterfacePage();

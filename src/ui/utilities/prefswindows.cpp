@@ -21,6 +21,7 @@ PreferenceWindows::PreferenceWindows(TMain& main, const Services& services, std:
 {
     m_main.setWindowHandler(19, [this](QToolButton*) {
         TOptsForm options(m_main, m_services, *m_desktop, &m_main);
+        options.showPage(m_main.preferencesPage());
         options.exec();
     });
     m_main.setMenuCommand("MnuOptToolbar", [this] {

@@ -179,7 +179,32 @@ void TextAndHintsWindows::startTimerDone()
         return;
     TF_Welcome* welcome = createWelcome();
     welcome->setAttribute(Qt::WA_DeleteOnClose);
+    placeWelcome(*welcome);
     welcome->exec();
+}
+
+void TextAndHintsWindows::placeWelcome(QWidget& welcome) const
+{
+    // Below the main window (its menu stays in sight), clear of the hints window on the right and,
+    // where there is room, of the quick index on the left.
+    const QScreen* screen = m_main.screen();
+    if (!screen)
+        return;
+    welcome.adjustSize();
+    const QRect area = screen->availableGeometry();
+    const QSize size = welcome.frameGeometry().size();
+    int leftEdge = area.left() + 5;
+    int rightEdge = area.right() - 5;
+    if (m_hints && m_hints->isVisible())
+        rightEdge = std::min(rightEdge, m_hints->frameGeometry().left() - 5);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("TF_QI") && w->isVisible()
+            && w->frameGeometry().right() + 5 + size.width() <= rightEdge)
+            leftEdge = std::max(leftEdge, w->frameGeometry().right() + 5);
+    const int left =
+        std::max(area.left(), std::max(leftEdge, std::min(m_main.frameGeometry().left(), rightEdge - size.width())));
+    const int top = std::min(m_main.frameGeometry().bottom() + 5, std::max(area.top(), area.bottom() - size.height()));
+    welcome.move(left, top);
 }
 
 TF_Welcome* TextAndHintsWindows::createWelcome()

@@ -48,6 +48,8 @@ public:
     TF_Welcome* createWelcome();
     /// "&Show Me" of tip `tip`: opens the window it talks about and points at the controls.
     void showMe(int tip);
+    /// Moves the welcome window below the main window and clear of the hints window.
+    void placeWelcome(QWidget& welcome) const;
 
 private:
     void startTimerDone();
