@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
 #include "cli/commands.h"
+#include "files/settingsfile.h"
+#include "io/inputread.h"
 #include "io/safewrite.h"
 
 #include <algorithm>
@@ -86,7 +88,8 @@ constexpr std::array kCommands{
             "  --strict                     exit 4 when the log holds invalid values, sections not found or\n"
             "                               values the settings cannot hold\n"
             "\n"
-            "No output may be an input or the other output; a folder, device or pipe is refused.\n",
+            "No output may be an input or the other output; a folder, device or pipe is refused. An input\n"
+            "larger than 128 MiB (standard input too) is refused.\n",
             runImport},
     Command{"diff",
             "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--format text|md|csv|html|json]",
@@ -98,6 +101,7 @@ constexpr std::array kCommands{
             "              short), md (Markdown), csv, html or json; UTF-8 except text. Without it: one\n"
             "              line per row, the four cells separated by tabs\n"
             "\n"
+            "A settings file larger than 128 MiB is refused.\n"
             "Exit code 0: no differences, 1: differences, 2: an error.\n",
             runDiff},
     Command{"map",
@@ -129,6 +133,7 @@ constexpr std::array kCommands{
             "  --mplayer FILE        the MPLAYER.INI of the game's Aftermath data: a map's keys it sets\n"
             "                        in multiplayer games with Aftermath units are listed\n"
             "\n"
+            "A file larger than 128 MiB is refused.\n"
             "Exit code 0: nothing found, 1: findings, 2: the file cannot be read (or a usage error).\n",
             runLint},
     Command{"fingerprint",
@@ -137,7 +142,7 @@ constexpr std::array kCommands{
             "AFTRMATH.INI in that order, or a map's rules. Comments, blank lines, key order, line ends and\n"
             "the letter case of values the game ignores do not change it; any value the game reads\n"
             "differently does. Players compare it before a match. A line per file then says what the\n"
-            "game compares of that file in network games.\n",
+            "game compares of that file in network games. A file larger than 128 MiB is refused.\n",
             runFingerprint},
 };
 
@@ -226,6 +231,18 @@ bool checkOutputs(const Command& c,
 std::istream& standardInput()
 {
     return g_standardInput ? *g_standardInput : std::cin;
+}
+
+std::optional<std::string> readInput(const std::string& name, std::string& bytes)
+{
+    const bool standard = name == kStandardStream;
+    const auto error = standard ? core::readInputStream(standardInput(), bytes, "standard input")
+                                : core::readInputFile(name, bytes);
+    if (!error)
+        return std::nullopt;
+    if (error->kind == core::FileError::Kind::TooLarge)
+        return core::inputTooLargeMessage(standard ? "standard input" : name);
+    return core::loadErrorMessage(standard ? "standard input" : name);
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

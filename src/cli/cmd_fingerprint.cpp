@@ -19,10 +19,10 @@ int runFingerprint(const Args& args, std::ostream& out, std::ostream& err)
         return usageError(self, err, "expected one or more rules or map files");
     std::vector<std::string> texts;
     for (const std::string& file : args) {
-        auto text = core::readWholeFile(file);
-        if (!text)
-            return failure(self, err, core::loadErrorMessage(file));
-        texts.push_back(std::move(*text));
+        std::string text;
+        if (const auto problem = readInput(file, text))
+            return failure(self, err, *problem);
+        texts.push_back(std::move(text));
     }
     std::vector<core::game::RulesFile> files;
     for (const std::string& text : texts)

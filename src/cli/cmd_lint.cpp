@@ -77,16 +77,15 @@ int runLint(const Args& args, std::ostream& out, std::ostream& err)
         return usageError(self, err, "expected one rules, map or mission file");
     if (format != "text" && format != "json")
         return usageError(self, err, "--format takes text or json");
-    const auto text = core::readWholeFile(files[0]);
-    if (!text) {
-        report(self, err, core::loadErrorMessage(files[0]));
+    std::optional<std::string> text(std::in_place);
+    if (const auto problem = readInput(files[0], *text)) {
+        report(self, err, *problem);
         return kLintUnreadable;
     }
     std::optional<std::string> mplayerText;
     if (mplayer) {
-        mplayerText = core::readWholeFile(*mplayer);
-        if (!mplayerText) {
-            report(self, err, core::loadErrorMessage(*mplayer));
+        if (const auto problem = readInput(*mplayer, mplayerText.emplace())) {
+            report(self, err, *problem);
             return kLintUnreadable;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,11 @@ const Command& command(const char* name);
 
 /// What "-" reads from while a command runs.
 std::istream& standardInput();
+
+/// Reads input `name` whole into `bytes`, "-" from standard input, up to the one limit every
+/// input has (core::kInputLimit). Returns the message for a missing, unreadable or too large
+/// input, or nullopt.
+std::optional<std::string> readInput(const std::string& name, std::string& bytes);
 
 /// The name that stands for standard input or output.
 inline constexpr std::string_view kStandardStream = "-";
