@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "files/settingsfile.h"
+#include "io/inputread.h"
 #include "io/safewrite.h"
 #include "rules/importrun.h"
 
@@ -97,7 +98,8 @@ constexpr std::array kCommands{
             "  --strict                     exit 4 when the log holds invalid values, sections not found or\n"
             "                               values the settings cannot hold\n"
             "\n"
-            "No output may be an input or the other output; a folder, device or pipe is refused.\n",
+            "No output may be an input or the other output; a folder, device or pipe is refused. An input\n"
+            "larger than 128 MiB (standard input too) is refused.\n",
             runImport},
     Command{"diff",
             "diff FILE.qvs [OTHER.qvs] [--verbose|--arrows] [--format text|md|csv|html|json]",
@@ -109,6 +111,7 @@ constexpr std::array kCommands{
             "              short), md (Markdown), csv, html or json; UTF-8 except text. Without it: one\n"
             "              line per row, the four cells separated by tabs\n"
             "\n"
+            "A settings file larger than 128 MiB is refused.\n"
             "Exit code 0: no differences, 1: differences, 2: an error.\n",
             runDiff},
     Command{"map",
@@ -140,6 +143,7 @@ constexpr std::array kCommands{
             "  --mplayer FILE        the MPLAYER.INI of the game's Aftermath data: a map's keys it sets\n"
             "                        in multiplayer games with Aftermath units are listed\n"
             "\n"
+            "A file larger than 128 MiB is refused.\n"
             "Exit code 0: nothing found, 1: findings, 2: a file cannot be read or is no rules text (UTF-16\n"
             "text, binary data, a settings file), or a usage error.\n",
             runLint},
@@ -149,7 +153,7 @@ constexpr std::array kCommands{
             "AFTRMATH.INI in that order, or a map's rules; - reads standard input. Comments, blank lines,\n"
             "key order, line ends and the letter case of values the game ignores do not change it; any value the game reads\n"
             "differently does. Players compare it before a match. A line per file then says what the\n"
-            "game compares of that file in network games.\n"
+            "game compares of that file in network games. A file larger than 128 MiB is refused.\n"
             "\n"
             "Exit code 2: a file cannot be read or is no rules text (UTF-16 text, binary data, a settings\n"
             "file), or a usage error.\n",
@@ -246,22 +250,24 @@ std::istream& standardInput()
 std::optional<std::string> readRulesInput(const std::string& name, std::string& problem)
 {
     std::string bytes;
-    if (name == kStandardStream) {
-        bytes.assign(std::istreambuf_iterator<char>(standardInput()), std::istreambuf_iterator<char>());
-    } else {
+    const bool standard = name == kStandardStream;
+    if (!standard) {
         std::error_code ec;
         if (std::filesystem::is_directory(name, ec)) {
             problem = "\"" + name + "\" is a folder, not a file; it could not be read.";
             return std::nullopt;
         }
-        if (const auto error = core::readFileBytes(name, bytes)) {
-            problem = core::readErrorMessage(*error, name);
-            return std::nullopt;
-        }
+    }
+    const auto error = standard ? core::readInputStream(standardInput(), bytes, "standard input")
+                                : core::readInputFile(name, bytes);
+    if (error) {
+        problem = error->kind == core::FileError::Kind::TooLarge
+                      ? core::inputTooLargeMessage(standard ? "standard input" : name)
+                      : core::readErrorMessage(*error, standard ? "standard input" : name);
+        return std::nullopt;
     }
     if (!core::looksLikeRulesText(bytes)) {
-        problem = (name == kStandardStream ? std::string("stdin") : name)
-                  + ": not a rules text file (UTF-16 text or binary data)";
+        problem = (standard ? std::string("stdin") : name) + ": not a rules text file (UTF-16 text or binary data)";
         return std::nullopt;
     }
     return bytes;

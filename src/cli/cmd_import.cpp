@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "files/session.h"
 #include "files/settingsfile.h"
+#include "io/inputread.h"
 #include "model/defaults.h"
 #include "rules/importrun.h"
 #include "text/oledate.h"
@@ -157,7 +158,13 @@ bool writeLog(const std::vector<std::string>& log,
 // The import of standard input: its text, with any --aftermath file appended, as a file's would be.
 ImportResult importStandardInput(const ImportRequest& request, SettingsBlock& block)
 {
-    std::string bytes{std::istreambuf_iterator<char>(standardInput()), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    if (auto error = readInputStream(standardInput(), bytes, "standard input")) {
+        ImportResult result;
+        result.status = ImportStatus::Unreadable;
+        result.error = std::move(error);
+        return result;
+    }
     return importRulesText(std::move(bytes), "stdin", request, block);
 }
 

@@ -265,15 +265,6 @@ bool percentKey(const KeyRow& r)
 }
 
 // Significant digits of the decimal form a key is written with.
-int digitsOf(const std::string& key)
-{
-    if (key == "ChronoDuration")
-        return 5;
-    if (key == "RepairDelay" || key == "BuildDelay")
-        return 2;
-    return 3;
-}
-
 // The settings field that feeds a key of keys.tsv, or nullptr.
 const Field* fieldOf(const Group& g, const std::string& key)
 {
@@ -396,6 +387,24 @@ std::string randomImage(std::mt19937& rng, SettingsBlock& b, const Group& g, int
     return std::string(refEntry(image.ref, b.getInt(image, n))->id);
 }
 
+// A decimal as a user types it: 0 to 255.9999, with up to four digits after the point (more than
+// the keys' usual three significant digits). Returns the text and the value the settings store.
+std::pair<std::string, float> randomFixedText(std::mt19937& rng)
+{
+    const int decimals = int(pick(rng, 0, 4));
+    std::int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const std::int64_t units = pick(rng, 0, 256 * scale - 1);
+    std::string text = std::to_string(units / scale);
+    if (decimals > 0) {
+        std::string fraction = std::to_string(units % scale);
+        fraction.insert(0, std::size_t(decimals) - fraction.size(), '0');
+        text += "." + fraction;
+    }
+    return {text, float(double(units) / double(scale))};
+}
+
 // Power-up `n` set at random, under a random data label that must change nothing; returns the
 // line's value as the game should read it.
 std::string randomPowerup(std::mt19937& rng, SettingsBlock& b, int n)
@@ -408,10 +417,10 @@ std::string randomPowerup(std::mt19937& rng, SettingsBlock& b, int n)
     b.setInt(Image, anim, n);
     b.setString(DataLabel, kLabels[pick(rng, 0, 3)], n);
     std::string data;
-    if (powerupDataIsFixed(n)) {  // a multiplier or duration: an eighth, with its point
-        const double v = double(pick(rng, 0, 2047)) / 8.0;
-        b.setFloat(Data, float(v), n);
-        data = std::to_string(v);
+    if (powerupDataIsFixed(n)) {  // a multiplier or duration, with its point
+        const auto [text, v] = randomFixedText(rng);
+        b.setFloat(Data, v, n);
+        data = text.find('.') == std::string::npos ? text + ".0" : text;
     } else {
         const std::int64_t v = pick(rng, 0, 100000);
         b.setFloat(Data, float(v), n);
@@ -478,25 +487,9 @@ std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, cons
             b.setFloat(f, float(v), n);
             return std::to_string(v);
         }
-        // An eighth the game holds exactly, with no more digits than the key is written with.
-        for (;;) {
-            const double v = double(pick(0, 2047)) / 8.0;
-            std::string text = std::to_string(v);
-            text.erase(text.find_last_not_of('0') + 1);
-            if (text.back() == '.')
-                text.pop_back();
-            int significant = 0;
-            bool leading = true;
-            for (char c : text)
-                if (std::isdigit(static_cast<unsigned char>(c))) {
-                    leading = leading && c == '0';
-                    significant += leading ? 0 : 1;
-                }
-            if (significant > digitsOf(r.key))
-                continue;
-            b.setFloat(f, float(v), n);
-            return text;
-        }
+        const auto [text, v] = randomFixedText(rng);
+        b.setFloat(f, v, n);
+        return text;
     }
     if (percentKey(r)) {
         const std::int64_t v = pick(0, r.kind == "Land" ? 99 : 255);  // land values stay below 1.0

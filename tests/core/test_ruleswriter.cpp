@@ -52,6 +52,8 @@ private slots:
     void powerupDataKeepsItsPointWhereTheGameNeedsOne_data();
     void powerupDataKeepsItsPointWhereTheGameNeedsOne();
     void enhancementsDecideAntSections();
+    void fixedPointKeysReachTheGameAsSet_data();
+    void fixedPointKeysReachTheGameAsSet();
 };
 
 void TestRulesWriter::smartCompileLeavesOutOnlyWhatTheGameHolds()
@@ -149,6 +151,8 @@ void TestRulesWriter::powerupDataKeepsItsPointWhereTheGameNeedsOne_data()
     QTest::newRow("armour, Null label") << 1 << "Null" << 2.5f << "Armor=10,ARMOR,2.5";
     QTest::newRow("firepower, amount label") << 5 << "!Strength" << 4.0f << "Firepower=10,FPOWER,4.0";
     QTest::newRow("speed") << 13 << "$Multiplier" << 1.7f << "Speed=10,SPEED,1.7";
+    // Seven digits after the point overflow the game's 32-bit arithmetic: 0.877 reads as 224/256.
+    QTest::newRow("armour, seven digits") << 1 << "$x" << 0.8765432f << "Armor=10,ARMOR,0.877";
     QTest::newRow("invulnerability, Null label") << 16 << "Null" << 1.0f << "Invulnerability=3,INVULBOX,1.0";
     QTest::newRow("money default") << 8 << "!Amount contained in crate" << 2000.0f << "Money=50,DOLLAR,2000";
     QTest::newRow("money, multiplier label") << 8 << "$Multiplier" << 2000.0f << "Money=50,DOLLAR,2000";
@@ -189,6 +193,40 @@ void TestRulesWriter::enhancementsDecideAntSections()
     const Lines ant = section(out, "ANT1");
     QVERIFY(hasLine(ant, "GuardRange=5") && hasLine(ant, "Name=Warrior Ant") && hasLine(ant, "Image=ANT1"));
     QCOMPARE(std::ranges::count_if(ant, [](const std::string& l) { return l.starts_with("Name="); }), 1);
+}
+
+void TestRulesWriter::fixedPointKeysReachTheGameAsSet_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("written");  // the usual form (3 significant digits)
+    QTest::addColumn<QString>("text");
+    QTest::newRow("3 digits lose 10/256") << 11.336f << "11.3" << "11.336";
+    QTest::newRow("3 digits lose 10/256 below 11") << 10.64f << "10.6" << "10.64";
+    QTest::newRow("rounded up past the step") << 1.089f << "1.09" << "1.089";
+    QTest::newRow("country multiplier") << 2.853f << "2.85" << "2.853";
+    QTest::newRow("usual form kept") << 0.06f << "0.06" << "0.06";
+    QTest::newRow("usual form kept, whole") << 12.0f << "12" << "12";
+    QTest::newRow("below 1/256 reads 0 either way") << 0.001f << "0.001" << "0.001";
+    QTest::newRow("rounded up to 256, which wraps") << 255.999f << "256" << "255.999";
+    QTest::newRow("more than the game holds") << 300.0f << "300" << "300";
+    QTest::newRow("negative") << -1.0f << "-1" << "-1";
+}
+
+void TestRulesWriter::fixedPointKeysReachTheGameAsSet()
+{
+    QFETCH(float, value);
+    QFETCH(QString, written);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(fixedPointText(value, written.toStdString())), text);
+    // And through the writer: a weapon's Range and a country's multiplier.
+    SettingsBlock b = defaultBlock(0);
+    b.setFloat(fields::weapons::Range, value, 1);
+    b.setFloat(fields::countries::ROF, value, 1);
+    const Lines weapons = objects(b, false);
+    Lines countries;
+    writeCountrySections(countries, b);
+    QVERIFY(hasLine(weapons, "Range=" + text.toStdString()));
+    QVERIFY(hasLine(countries, "ROF=" + text.toStdString()));
 }
 
 QTEST_GUILESS_MAIN(TestRulesWriter)

@@ -1,5 +1,6 @@
 #include "files/settingsfile.h"
 
+#include "io/inputread.h"
 #include "io/safewrite.h"
 
 #include <algorithm>
@@ -138,6 +139,8 @@ ReadOutcome readSettingsFile(const std::filesystem::path& path, SettingsBlock& t
         return FileError{FileError::Kind::Unreadable, path, 0, {}, "is a folder, not a file"};
     if (!std::filesystem::is_regular_file(path, ec))
         return FileError{FileError::Kind::NotFound, path, 0, {}, {}};
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kInputLimit)
+        return FileError{FileError::Kind::TooLarge, path, 0, {}, {}};
     auto bytes = readAll(path, kSettingsFileSize + kExtraRulesHeaderSize + kExtraRulesLimit + 4);
     if (!bytes)
         return FileError{FileError::Kind::Unreadable, path, 0, "FileVersion", {}};
@@ -285,6 +288,8 @@ std::string readErrorMessage(const FileError& error, std::string_view nameAsGive
         return loadErrorMessage(nameAsGiven);
     case FileError::Kind::WriteFailed:
         return saveErrorMessage(nameAsGiven, error.systemText);
+    case FileError::Kind::TooLarge:
+        return inputTooLargeMessage(nameAsGiven);
     }
     return {};
 }

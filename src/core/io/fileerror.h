@@ -15,7 +15,8 @@ struct FileError
         Unreadable,
         WrongVersion,
         Truncated,
-        WriteFailed
+        WriteFailed,
+        TooLarge  ///< more bytes than an input may hold (see inputread.h)
     } kind;
     std::filesystem::path path;
     std::size_t offset = 0;  ///< where a truncated file ended

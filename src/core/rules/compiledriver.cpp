@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <unordered_map>
 
 namespace qrvn::core {
 namespace {
@@ -170,14 +171,20 @@ std::vector<CompileWarning> extraRulesWarnings(const SettingsBlock& b)
     options.missingKeys = false;
     options.successes = false;
     const rules::CheckResult result = rules::checkRulesText(b.extraRules(), options);
-    const ExtraRules extra = parseExtraRules(b.extraRules());
-    const auto valueOf = [&extra](const std::string& section, const std::string& key) {
-        for (const ExtraSection& s : extra)
-            if (s.name == section)
-                for (const ExtraKey& k : s.keys)
-                    if (k.name == key)
-                        return k.value;
-        return std::string();
+    // The values of the keys found, looked up by "section\nkey" so that many findings stay linear;
+    // only the keys with a finding are indexed.
+    std::unordered_map<std::string, std::string> values;
+    for (const rules::CheckFinding& f : result.findings)
+        if (!f.key.empty())
+            values.try_emplace(f.section + '\n' + f.key);
+    if (!values.empty())
+        for (const ExtraSection& s : parseExtraRules(b.extraRules()))
+            for (const ExtraKey& k : s.keys)
+                if (const auto it = values.find(s.name + '\n' + k.name); it != values.end() && it->second.empty())
+                    it->second = k.value;
+    const auto valueOf = [&values](const std::string& section, const std::string& key) {
+        const auto it = values.find(section + '\n' + key);
+        return it == values.end() ? std::string() : it->second;
     };
     for (const rules::CheckFinding& f : result.findings) {
         // A section given twice is one section in the compile, never two.

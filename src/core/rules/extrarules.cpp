@@ -86,14 +86,32 @@ std::unordered_map<std::string, SectionSpan> sectionSpans(const std::vector<std:
 /// Replaces the values of the keys `lines` writes in their sections; returns the rest.
 ExtraRules replaceWritten(std::vector<std::string>& lines, ExtraRules extra)
 {
-    std::unordered_map<std::string_view, ExtraSection*> byName;
-    for (ExtraSection& s : extra)
-        byName.emplace(s.name, &s);
-    ExtraSection* current = nullptr;
+    std::unordered_map<std::string_view, std::size_t> byName;
+    for (std::size_t i = 0; i < extra.size(); ++i)
+        byName.emplace(extra[i].name, i);
+    // The keys of each extra section the lines hold, by name, and which of them the lines write.
+    struct Keys
+    {
+        std::unordered_map<std::string_view, std::size_t> at;
+        std::vector<bool> written;
+    };
+    std::unordered_map<std::size_t, Keys> indexed;
+    Keys* current = nullptr;
+    ExtraSection* section = nullptr;
     for (std::string& line : lines) {
         if (const auto name = headerOf(line)) {
             const auto it = byName.find(*name);
-            current = it == byName.end() ? nullptr : it->second;
+            current = nullptr;
+            if (it == byName.end())
+                continue;
+            section = &extra[it->second];
+            const auto [keys, added] = indexed.try_emplace(it->second);
+            if (added) {
+                keys->second.written.assign(section->keys.size(), false);
+                for (std::size_t k = 0; k < section->keys.size(); ++k)
+                    keys->second.at.try_emplace(section->keys[k].name, k);
+            }
+            current = &keys->second;
             continue;
         }
         if (!current)
@@ -101,14 +119,25 @@ ExtraRules replaceWritten(std::vector<std::string>& lines, ExtraRules extra)
         const auto key = keyLineOf(line);
         if (!key)
             continue;
-        const auto found = std::find_if(
-            current->keys.begin(), current->keys.end(), [&](const ExtraKey& k) { return k.name == key->key; });
-        if (found == current->keys.end())
+        const auto found = current->at.find(key->key);
+        if (found == current->at.end() || current->written[found->second])
             continue;
-        if (!found->value.empty())
-            line = found->name + "=" + found->value;
+        const ExtraKey& k = section->keys[found->second];
+        if (!k.value.empty())
+            line = k.name + "=" + k.value;
         // Written once: either replaced, or the written value stands against an empty extra one.
-        current->keys.erase(found);
+        current->written[found->second] = true;
+    }
+    for (auto& [index, keys] : indexed) {
+        std::vector<ExtraKey>& list = extra[index].keys;
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < list.size(); ++k)
+            if (!keys.written[k]) {
+                if (kept != k)
+                    list[kept] = std::move(list[k]);
+                ++kept;
+            }
+        list.resize(kept);
     }
     std::erase_if(extra, [](const ExtraSection& s) { return s.keys.empty(); });
     return extra;
@@ -120,21 +149,30 @@ ExtraRules addToHeldSections(std::vector<std::string>& lines, ExtraRules extra)
     const auto spans = sectionSpans(lines);
     std::vector<std::pair<std::size_t, const ExtraSection*>> inserts;
     ExtraRules rest;
-    for (const ExtraSection& s : extra) {
-        if (const auto it = spans.find(s.name); it != spans.end())
+    std::size_t added = 0;
+    for (ExtraSection& s : extra) {
+        if (const auto it = spans.find(s.name); it != spans.end()) {
             inserts.emplace_back(it->second.lastKey + 1, &s);
-        else
-            rest.push_back(s);
+            added += s.keys.size();
+        } else {
+            rest.push_back(std::move(s));
+        }
     }
-    // From the back, so that earlier positions stay valid.
-    std::sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [at, section] : inserts) {
-        std::vector<std::string> added;
-        added.reserve(section->keys.size());
-        for (const ExtraKey& k : section->keys)
-            added.push_back(k.name + "=" + k.value);
-        lines.insert(lines.begin() + std::ptrdiff_t(at), added.begin(), added.end());
+    if (inserts.empty())
+        return rest;
+    // One pass that builds the new list, so that many sections cost no more than one.
+    std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    out.reserve(lines.size() + added);
+    auto next = inserts.begin();
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+        for (; next != inserts.end() && next->first == i; ++next)
+            for (const ExtraKey& k : next->second->keys)
+                out.push_back(k.name + "=" + k.value);
+        if (i < lines.size())
+            out.push_back(std::move(lines[i]));
     }
+    lines = std::move(out);
     return rest;
 }
 
@@ -230,11 +268,11 @@ std::size_t extraKeyCount(const ExtraRules& rules)
     return count;
 }
 
-void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, const ExtraRules& extra)
+void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, ExtraRules extra)
 {
     if (extra.empty())
         return;
-    ExtraRules rest = extra;
+    ExtraRules rest = std::move(extra);
     if (aftermath)
         rest = replaceWritten(*aftermath, std::move(rest));
     rest = replaceWritten(main, std::move(rest));

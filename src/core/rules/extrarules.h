@@ -58,7 +58,7 @@ std::size_t extraKeyCount(const ExtraRules& rules);
 /// game), except that an empty extra value never replaces a written one; other keys go at the end
 /// of the section of that name (in `main` when both texts hold it); sections neither text holds
 /// follow after everything in `main`. No section is ever written twice.
-void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, const ExtraRules& extra);
+void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, ExtraRules extra);
 
 /// Whether a compile writes this very line whatever the settings (the fixed [ThemeControl],
 /// [Maximums] and mission texts): the import need not keep it.

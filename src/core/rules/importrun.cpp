@@ -1,6 +1,7 @@
 #include "rules/importrun.h"
 
 #include "game/gamekeys.h"
+#include "io/inputread.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
 #include "rules/compiledriver.h"
@@ -425,20 +426,7 @@ bool looksLikeRulesText(std::string_view bytes)
 
 std::optional<FileError> readFileBytes(const std::filesystem::path& path, std::string& bytes)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return FileError{std::filesystem::exists(path, ec) ? FileError::Kind::Unreadable : FileError::Kind::NotFound,
-                         path,
-                         0,
-                         {},
-                         {}};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileError{FileError::Kind::Unreadable, path, 0, {}, {}};
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return FileError{FileError::Kind::Unreadable, path, 0, {}, {}};
-    return std::nullopt;
+    return readInputFile(path, bytes);
 }
 
 std::optional<std::filesystem::path> findAftermathBeside(const std::filesystem::path& file)

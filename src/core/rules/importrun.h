@@ -114,7 +114,8 @@ std::optional<std::filesystem::path> findAftermathBeside(const std::filesystem::
 /// not binary data (mostly printable characters).
 bool looksLikeRulesText(std::string_view bytes);
 
-/// Reads a whole file's bytes; a FileError when it is missing or unreadable.
+/// Reads a whole file's bytes; a FileError when it is missing, unreadable or larger than the
+/// input limit (kInputLimit).
 std::optional<FileError> readFileBytes(const std::filesystem::path& path, std::string& bytes);
 
 }  // namespace qrvn::core

@@ -1,11 +1,15 @@
 #include "rules/ruleswriter.h"
 
+#include "game/gamekeys.h"
 #include "model/catalogue.h"
 #include "game/gamekeys.h"
 #include "model/fieldtext.h"
+#include "rules/gamereader.h"
 #include "text/decimal.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -76,6 +80,12 @@ public:
         return v ? "True" : "False";
     }
     std::string d(const Field& f, int digits) const { return decimalText(double(flt(f)), digits); }
+    /// Whether the game reads `key` of this section as 8.8 fixed point.
+    bool fixedPoint(std::string_view key) const
+    {
+        const game::GameKey* k = game::findGameKey(game::sectionKind(m_section), key);
+        return k && (k->parser == "fixed" || k->parser == "lepton");
+    }
     std::string ref(const Field& f, std::string_view key = {}) const
     {
         const std::int64_t v = num(f);
@@ -100,7 +110,13 @@ public:
     void I(const Field& f) { line(f.name, str(num(f))); }
     void P(const Field& f) { line(f.name, str(num(f)) + "%"); }
     void YN(const Field& f) { line(f.name, yn(f)); }
-    void D(const Field& f, int digits, std::string_view key = {}) { line(key.empty() ? f.name : key, d(f, digits)); }
+    /// A decimal with `digits` significant digits; a key the game reads as 8.8 fixed point gets
+    /// as many more as it takes to reach the game as set.
+    void D(const Field& f, int digits, std::string_view key = {})
+    {
+        const std::string_view k = key.empty() ? std::string_view(f.name) : key;
+        line(k, fixedPoint(k) ? fixedPointText(flt(f), d(f, digits)) : d(f, digits));
+    }
 
     int record() const { return m_record; }
     bool smart() const { return m_smart; }
@@ -381,6 +397,46 @@ bool poll(Progress& progress, int done, int total)
     return progress.advance(done, total);
 }
 
+// The raw 8.8 value (256 = 1.0) the game reads from the shortest decimal text of `value`
+// (0 <= value < 256): its whole part, and its fraction times 256, cut.
+std::uint16_t fixedOfShortestText(float value)
+{
+    char buf[128];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    const std::string_view text(buf, std::size_t(res.ptr - buf));
+    const std::size_t point = text.find('.');
+    int whole = 0;
+    std::from_chars(text.data(), text.data() + std::min(point, text.size()), whole);
+    // Nine digits of the fraction decide: a fraction of 1/256 steps never needs more than eight.
+    std::int64_t fraction = 0;
+    const std::string_view digits = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    for (std::size_t i = 0; i < 9; ++i)
+        fraction = fraction * 10 + (i < digits.size() ? digits[i] - '0' : 0);
+    return std::uint16_t((whole << 8) | int(fraction * 256 / 1000000000));
+}
+
+// The shortest decimal text the game reads as the raw 8.8 value `target`; of the texts of that
+// length, the one nearest to `value`.
+std::string shortestFixedText(std::uint16_t target, float value)
+{
+    const int whole = target >> 8;
+    const int fraction = target & 0xFF;
+    if (fraction == 0)
+        return std::to_string(whole);
+    // n fraction digits F read as F * 256 / 10^n, cut: three digits always hit every 1/256 step.
+    for (int n = 1, scale = 10;; ++n, scale *= 10) {
+        const int lo = (fraction * scale + 255) / 256;
+        const int hi = ((fraction + 1) * scale - 1) / 256;
+        if (lo > hi)
+            continue;
+        const double wanted = (double(value) - whole) * scale;
+        const int f = std::clamp(int(std::lround(wanted)), lo, hi);
+        std::string digits = std::to_string(f);
+        digits.insert(0, std::size_t(n) - std::min(digits.size(), std::size_t(n)), '0');
+        return std::to_string(whole) + "." + digits;
+    }
+}
+
 // Report sounds whose catalogue name the game spells otherwise.
 std::string_view gameSoundName(std::string_view id)
 {
@@ -433,10 +489,20 @@ std::string powerupDataText(int n, double data)
     }
     // Multipliers and durations: the game reads data without a point as a raw whole number
     // that it then divides by 256.
-    std::string text = trimmedFixedText(data);
+    std::string text = fixedPointText(float(data), trimmedFixedText(data));
     if (text.find('.') == std::string::npos)
         text += ".0";
     return text;
+}
+
+std::string fixedPointText(float value, std::string written)
+{
+    if (!(value >= 0.0f && value < 256.0f))
+        return written;
+    const std::uint16_t target = value == 0.0f ? 0 : fixedOfShortestText(value);
+    if (game::parseFixed(written) == target)
+        return written;
+    return shortestFixedText(target, value);
 }
 
 void writeGeneralSection(Lines& out, const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h)

@@ -101,4 +101,12 @@ bool powerupDataIsFixed(int n);
 /// decimal point ("2.0"), whole-number kinds never do (a fraction is dropped: "2000").
 std::string powerupDataText(int n, double data);
 
+/// The text of a value the game reads as 8.8 fixed point (decimals and distances in cells):
+/// `written` (the usual form, e.g. 3 significant digits) when the game reads it as the 8.8 value
+/// `value` stands for, else the shortest decimal text that it reads as that value ("11.34" for
+/// 11.336, which "11.3" would lose). The value stands for its shortest decimal form ("11.336")
+/// cut to 1/256, as the game cuts what it reads. Values the game cannot hold (negative, 256 and
+/// more, not a number) keep `written`.
+std::string fixedPointText(float value, std::string written);
+
 }  // namespace qrvn::core
