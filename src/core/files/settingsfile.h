@@ -13,8 +13,8 @@
 // the end, wrong CRC) is refused with a notice while the blocks still load.
 // Reading and writing never touch process-wide state; every failure comes back as a value.
 
-#include "io/safewrite.h"
 #include "io/fileerror.h"
+#include "io/safewrite.h"
 #include "model/settingsblock.h"
 
 #include <cstddef>
@@ -37,7 +37,6 @@ inline constexpr int kExtraRulesFormat = 1;
 inline constexpr std::size_t kExtraRulesHeaderSize = 10;  ///< magic, version, length
 /// The longest extra rules text a file may carry (a longer length marks the chunk damaged).
 inline constexpr std::size_t kExtraRulesLimit = 64u << 20;
-
 
 /// The outcome of reading a settings image: nothing on success, else what went wrong.
 using ReadOutcome = std::optional<FileError>;
