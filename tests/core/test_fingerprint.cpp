@@ -1,8 +1,8 @@
 // The rules fingerprint: what the game cannot tell apart hashes alike, anything it reads
 // differently does not.
 #include "rules/fingerprint.h"
-#include "text/sha1.h"
 #include "testpaths.h"
+#include "text/sha1.h"
 
 #include <QtTest>
 

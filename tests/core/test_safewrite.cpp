@@ -1,7 +1,7 @@
 // The checked output path every writer goes through: what may be replaced, links, and failures
 // that no permission bit causes (so they fail for root too).
-#include "io/safewrite.h"
 #include "files/settingsfile.h"
+#include "io/safewrite.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

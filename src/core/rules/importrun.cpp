@@ -120,7 +120,7 @@ void addResetKeys(RulesLines& lines, std::size_t start)
         for (const auto& [key, value] : keys) {
             const bool present = std::any_of(lines.begin() + std::ptrdiff_t(i) + 1,
                                              lines.begin() + std::ptrdiff_t(end),
-                                             [&key](const std::string& l) {
+                                             [&key = key](const std::string& l) {
                                                  const std::size_t eq = l.find('=');
                                                  const std::string_view view(l);
                                                  return eq != std::string::npos

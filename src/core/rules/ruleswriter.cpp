@@ -148,7 +148,6 @@ void headerComments(Lines& out, const SettingsBlock& b, const HeaderTexts& h, st
     out.emplace_back("; This file is the (C) of the author(s). If it is modified please credit them.");
 }
 
-
 const Field& ownerField(GroupId g)
 {
     return *objectKind(g)->owner;
