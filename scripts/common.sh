@@ -3,7 +3,8 @@ set -euo pipefail
 
 QRVN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QRVN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-tools-dev
-               libbenchmark-dev libcurl4-openssl-dev python3-aiosmtpd openssl xvfb clang libgl-dev locales)
+               libbenchmark-dev libcurl4-openssl-dev python3-aiosmtpd openssl xvfb clang libgl-dev locales
+               nettle-dev libgmp-dev libpng-dev)
 
 qrvn_install_missing() {
     local missing=()

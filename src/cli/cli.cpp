@@ -158,6 +158,27 @@ constexpr std::array kCommands{
             "Exit code 2: a file cannot be read or is no rules text (UTF-16 text, binary data, a settings\n"
             "file), or a usage error.\n",
             runFingerprint},
+    Command{"cameo",
+            "cameo GAME_DIR ID... -o OUT_DIR [--settings FILE.qvs]",
+            "Writes the cameos (the game's sidebar build icons) of objects as PNG files, read from the\n"
+            "player's own game files in GAME_DIR as the game finds them: a loose file first, then the\n"
+            "archives (REDALERT.MIX and the archives inside it, the add-ons' when present).\n"
+            "\n"
+            "  ID                 an infantry, vehicle or structure identifier (E1, 1TNK, FACF), or a\n"
+            "                     superweapon icon (SONR ATOM WARP PBMB PINF CAM INFX GPSS)\n"
+            "  -o OUT_DIR         the folder for ID.png (made when missing; a file there is replaced)\n"
+            "  --settings FILE    follow the Image names and TechLevels of these settings\n"
+            "\n"
+            "Exit code 1 when any picture could not be written (an object the game draws no cameo for,\n"
+            "a missing or damaged file).\n",
+            runCameo},
+    Command{"mix",
+            "mix list ARCHIVE",
+            "Lists the entries of one of the game's MIX archives: identifier (hexadecimal), offset, size,\n"
+            "and the file name where it is one the program looks up. The first line describes the form\n"
+            "(plain or extended, enciphered index, SHA-1 digest). Exit code 1 when the archive is\n"
+            "damaged or its digest does not match.\n",
+            runMix},
 };
 
 void printUsage(std::ostream& os)

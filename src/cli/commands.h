@@ -31,6 +31,8 @@ int runMap(const Args& args, std::ostream& out, std::ostream& err);
 int runImport(const Args& args, std::ostream& out, std::ostream& err);
 int runFingerprint(const Args& args, std::ostream& out, std::ostream& err);
 int runLint(const Args& args, std::ostream& out, std::ostream& err);
+int runCameo(const Args& args, std::ostream& out, std::ostream& err);
+int runMix(const Args& args, std::ostream& out, std::ostream& err);
 
 /// Prints "qrvn-cli NAME: PROBLEM" and the usage line for a usage error; returns kExitUsage.
 int usageError(const Command& command, std::ostream& err, const std::string& problem);
