@@ -865,14 +865,15 @@ void general(Expect& e, const HeaderTexts& h, const CompileOptions& o)
                           "CloseEnough=2.75",
                           "DamageDelay=1",
                           "GameSpeedBias=1",
-                          "LZScanRadius=16",
+                          "LZScanRadius=16",  // the game never reads it: SmartCompile leaves it out
                           "MineAware=Yes",
                           "Stray=2",
                           "SubmergeDelay=0.02",
                           "SuspendDelay=2",
                           "SuspendPriority=20",
                           "TeamDelay=0.6"})
-        e.out.emplace_back(l);
+        if (!(e.smart && std::string_view(l).starts_with("LZScanRadius")))
+            e.out.emplace_back(l);
     comment("; Miscellaneous controls");
     e.out.emplace_back("FineDiffControl=No");
     e.out.emplace_back("MCVUndeploy=No");
@@ -910,9 +911,10 @@ void fixedSections(Expect& e, const Tables& t)
                           "Bases=Yes",
                           "OreGrows=Yes",
                           "Crates=Yes",
-                          "AIPlayers=No",
+                          "AIPlayers=No",  // the game never reads it: SmartCompile leaves it out
                           "CaptureTheFlag=No"})
-        e.out.emplace_back(l);
+        if (!(e.smart && std::string_view(l).starts_with("AIPlayers")))
+            e.out.emplace_back(l);
     e.sep();
     e.out.emplace_back("[Recharge]");
     for (const char* l : {"Chrono=7",
@@ -921,10 +923,11 @@ void fixedSections(Expect& e, const Tables& t)
                           "Nuke=13",
                           "ParaBomb=14",
                           "Paratrooper=7",
-                          "Saboteur=14",
+                          "Saboteur=14",  // the game never reads it: SmartCompile leaves it out
                           "Sonar=10",
                           "SpyPlane=3"})
-        e.out.emplace_back(l);
+        if (!(e.smart && std::string_view(l).starts_with("Saboteur")))
+            e.out.emplace_back(l);
     e.sep();
     e.out.emplace_back("[Maximums]");
     for (const char* l :
@@ -1035,7 +1038,7 @@ void vehicle(Expect& e, const Tables& t, std::size_t i)
     e.opt("NoMovingFire", yn(hasFlag(r, 14, "NM")), !hasFlag(r, 14, "NM"));
     e.opt("Explodes", yn(hasFlag(r, 14, "Ex")), !hasFlag(r, 14, "Ex"));
     e.opt("Tracked", yn(hasFlag(r, 14, "Tr")), !hasFlag(r, 14, "Tr"));
-    e.opt("Reload", dec(r[13], 2), r[13] == "0");
+    e.opt("Reload", dec(r[13], 2), true);  // no object kind reads it
     if (const std::string g = fixedGuardRange(id); !g.empty())
         e.line("GuardRange", g);
     if (id == "ANT1" || id == "ANT2" || id == "ANT3") {
@@ -1070,13 +1073,13 @@ void infantry(Expect& e, const Tables& t, std::size_t i)
     e.opt("Infiltrate", yn(hasFlag(r, 13, "If")), !hasFlag(r, 13, "If"));
     e.opt("Explodes", yn(hasFlag(r, 13, "Ex")), !hasFlag(r, 13, "Ex"));
     e.opt("Ammo", r[9], r[9] == "-1");
-    e.opt("Reload", dec(r[12], 2), r[12] == "0");
+    e.opt("Reload", dec(r[12], 2), true);
     e.opt("GuardRange", r[8], r[8] == "0");
     e.opt("C4", yn(hasFlag(r, 13, "C4")), !hasFlag(r, 13, "C4"));
     e.opt("Fraidycat", yn(hasFlag(r, 13, "FC")), !hasFlag(r, 13, "FC"));
     // The game makes every infantry type crushable and gives it sensors: both lines always.
     e.line("Crushable", yn(hasFlag(r, 13, "Cu")));
-    e.opt("NoMovingFire", yn(hasFlag(r, 13, "NM")), !hasFlag(r, 13, "NM"));
+    e.opt("NoMovingFire", yn(hasFlag(r, 13, "NM")), true);  // read for ground vehicles only
     e.line("Sensors", yn(hasFlag(r, 13, "Sn")));
     e.opt("SelfHealing", yn(hasFlag(r, 13, "SH")), !hasFlag(r, 13, "SH"));
     e.opt("Cloakable", yn(hasFlag(r, 13, "Ck")), !hasFlag(r, 13, "Ck"));
@@ -1121,7 +1124,7 @@ void structure(Expect& e, const Tables& t, std::size_t i)
         e.line("Primary", r[11]);
     if (!weaponOf(r[12]).empty())
         e.line("Secondary", r[12]);
-    e.opt("Reload", dec(r[14], 2), r[14] == "0");
+    e.opt("Reload", dec(r[14], 2), true);
     e.opt("SelfHealing", yn(flag("SH")), !flag("SH"));
     e.opt("Explodes", yn(flag("Ex")), !flag("Ex"));
     // Held by the settings and read by the game; left out where the game's own value stands.
@@ -1225,7 +1228,7 @@ void projectiles(Expect& e, const Tables& t)
         no("Px", "Proximity");
         e.opt("ROT", r[5], r[5] == "0");
         no("Rg", "Ranged");
-        e.opt("RangeLimit", r[4], r[4] == "0");
+        e.opt("RangeLimit", r[4], true);  // no projectile reads it: SmartCompile leaves it out
         no("Ro", "Rotates");
         if (flag("Hi") && !flag("Sh"))
             e.line("Shadow", "No");

@@ -212,6 +212,7 @@ void TestCompileWarnings::warningsLeaveTheOutputAlone()
     b.setFloat(fields::recharge::Nuke, 300);
     b.setInt(fields::general::LZScanRadius, 20);
     CompileOptions o;
+    o.smartCompile = false;  // with SmartCompile on, a key the game never reads is left out
     NoProgress p;
     const HeaderTexts h;
     QVERIFY(!added(b, o).empty());

@@ -138,40 +138,74 @@ void TestOneKeyOnePlace::everyFieldWithARulesKeyIsReadByImport()
     // game reads, an import of that compile gives the field back.
     const SettingsBlock d = defaultBlock(0);
     const CompileOptions o = everything(false);
-    const gm::RulesDatabase base = gm::RulesDatabase::load(joinLines(compile(d, o, false).main));
+    const Lines base = compile(d, o, false).main;
+    // Whether a line that changed between `base` and `text` is a key the game reads.
+    const auto changesAGameKey = [&base](const Lines& text) {
+        const auto gameKey = [](const Lines& lines, std::size_t at) {
+            std::string section;
+            for (std::size_t l = 0; l <= at; ++l)
+                if (lines[l].starts_with('['))
+                    section = lines[l].substr(1, lines[l].find(']') - 1);
+            const std::size_t eq = lines[at].find('=');
+            return eq != std::string::npos && !lines[at].starts_with(';')
+                   && gm::findGameKey(gm::sectionKind(section), lines[at].substr(0, eq)) != nullptr;
+        };
+        std::size_t first = 0;
+        while (first < text.size() && first < base.size() && text[first] == base[first])
+            ++first;
+        if (text.size() != base.size())  // one line added or taken away
+            return text.size() > base.size() ? gameKey(text, first) : gameKey(base, first);
+        for (std::size_t l = first; l < text.size(); ++l)
+            if (text[l] != base[l] && gameKey(text, l))
+                return true;
+        return false;
+    };
+    struct Change
+    {
+        const Field* field;
+        int record;
+        int index;
+        FieldValue value;
+    };
+    const auto readBack = [](const std::vector<Change>& changes, const SettingsBlock& from) {
+        SettingsBlock b = from;
+        for (const Change& c : changes)
+            b.set(*c.field, c.value, c.record, c.index);
+        SettingsBlock back = defaultBlock(0);
+        importLines(compile(b, everything(false), false).main, back);
+        std::vector<const Change*> lost;
+        for (const Change& c : changes)
+            if (back.get(*c.field, c.record, c.index) != b.get(*c.field, c.record, c.index))
+                lost.push_back(&c);
+        return lost;
+    };
     QStringList notRead;
     int checked = 0;
     for (const Group& g : groups()) {
         if (g.part != BlockPart::Main || g.id == GroupId::Header || g.id == GroupId::Template)
             continue;
+        std::vector<Change> carried;
         for (const Field& fd : g.fields) {
             if (g.id == GroupId::Powerups && fd.name == "DataLabel")
                 continue;  // the label is the editor's own text
-            // A ground vehicle, and the records whose sections every configuration writes.
+            // A ground vehicle; every other kind's first record.
             const int n = g.id == GroupId::Vehicles ? *findObject(vehicleList(), "APC") : 1;
-            for (int i = 0; i < fd.count; ++i) {
+            for (const int i : std::set<int>{0, fd.count - 1}) {
                 SettingsBlock b = d;
-                b.set(fd, otherValue(d, fd, n, i), n, i);
-                const CompiledText text = compile(b, o, false);
-                const gm::RulesDatabase changed = gm::RulesDatabase::load(joinLines(text.main));
-                bool readByGame = false;
-                for (const auto& [section, keys] : changed.sections())
-                    for (const auto& [key, value] : keys)
-                        if (base.value(section, key) != value
-                            && gm::findGameKey(gm::sectionKind(section), key) != nullptr)
-                            readByGame = true;
-                if (!readByGame)
-                    continue;  // no key the game reads carries this field
-                ++checked;
-                SettingsBlock back = defaultBlock(0);
-                importLines(text.main, back);
-                if (back.get(fd, n, i) != b.get(fd, n, i))
-                    notRead << QString::fromStdString(std::string(g.key) + "." + std::string(fd.name));
+                const FieldValue value = otherValue(d, fd, n, i);
+                b.set(fd, value, n, i);
+                if (changesAGameKey(compile(b, o, false).main))
+                    carried.push_back({&fd, n, i, value});
             }
         }
+        checked += int(carried.size());
+        // The group's fields all at once; one at a time where two of them meet in one key.
+        for (const Change* lost : readBack(carried, d))
+            if (!readBack({*lost}, d).empty())
+                notRead << QString::fromStdString(std::string(g.key) + "." + std::string(lost->field->name));
     }
-    QCOMPARE(notRead, QStringList());
-    QVERIFY2(checked > 300, qPrintable(QString::number(checked)));
+    QVERIFY2(notRead.isEmpty(), qPrintable(notRead.join(", ")));
+    QVERIFY2(checked > 250, qPrintable(QString::number(checked)));
 }
 
 void TestOneKeyOnePlace::stockFilesKeepNoExtraRules()

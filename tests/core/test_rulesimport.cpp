@@ -51,11 +51,14 @@ Imported importText(std::string_view text,
     return out;
 }
 
-/// The reader's own lines: the log without its first line, block headers and closing lines.
+/// The reader's own lines: the log without its first line, block headers, the closing block of
+/// lines kept as extra rules (keptLines) and the closing lines.
 QStringList findings(const std::vector<std::string>& log)
 {
     QStringList out;
     for (std::size_t i = 1; i < log.size(); ++i) {
+        if (log[i] == " " && i + 1 < log.size() && log[i + 1] == "Kept as extra rules.")
+            break;
         if (log[i] == " ") {
             i += 2;
             continue;
@@ -63,6 +66,25 @@ QStringList findings(const std::vector<std::string>& log)
         if (log[i].starts_with("Time elasped : "))
             break;
         out << QString::fromStdString(log[i]);
+    }
+    return out;
+}
+
+/// The lines of the closing block about what was kept as extra rules (or ignored by the game).
+QStringList keptLines(const std::vector<std::string>& log)
+{
+    QStringList out;
+    bool in = false;
+    for (std::size_t i = 1; i < log.size(); ++i) {
+        if (log[i] == "Kept as extra rules.") {
+            in = true;
+            ++i;  // the dashes
+            continue;
+        }
+        if (log[i].starts_with("Time elasped : "))
+            break;
+        if (in)
+            out << QString::fromStdString(log[i]);
     }
     return out;
 }
@@ -1007,9 +1029,11 @@ void TestRulesImport::loadedAsTheGameLoads()
                           "rest is cut as the game cuts it. ("
                               + QString::fromStdString(owners) + ").",
                           "    *   Owner key in [1TNK] was not valid. (SO).",
-                          "    GPS key in [General]: kept as extra rules. (GPS=5).",
-                          "    1 kept as extra rules: a compile of these settings writes them as they stand."}));
-    QCOMPARE(r.counts.ignoredByGame, 2);
+                          }));
+    // "[Recharge" is no header: its GPS line stands in [General], where the game never reads it.
+    QCOMPARE(keptLines(r.log),
+             QStringList({"    *   GPS key in [General] is ignored by the game; not kept. (GPS=5)."}));
+    QCOMPARE(r.counts.ignoredByGame, 3);
 }
 
 void TestRulesImport::valuesNotHeld_data()
@@ -1048,55 +1072,54 @@ void TestRulesImport::valuesNotHeld()
 
 void TestRulesImport::keptAsExtra()
 {
-    // Sections and keys without a setting close the log in one block with their count and are
-    // kept as extra rules, spelt as read and without their comments; keys of a section whose
-    // reader stopped early still count as carried. A line the compile writes anyway (the fixed
-    // [Maximums] Unit=500) needs no keeping.
-    const Imported r = importText("[General]\nCrateMinimum=2\nNoSuchKey=1 ; why not\n[Maximums]\nAnim=200\n"
+    // What changes what the game reads and no field holds closes the log in one block with its
+    // count and is kept as extra rules, spelt as read and without its comment; a value beyond its
+    // field is kept too, as an override; keys no game edition reads are ignored and not kept. A
+    // line the compile writes anyway (the fixed [Maximums] Unit=500) needs no keeping, nor do the
+    // keys of a section whose reader stopped early that the compile writes with the same value.
+    const Imported r = importText("[General]\nCrateMinimum=2\nNoSuchKey=1 ; why not\n[Maximums]\nAnim=200 ; more\n"
                                   "Unit=500\nUnits=500\n[APC]\nPassengers=5\nStrength=40000\nArmor=heavy\n[Empty]\n");
-    QCOMPARE(r.block.extraRules(),
-             "[General]\r\nNoSuchKey=1\r\n\r\n[Maximums]\r\nAnim=200\r\nUnits=500\r\n\r\n[APC]\r\nPassengers=5\r\n");
-    const QStringList lines = findings(r.log);
-    const QStringList tail = lines.mid(lines.size() - 4);
-    QCOMPARE(tail,
-             QStringList({"    NoSuchKey key in [General]: kept as extra rules. (NoSuchKey=1).",
-                          "    Section [Maximums] (2 keys): kept as extra rules.",
-                          "    Passengers key in [APC]: kept as extra rules. (Passengers=5).",
-                          "    3 kept as extra rules: a compile of these settings writes them as they stand."}));
-    QCOMPARE(r.log[r.log.size() - 8], "Kept as extra rules.");
+    QCOMPARE(r.block.extraRules(), "[Maximums]\r\nAnim=200\r\n\r\n[APC]\r\nStrength=40000\r\n");
+    QCOMPARE(keptLines(r.log),
+             QStringList({"    Anim key in [Maximums]: kept as extra rules. (Anim=200).",
+                          "    Strength key in [APC]: its field cannot hold the value exactly; kept as extra rules, "
+                          "which override the field. (Strength=40000).",
+                          "    2 kept as extra rules: a compile of these settings writes them as they stand.",
+                          "    *   NoSuchKey key in [General] is ignored by the game; not kept. (NoSuchKey=1).",
+                          "    *   Units key in [Maximums] is ignored by the game; not kept. (Units=500)."}));
     // With part of the file selected, the block still lists only what no setting carries.
     ImportOptions some = quietOptions();
     some.selection.setAllGroups(false);
     some.selection.setGroup(ImportGroup::Infantry, true);
     const Imported part = importText("[General]\nCrateMinimum=2\n[Maximums]\nAnim=200\n", some);
-    QCOMPARE(findings(part.log),
-             QStringList({"    Section [Maximums] (1 key): kept as extra rules.",
+    QCOMPARE(keptLines(part.log),
+             QStringList({"    Anim key in [Maximums]: kept as extra rules. (Anim=200).",
                           "    1 kept as extra rules: a compile of these settings writes them as they stand."}));
 }
 
 void TestRulesImport::extraRulesByImportMode()
 {
-    // Merge adds to the extra rules (a key read again takes its new value in its place); Normal
-    // starts from none. A map keeps only keys the game reads from rules: its own sections and its
-    // house keys stay with the map.
+    // Merge adds to the extra rules (a key read again takes its new value in its place, and a key
+    // the file gives a field leaves them); Normal starts from none. A map keeps only keys the game
+    // reads from rules: its own sections and its house keys stay with the map.
     SettingsBlock start = defaultBlock();
     start.setExtraRules("[Maximums]\r\nUnit=900\r\nAnim=300\r\n\r\n[APC]\r\nPassengers=4\r\n");
     ImportOptions merge = quietOptions();
     merge.mode = ImportMode::Merge;
     const std::string mod = "[APC]\nPassengers=6\n[Maximums]\nAnim=400\n[XTNK]\nStrength=900\n";
-    QCOMPARE(importText(mod, merge, start).block.extraRules(),
-             "[Maximums]\r\nUnit=900\r\nAnim=400\r\n\r\n[APC]\r\nPassengers=6\r\n\r\n[XTNK]\r\nStrength=900\r\n");
+    const Imported merged = importText(mod, merge, start);
+    QCOMPARE(merged.block.extraRules(), "[Maximums]\r\nUnit=900\r\nAnim=400\r\n\r\n[XTNK]\r\nStrength=900\r\n");
+    QCOMPARE(merged.block.getInt(f::vehicles::Passengers, number("APC", vehicleList())), 6);
     QCOMPARE(importText(mod, quietOptions(), start).block.extraRules(),
-             "[APC]\r\nPassengers=6\r\n\r\n[Maximums]\r\nAnim=400\r\n\r\n[XTNK]\r\nStrength=900\r\n");
+             "[Maximums]\r\nAnim=400\r\n\r\n[XTNK]\r\nStrength=900\r\n");
 
     const Imported map = importText("[Basic]\nName=Island\nPlayer=USSR\n[Map]\nTheater=TEMPERATE\n"
                                     "[USSR]\nCredits=50\nAllies=USSR\nFirepower=1.2\n[APC]\nPassengers=7\n"
                                     "[Trigs]\nt1=1,2\n");
-    QCOMPARE(map.block.extraRules(), "[APC]\r\nPassengers=7\r\n");
-    QCOMPARE(findings(map.log).mid(findings(map.log).size() - 3),
-             QStringList({"    Passengers key in [APC]: kept as extra rules. (Passengers=7).",
-                          "    1 kept as extra rules: a compile of these settings writes them as they stand.",
-                          "    6 keys of the map itself left with the map: the game reads them from the map, not "
+    QCOMPARE(map.block.extraRules(), "");
+    QCOMPARE(map.block.getInt(f::vehicles::Passengers, number("APC", vehicleList())), 7);
+    QCOMPARE(keptLines(map.log),
+             QStringList({"    6 keys of the map itself left with the map: the game reads them from the map, not "
                           "from rules."}));
 }
 
@@ -1132,13 +1155,14 @@ void TestRulesImport::notCarriedAcrossTwoFiles()
     QCOMPARE(reset.getFloat(f::difficulty::Firepower, 1), 1.0f);
     QCOMPARE(reset.getFloat(f::difficulty::Armor, 1), 1.0f);
 
-    QCOMPARE(findings(r.log),
-             QStringList({"    *   Section [dog] is ignored by the game: it reads [DOG].",
-                          "    NoSuchKey key in [General]: kept as extra rules. (NoSuchKey=2).",
-                          "    Other key in [General]: kept as extra rules. (Other=3).",
-                          "    Section [Maximums] (2 keys): kept as extra rules.",
-                          "    Passengers key in [APC]: kept as extra rules. (Passengers=6).",
-                          "    4 kept as extra rules: a compile of these settings writes them as they stand."}));
+    QCOMPARE(findings(r.log), QStringList({"    *   Section [dog] is ignored by the game: it reads [DOG]."}));
+    QCOMPARE(block.getInt(f::vehicles::Passengers, number("APC", vehicleList())), 6);
+    QCOMPARE(keptLines(r.log),
+             QStringList({"    Anim key in [Maximums]: kept as extra rules. (Anim=300).",
+                          "    1 kept as extra rules: a compile of these settings writes them as they stand.",
+                          "    *   NoSuchKey key in [General] is ignored by the game; not kept. (NoSuchKey=2).",
+                          "    *   Other key in [General] is ignored by the game; not kept. (Other=3).",
+                          "    *   Units key in [Maximums] is ignored by the game; not kept. (Units=500)."}));
 }
 
 void TestRulesImport::stockFiles()
@@ -1161,9 +1185,9 @@ void TestRulesImport::stockFiles()
         ignored.arg("NoMovingFire", "[SHOK]", "it never reads this key here", "yes"),
         ignored.arg("LZScanRadius", "Computer Movement Settings", "it never reads this key here", "16"),
         "    *   Projectile key in [Camera] was not valid. (INIVISBLE).",
-        "    GameSpeeBias key in [General]: kept as extra rules. (GameSpeeBias=1).",
-        "    Passengers key in [APC]: kept as extra rules. (Passengers=5).",
-        "    Repariable key in [CYCL]: kept as extra rules. (Repariable=false).",
+        "    *   GameSpeeBias key in [General] is ignored by the game; not kept. (GameSpeeBias=1).",
+        "    *   Repariable key in [CYCL] is ignored by the game; not kept. (Repariable=false).",
+        "    *   Burst key in [GNRL] is ignored by the game; not kept. (Burst=1).",
         "    *   The last line of AFTRMATH.INI has no line end, so the game never reads it; neither does this import. "
         "(Ammo=10)."};
     for (const char* p : {"FROG", "HeatSeeker", "Lobbed", "Catapult", "Ballistic"})

@@ -232,6 +232,7 @@ void keepExtraRules(
     std::size_t leftWithMap = 0;
     std::vector<std::string> lines;
     std::vector<std::string> ignored;
+    std::vector<std::pair<std::string, std::string>> settled;
     ExtraRules found;
     for (const SectionIndex::Header& h : sections.headers()) {
         if (h.handled && h.section == nullptr)
@@ -282,8 +283,12 @@ void keepExtraRules(
                     written = gameValueOf(k.name, key->parser, *v);
                 else
                     written = impliedValue(name, k.name, key->parser);
-                if (written == theirs)
-                    continue;  // a compile of the settings gives the game this value already
+                if (written == theirs) {
+                    // A compile of the settings gives the game this value already: an older
+                    // extra rules line of the key (a Merge import) would override it.
+                    settled.emplace_back(std::string(name), std::string(k.name));
+                    continue;
+                }
                 extra.keys.push_back({std::string(k.name), std::string(k.value)});
                 const bool held = fieldOfRulesKey(name, k.name).has_value();
                 lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
@@ -296,6 +301,11 @@ void keepExtraRules(
         if (!extra.keys.empty())
             found.push_back(std::move(extra));
     }
+    for (const auto& [section, key] : settled)
+        for (ExtraSection& s : kept)
+            if (s.name == section)
+                std::erase_if(s.keys, [&key](const ExtraKey& k) { return k.name == key; });
+    std::erase_if(kept, [](const ExtraSection& s) { return s.keys.empty(); });
     mergeExtraRules(kept, found);
     log.counts().keptAsExtra = static_cast<int>(lines.size());
     log.counts().ignoredByGame += static_cast<int>(ignored.size());

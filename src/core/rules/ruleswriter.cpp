@@ -256,15 +256,14 @@ void writeVehicle(Lines& out, const SettingsBlock& b, int n, const CompileOption
     const bool groundUnit = !game::isVessel(e.id) && !game::isAircraft(e.id);
     if (groundUnit)
         s.smartLine("NoMovingFire", s.yn(NoMovingFire), !s.flag(NoMovingFire));
-    else if (s.flag(NoMovingFire))
+    else
         s.unreadLine("NoMovingFire", s.yn(NoMovingFire));
     s.smartLine("Explodes", s.yn(Explodes), !s.flag(Explodes));
     if (groundUnit)
         s.smartLine("Tracked", s.yn(Tracked), !s.flag(Tracked));
-    else if (s.flag(Tracked))
+    else
         s.unreadLine("Tracked", s.yn(Tracked));
-    if (s.flt(Reload) != 0)
-        s.unreadLine("Reload", s.d(Reload, 2));
+    s.unreadLine("Reload", s.d(Reload, 2));  // no object kind reads it
     for (const auto& [vehicle, range] : kVehicleGuardRanges)
         if (vehicle == n)
             s.line("GuardRange", range);
@@ -302,8 +301,7 @@ void writeInfantry(Lines& out, const SettingsBlock& b, int n, const CompileOptio
     s.smartLine("Infiltrate", s.yn(Infiltrate), !s.flag(Infiltrate));
     s.smartLine("Explodes", s.yn(Explodes), !s.flag(Explodes));
     s.smartLine("Ammo", str(s.num(Ammo)), s.num(Ammo) == -1);
-    if (s.flt(Reload) != 0)
-        s.unreadLine("Reload", s.d(Reload, 2));
+    s.unreadLine("Reload", s.d(Reload, 2));
     s.smartLine("GuardRange", str(s.num(GuardRange)), s.num(GuardRange) == 0);
     nameLine(s, Name, e, o, false);
     s.smartLine("C4", s.yn(C4), !s.flag(C4));
@@ -311,8 +309,7 @@ void writeInfantry(Lines& out, const SettingsBlock& b, int n, const CompileOptio
     // Every infantry type is crushable and has sensors unless its section says otherwise, so
     // both lines are always written (No would otherwise be lost).
     s.line("Crushable", s.yn(Crushable));
-    if (s.flag(NoMovingFire))
-        s.unreadLine("NoMovingFire", s.yn(NoMovingFire));  // read for ground vehicles only
+    s.unreadLine("NoMovingFire", s.yn(NoMovingFire));  // read for ground vehicles only
     s.line("Sensors", s.yn(Sensors));
     s.smartLine("SelfHealing", s.yn(SelfHealing), !s.flag(SelfHealing));
     s.smartLine("Cloakable", s.yn(Cloakable), !s.flag(Cloakable));
@@ -357,8 +354,7 @@ void writeStructure(Lines& out, const SettingsBlock& b, int n, const CompileOpti
     s.smartLine("Power", str(s.num(Power)), s.num(Power) == 0);
     weaponLine(s, Primary);
     weaponLine(s, Secondary);
-    if (s.flt(Reload) != 0)
-        s.unreadLine("Reload", s.d(Reload, 2));
+    s.unreadLine("Reload", s.d(Reload, 2));
     s.smartLine("SelfHealing", s.yn(SelfHealing), !s.flag(SelfHealing));
     s.smartLine("Explodes", s.yn(Explodes), !s.flag(Explodes));
     s.smartLine("Repairable", s.yn(Repairable), s.flag(Repairable));
@@ -891,7 +887,6 @@ bool writeProjectileSections(Lines& out, const SettingsBlock& b, const CompileOp
         flagLine(Proximity, false);
         s.smartLine("ROT", str(s.num(ROT)), s.num(ROT) == 0);
         flagLine(Ranged, false);
-        if (s.num(RangeLimit) != 0)
         s.unreadLine("RangeLimit", str(s.num(RangeLimit)));  // no projectile reads it
         flagLine(Rotates, false);
         // Every projectile casts a shadow unless its section says No.
