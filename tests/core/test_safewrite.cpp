@@ -1,15 +1,15 @@
 // The checked output path every writer goes through: what may be replaced, links, and failures
 // that no permission bit causes (so they fail for root too).
-#include "io/safewrite.h"
 #include "files/settingsfile.h"
+#include "io/safewrite.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <memory>

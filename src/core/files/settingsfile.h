@@ -13,8 +13,8 @@
 // the end, wrong CRC) is refused with a notice while the blocks still load.
 // Reading and writing never touch process-wide state; every failure comes back as a value.
 
-#include "io/safewrite.h"
 #include "io/fileerror.h"
+#include "io/safewrite.h"
 #include "model/settingsblock.h"
 
 #include <cstddef>
@@ -38,7 +38,6 @@ inline constexpr std::size_t kExtraRulesHeaderSize = 10;  ///< magic, version, l
 /// The longest extra rules text a file may carry: a longer one is never written, and a longer
 /// length marks a chunk damaged.
 inline constexpr std::size_t kExtraRulesLimit = 64u << 20;
-
 
 /// The outcome of reading a settings image: nothing on success, else what went wrong.
 using ReadOutcome = std::optional<FileError>;
