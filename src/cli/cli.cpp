@@ -151,7 +151,8 @@ constexpr std::array kCommands{
             "fingerprint (FILE | -)...",
             "Prints a short hash of what the game reads from rules files: RULES.INI alone, RULES.INI and\n"
             "AFTRMATH.INI in that order, or a map's rules; - reads standard input. Comments, blank lines,\n"
-            "key order, line ends and the letter case of values the game ignores do not change it; any value the game reads\n"
+            "key order, line ends and the letter case of values the game ignores do not change it; any value the game "
+            "reads\n"
             "differently does. Players compare it before a match. A line per file then says what the\n"
             "game compares of that file in network games. A file larger than 128 MiB is refused.\n"
             "\n"

@@ -81,8 +81,7 @@ int runLint(const Args& args, std::ostream& out, std::ostream& err)
     const auto unreadable = [&](const std::string& file, const std::string& problem) {
         report(self, err, problem);
         if (format == "json")
-            out << "{\"file\": " << jsonString(file) << ", \"error\": " << jsonString(problem, true)
-                << "}\n";
+            out << "{\"file\": " << jsonString(file) << ", \"error\": " << jsonString(problem, true) << "}\n";
         return kLintUnreadable;
     };
     std::string problem;

@@ -4,15 +4,15 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/settingsio.h"
+#include "editors/editorform.h"
 #include "files/session.h"
+#include "files/settingsfile.h"
 #include "model/fieldpath.h"
 #include "rules/compiledriver.h"
 #include "rules/extrarules.h"
 #include "rules/importrun.h"
 #include "text/codepage.h"
 #include "text/decimal.h"
-#include "editors/editorform.h"
-#include "files/settingsfile.h"
 
 #include <ostream>
 

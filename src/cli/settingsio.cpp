@@ -40,8 +40,9 @@ int refuseDamagedOverwrite(const Command& command, const std::string& file, std:
 {
     return failure(command,
                    err,
-                   "\"" + file + "\" was not changed: its extra rules could not be read and saving would lose them"
-                   " for good (--drop-damaged-extra saves it without them).");
+                   "\"" + file
+                       + "\" was not changed: its extra rules could not be read and saving would lose them"
+                         " for good (--drop-damaged-extra saves it without them).");
 }
 
 }  // namespace qrvn::cli

@@ -49,7 +49,8 @@ void writeDamaged(const fs::path& p)
     block.setExtraRules("[General]\r\nMine=1\r\n");
     std::vector<std::uint8_t> image = core::settingsImage(block);
     image.back() ^= 0xFF;
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
 }
 
 void writeWithExtra(const fs::path& p, const std::string& extra)
@@ -95,10 +96,7 @@ private slots:
     void smallRefusals();
 
 private:
-    std::string path(const std::string& name) const
-    {
-        return (fs::path(m_dir->path().toStdString()) / name).string();
-    }
+    std::string path(const std::string& name) const { return (fs::path(m_dir->path().toStdString()) / name).string(); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -261,13 +259,17 @@ void TestCliHostile::extraRulesSizeLimit()
 // the compiled file back.
 void TestCliHostile::extraRulesControlBytesAreWrittenAsSpaces()
 {
-    writeWithExtra(path("c.qvs"), std::string("[General]\r\nMine=a\0b\x01" "c\r\n", 23));
+    writeWithExtra(path("c.qvs"),
+                   std::string("[General]\r\nMine=a\0b\x01"
+                               "c\r\n",
+                               23));
     Result r = runCli({"compile", path("c.qvs"), "-o", path("c.ini")});
     QCOMPARE(r.code, 0);
     std::string shown = r.err;
     std::replace(shown.begin(), shown.end(), '\0', '@');
-    QVERIFY2(contains(r.err, "warning: [General] Mine=a b c: control characters in the extra rules are written as "
-                             "spaces"),
+    QVERIFY2(contains(r.err,
+                      "warning: [General] Mine=a b c: control characters in the extra rules are written as "
+                      "spaces"),
              shown.c_str());
     const std::string text = contents(path("c.ini"));
     QVERIFY(contains(text, "Mine=a b c\r\n"));
@@ -298,7 +300,9 @@ void TestCliHostile::utf8FragmentsConvertPerCharacter()
     QCOMPARE(r.code, 0);
     core::SettingsBlock block;
     QVERIFY(!core::readSettingsFile(path("s.qvs"), block));
-    QCOMPARE(block.extraRules(), std::string("[General]\r\n; \xDC" "bersetzt f\xFCr 5 \x80\r\nMine=1\r\n"));
+    QCOMPARE(block.extraRules(),
+             std::string("[General]\r\n; \xDC"
+                         "bersetzt f\xFCr 5 \x80\r\nMine=1\r\n"));
 
     const std::string before = contents(path("s.qvs"));
     write(path("bad.ini"), "[General]\n; Ü → ł →\nMine=1\n");
@@ -331,8 +335,8 @@ void TestCliHostile::foldersAreUnreadableInputs()
     std::vector<std::string> list;
     for (const QString& a : args)
         list.push_back(a.contains(QLatin1Char('.')) || a == QStringLiteral("DIR") ? path(a.toStdString())
-                       : a.startsWith(QStringLiteral("extra=@")) ? "extra=@" + path("DIR")
-                                                                  : a.toStdString());
+                       : a.startsWith(QStringLiteral("extra=@"))                  ? "extra=@" + path("DIR")
+                                                                                  : a.toStdString());
     const Result r = runCli(list);
     QCOMPARE(r.code, code);
     QVERIFY2(contains(r.err, message.toStdString()), r.err.c_str());
@@ -350,7 +354,10 @@ void TestCliHostile::foldersAreUnreadableInputs()
 void TestCliHostile::lintAndFingerprintRefuseWhatIsNoRulesText()
 {
     write(path("u16.ini"), std::string("\xFF\xFE[\0G\0]\0", 8));
-    write(path("bin.ini"), std::string("\x7F" "ELF\x02\x01\x01\x03\x04\x05\x06\x07\x08", 13));
+    write(path("bin.ini"),
+          std::string("\x7F"
+                      "ELF\x02\x01\x01\x03\x04\x05\x06\x07\x08",
+                      13));
     for (const char* name : {"u16.ini", "bin.ini", "s.qvs"}) {
         for (const char* command : {"lint", "fingerprint"}) {
             const Result r = runCli({command, path(name)});

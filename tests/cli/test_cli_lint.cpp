@@ -184,7 +184,7 @@ void TestCliLint::fingerprint()
             != std::string::npos);
 
     QCOMPARE(runCli({"fingerprint"}).code, 2);
-    QCOMPARE(runCli({"fingerprint", (root / "gone.ini").string()}).code, 1);
+    QCOMPARE(runCli({"fingerprint", (root / "gone.ini").string()}).code, 2);  // cannot be read, as lint says
 }
 
 QTEST_GUILESS_MAIN(TestCliLint)

@@ -158,20 +158,20 @@ private slots:
         QTest::newRow("name with spaces") << QStringList{"SkipSplash", "-File", "/x/my file.qvs"} << "/x/my file.qvs"
                                           << "" << false << true;
         // Names that hold switch words are names: no relaunch, no compile.
-        QTest::newRow("name holding RESUME") << QStringList{"-file", "/home/u/Resume/army.qvs"}
-                                             << "/home/u/Resume/army.qvs"
-                                             << "" << false << false;
-        QTest::newRow("name holding -compile") << QStringList{"-file", "mymap -compile evil.qvs"}
-                                               << "mymap -compile evil.qvs"
-                                               << "" << false << false;
+        QTest::newRow("name holding RESUME")
+            << QStringList{"-file", "/home/u/Resume/army.qvs"} << "/home/u/Resume/army.qvs"
+            << "" << false << false;
+        QTest::newRow("name holding -compile")
+            << QStringList{"-file", "mymap -compile evil.qvs"} << "mymap -compile evil.qvs"
+            << "" << false << false;
         QTest::newRow("name that is a switch word") << QStringList{"-FILE", "-compile"} << "-compile"
                                                     << "" << false << false;
         QTest::newRow("switch words are whole arguments")
             << QStringList{"skipsplashes", "xresume", "-file2", "a.qvs"} << ""
             << "" << false << false;
-        QTest::newRow("unknown arguments are ignored") << QStringList{"--frobnicate", "-COMPILE", "b.qvs", "extra"}
-                                                       << ""
-                                                       << "b.qvs" << false << false;
+        QTest::newRow("unknown arguments are ignored")
+            << QStringList{"--frobnicate", "-COMPILE", "b.qvs", "extra"} << ""
+            << "b.qvs" << false << false;
         QTest::newRow("-file without a name") << QStringList{"-file"} << ""
                                               << "" << false << false;
         QTest::newRow("resume") << QStringList{"-resume", "-file", "/a.qvs"} << ""
@@ -200,8 +200,7 @@ private slots:
         QCOMPARE(a.resumeFile.value_or(""), std::string("/a b.qvs"));
         QVERIFY(!a.loadFile);
         // The relaunch's own arguments, even with a file name holding the word, do not relaunch.
-        const StartupActions again =
-            startupActions(parseCommandLine(relaunchArguments("/home/u/Resume/-resume.qvs")));
+        const StartupActions again = startupActions(parseCommandLine(relaunchArguments("/home/u/Resume/-resume.qvs")));
         QVERIFY(!again.resume);
         QCOMPARE(again.loadFile.value_or(""), std::string("/home/u/Resume/-resume.qvs"));
     }

@@ -22,7 +22,7 @@ struct OutputCheck
 {
     /// Where the bytes go: the output itself, or the file its symbolic links lead to.
     std::filesystem::path target;
-    bool exists = false;  ///< a regular file stands at `target` (it may be replaced, or kept as .BAK)
+    bool exists = false;    ///< a regular file stands at `target` (it may be replaced, or kept as .BAK)
     bool readOnly = false;  ///< that file is marked read-only: replacing it needs the user's word
     /// Why the output is refused ("is a folder, not a file"); empty when it may be written.
     std::string reason;

@@ -23,8 +23,8 @@ std::optional<std::string> utf8ToCodePage(std::string_view utf8);
 /// UTF-8 text converted character by character.
 struct CodePageConversion
 {
-    bool validUtf8 = false;  ///< false: `bytes` is empty and nothing else is set
-    std::string bytes;       ///< the code-page text, characters without a code-page form left out
+    bool validUtf8 = false;         ///< false: `bytes` is empty and nothing else is set
+    std::string bytes;              ///< the code-page text, characters without a code-page form left out
     std::vector<char32_t> missing;  ///< those characters, each once, in order of appearance
 };
 CodePageConversion convertUtf8(std::string_view utf8);
