@@ -122,13 +122,18 @@ private slots:
             QVERIFY2(open.contains(QString::fromLatin1(name)), name);
 
         m_prompter.expect(Answer::No);  // save the changes?
-        QTimer::singleShot(0, m_main.get(), [this] { action("MnuFileExit")->trigger(); });
+        QStringList leftAfterExit{QStringLiteral("(Exit not run)")};
+        QTimer::singleShot(0, m_main.get(), [this, &leftAfterExit] {
+            action("MnuFileExit")->trigger();
+            leftAfterExit = visibleWindows();  // a tool window left shown keeps the program running
+        });
         // Only a guard against a loop that runs on for ever: the test fails by the exit code.
         QTimer guard;
         guard.setSingleShot(true);
         connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
         guard.start(30000);
         QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(leftAfterExit, QStringList{});
         QCOMPARE(visibleWindows(), QStringList{});
         // The windows were closed by the exit, not by the user: the next start opens them again.
         QVERIFY(m_main->preferences().showQI);
@@ -252,15 +257,16 @@ private slots:
         QVERIFY(!extension || !extension->isVisible());
     }
 
-    // The tallest editor fits a 1024 x 768 screen: its pages scroll instead of growing the window.
+    // The tallest editor fits a screen of 1080 pixels at scale 2 (about 500 free): its pages
+    // scroll instead of the window growing past the screen.
     void tallEditorsFitTheScreen()
     {
         start();
         m_main->HandleSetsWindRequest(nullptr, 1);  // the AI editor, the tallest
         EditorWindow* ai = m_editors->editor(QStringLiteral("TAIForm"));
         QVERIFY(ai);
-        QVERIFY2(ai->minimumSizeHint().height() <= 700, qPrintable(QString::number(ai->minimumSizeHint().height())));
-        QVERIFY(ai->height() <= ai->screen()->availableGeometry().height());
+        QVERIFY2(ai->minimumSizeHint().height() <= 480, qPrintable(QString::number(ai->minimumSizeHint().height())));
+        QVERIFY(ai->frameGeometry().height() <= ai->screen()->availableGeometry().height());
     }
 };
 

@@ -232,10 +232,7 @@ public:
             return;
         const int bodyColumn = int(kept.find(body)) + 1;
         if (equals == std::string_view::npos) {
-            add(CheckKind::NoEquals,
-                number,
-                bodyColumn,
-                quoted(body) + " has no \"=\"; the game ignores this line (a key is written Key=Value)");
+            add(CheckKind::NoEquals, number, bodyColumn, quoted(body) + " has no \"=\"; the game ignores this line");
             return;
         }
         const std::string_view key = trimWhiteSpace(body.substr(0, equals));

@@ -216,7 +216,12 @@ void QuickChangeTab::addRow(QGridLayout* grid, const Row& row)
             pair->setSpacing(0);
             pair->addWidget(new QLabel(QString::fromLatin1(c.caption), this));
             pair->addWidget(w);
-            grid->addLayout(pair, at, column++);
+            // Structure names are long: the two prerequisites stand one above the other, each as
+            // wide as both columns, so a name such as "Soviet Technology Centre" shows whole.
+            if (c.property == P::Prerequisite1 || c.property == P::Prerequisite2)
+                grid->addLayout(pair, at + (column++ - 1), 1, 1, 2);
+            else
+                grid->addLayout(pair, at, column++);
         } else {
             grid->addWidget(w, at, column++, 1, 2, Qt::AlignLeft);
         }
