@@ -1,5 +1,6 @@
 #include "editors/currentselection.h"
 
+#include "editors/gamepictures.h"
 #include "model/catalogue.h"
 #include "platform/textconv.h"
 
@@ -57,6 +58,12 @@ QString displayName(PictureSource::Kind kind, int number)
 
 }  // namespace
 
+QPixmap PictureSource::pixmap(Kind kind, int number) const
+{
+    const std::optional<QString> file = picture(kind, number);
+    return file ? QPixmap(*file) : QPixmap();
+}
+
 BundlePictureSource::BundlePictureSource(const QString& programFolder)
 {
     // Only the program's own folder, by absolute path: never a file found on a search path.
@@ -107,7 +114,13 @@ TF_CurrSel::TF_CurrSel(const PictureSource* pictures, QWidget* parent)
     m_image->setObjectName(QStringLiteral("Img_CurSel"));
     m_image->setAlignment(Qt::AlignCenter);
     m_image->setWordWrap(true);
-    inner->addWidget(m_image);
+    inner->addWidget(m_image, 1);
+    m_caption = new QLabel(m_panel);
+    m_caption->setObjectName(QStringLiteral("L_CurSelName"));
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setWordWrap(true);
+    m_caption->hide();
+    inner->addWidget(m_caption);
     layout->addWidget(m_panel);
     resize(148, 118);
     showObject(PictureSource::Kind::None, 0);
@@ -119,6 +132,21 @@ void TF_CurrSel::showObject(PictureSource::Kind kind, int number)
 {
     m_movie.reset();
     m_image->setMovie(nullptr);
+    m_caption->hide();
+    // A picture from the game's files: drawn in whole-pixel steps, the name under it.
+    if (const auto* game = dynamic_cast<const GamePictures*>(m_pictures)) {
+        const QPixmap p = game->pixmap(kind, number);
+        if (!p.isNull()) {
+            m_image->setPixmap(crispPixmap(p, p.size(), devicePixelRatioF()));
+            m_image->setToolTip(displayName(kind, number).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            m_caption->setText(displayName(kind, number).section(QLatin1Char('\n'), 0, 0));
+            m_caption->show();
+            return;
+        }
+        m_image->setText(displayName(kind, number));
+        m_image->setToolTip(game->statusLine());
+        return;
+    }
     const std::optional<QString> file = m_pictures ? m_pictures->picture(kind, number) : std::nullopt;
     if (file) {
         m_movie = std::make_unique<QMovie>(*file);

@@ -3,6 +3,7 @@
 // vehicle or structure the unit editors show. Pictures come from a picture source; the maker's
 // pictures are not ours, so without a source the window names the object instead.
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +30,8 @@ public:
     };
     virtual ~PictureSource() = default;
     virtual std::optional<QString> picture(Kind kind, int number) const = 0;
+    /// The picture itself (null when there is none); by default the file picture() names.
+    virtual QPixmap pixmap(Kind kind, int number) const;
 };
 
 /// Our own picture bundle: a Qt resource file "pictures.rcc" in the program folder, opened by its
@@ -69,6 +72,7 @@ private:
     const PictureSource* m_pictures;
     QFrame* m_panel = nullptr;
     QLabel* m_image = nullptr;
+    QLabel* m_caption = nullptr;  ///< the object's name under its picture
     std::unique_ptr<QMovie> m_movie;
 };
 

@@ -3,6 +3,7 @@
 #include "editors/cratedata.h"
 #include "editors/currentselection.h"
 #include "editors/formview.h"
+#include "editors/gamepictures.h"
 #include "editors/groupeditor.h"
 #include "editors/recordeditor.h"
 #include "platform/textconv.h"
@@ -57,6 +58,15 @@ QString propertyQuestion(std::string_view className)
     if (className == "TProjStatsForm")
         return QStringLiteral("Save changes to projectile currently being editted in Weapon Statistics window?");
     return QStringLiteral("Save changes to warhead currently being editted in Warhead Characterists window?");
+}
+
+PictureSource::Kind pictureKindOf(core::GroupId g)
+{
+    using K = PictureSource::Kind;
+    return g == core::GroupId::Infantry     ? K::Infantry
+           : g == core::GroupId::Vehicles   ? K::Vehicle
+           : g == core::GroupId::Structures ? K::Structure
+                                            : K::None;
 }
 
 }  // namespace
@@ -121,9 +131,7 @@ void EditorWindows::toggleCurrentSelection()
         return;
     }
     if (!m_currentSelection) {
-        if (!m_pictures)
-            m_pictures = std::make_unique<BundlePictureSource>(m_services.programFolder);
-        m_currentSelection = new TF_CurrSel(m_pictures->isLoaded() ? m_pictures.get() : nullptr, &m_main);
+        m_currentSelection = new TF_CurrSel(pictureSource(), &m_main);
         connect(m_currentSelection, &TF_CurrSel::closed, this, [item] {
             if (item)
                 item->setChecked(false);
@@ -132,6 +140,7 @@ void EditorWindows::toggleCurrentSelection()
     const auto [kind, number] = currentObject();
     m_currentSelection->showObject(kind, number);
     m_currentSelection->show();
+    m_main.setStatusText(m_gamePictures->statusLine());
     if (item)
         item->setChecked(true);
 }
@@ -152,11 +161,14 @@ std::pair<PictureSource::Kind, int> EditorWindows::currentObject() const
     return {K::None, 0};
 }
 
-const PictureSource* EditorWindows::pictureSource()
+const GamePictures* EditorWindows::pictureSource()
 {
     if (!m_pictures)
         m_pictures = std::make_unique<BundlePictureSource>(m_services.programFolder);
-    return m_pictures->isLoaded() ? m_pictures.get() : nullptr;
+    if (!m_gamePictures)
+        m_gamePictures = std::make_unique<GamePictures>(
+            m_main.preferences(), m_main.document().block(), m_pictures->isLoaded() ? m_pictures.get() : nullptr);
+    return m_gamePictures.get();
 }
 
 // A child of the main window, gone with it: its slots leave the close-all sequence together.
@@ -211,18 +223,18 @@ EditorWindow* EditorWindows::open(const QString& className, int record)
             attachCratePicture(*e->view(), m_pictures->isLoaded() ? m_pictures.get() : nullptr);
         }
         connect(e, &RecordEditor::openEditor, this, [this](const QString& other, int n) { open(other, n); });
-        connect(e, &RecordEditor::recordShown, this, [this](core::GroupId g, int n) {
-            using K = PictureSource::Kind;
-            const K kind = g == core::GroupId::Infantry     ? K::Infantry
-                           : g == core::GroupId::Vehicles   ? K::Vehicle
-                           : g == core::GroupId::Structures ? K::Structure
-                                                            : K::None;
+        using K = PictureSource::Kind;
+        connect(e, &RecordEditor::recordShown, this, [this, e](core::GroupId g, int n) {
+            const K kind = pictureKindOf(g);
             if (kind == K::None)
                 return;
             m_lastShown = kind;
             if (m_currentSelection && m_currentSelection->isVisible())
                 m_currentSelection->showObject(kind, n);
+            e->setPicture(pictureSource()->pixmap(kind, n));
         });
+        if (const K kind = pictureKindOf(slot.form.group); kind != K::None)
+            e->setPicture(pictureSource()->pixmap(kind, e->currentRecord()));
     } else if (auto* e = qobject_cast<RecordEditor*>(slot.window.data());
                e && record > 0 && record != e->currentRecord()) {
         if (!e->settleForPropertyButton(propertyQuestion(slot.form.className)))

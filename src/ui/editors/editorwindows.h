@@ -18,6 +18,7 @@ namespace qrvn::ui {
 
 class BundlePictureSource;
 class EditorWindow;
+class GamePictures;
 class RecordEditor;
 class TMain;
 
@@ -37,8 +38,9 @@ public:
     /// The open record editor of that class, or nullptr.
     RecordEditor* recordEditor(const QString& className) const;
 
-    /// The pictures of the objects (the program's picture bundle), or nullptr without one.
-    const PictureSource* pictureSource();
+    /// The pictures of the objects: the cameos from the player's own game files (the program's
+    /// picture bundle still serves the crate animations).
+    const GamePictures* pictureSource();
 
     /// The Current Selection window, once window number 50 has opened it.
     TF_CurrSel* currentSelection() const { return m_currentSelection; }
@@ -55,6 +57,7 @@ private:
     Services m_services;
     std::map<QString, std::unique_ptr<Slot>> m_slots;
     std::unique_ptr<BundlePictureSource> m_pictures;
+    std::unique_ptr<GamePictures> m_gamePictures;
     QPointer<TF_CurrSel> m_currentSelection;
     PictureSource::Kind m_lastShown = PictureSource::Kind::None;
 };

@@ -2,6 +2,7 @@
 
 #include "editors/cratedata.h"
 #include "editors/formview.h"
+#include "editors/gamepictures.h"
 #include "model/catalogue.h"
 #include "platform/helpprovider.h"
 #include "platform/prompter.h"
@@ -126,6 +127,10 @@ RecordEditor::RecordEditor(const EditorForm& form,
     bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.4);
     m_banner->setFont(bannerFont);
     bar->addWidget(m_select);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("Img_Object"));
+    m_picture->hide();
+    bar->addWidget(m_picture);
     bar->addWidget(reset);
     bar->addWidget(m_banner, 1);
     column->addLayout(bar);
@@ -185,6 +190,12 @@ RecordEditor::RecordEditor(const EditorForm& form,
         wireSoundPreview();
     rebuildSelectMenu();
     display(1);
+}
+
+void RecordEditor::setPicture(const QPixmap& picture)
+{
+    m_picture->setPixmap(crispPixmap(picture, picture.size(), devicePixelRatioF()));
+    m_picture->setVisible(!picture.isNull());
 }
 
 QString RecordEditor::closeAllName() const

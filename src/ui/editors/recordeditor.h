@@ -8,6 +8,7 @@
 
 class QLabel;
 class QMenu;
+class QPixmap;
 class QPushButton;
 class QToolButton;
 
@@ -56,6 +57,8 @@ public:
     /// "Save changes to ... currently being editted ...?" for another editor's property button:
     /// Yes stores the displayed record, No shows the working record again; false on Cancel.
     bool settleForPropertyButton(const QString& question);
+    /// The displayed object's picture beside the Select box (a null picture hides it).
+    void setPicture(const QPixmap& picture);
 
     // The close-all sequence.
     bool isOpen() const override { return isVisible(); }
@@ -96,6 +99,7 @@ private:
     int m_record = 1;
     FormView* m_view = nullptr;
     QLabel* m_banner = nullptr;
+    QLabel* m_picture = nullptr;
     QToolButton* m_select = nullptr;
     QMenu* m_selectMenu = nullptr;
     QMenu* m_saveMenu = nullptr;

@@ -1,6 +1,7 @@
 #include "review/quickindex.h"
 
 #include "editors/currentselection.h"
+#include "editors/gamepictures.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 
@@ -95,10 +96,11 @@ void TQIButton::paintEvent(QPaintEvent*)
     QRect textRect;
     if (hasPicture()) {
         const QRect area = QRect(3, 3, width() - 6, height() - 32).translated(shift, shift);
-        const QPixmap scaled = m_picture.width() > area.width() || m_picture.height() > area.height()
-                                   ? m_picture.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                   : m_picture;
-        p.drawPixmap(area.center().x() - scaled.width() / 2, area.center().y() - scaled.height() / 2, scaled);
+        // Whole device pixels per picture pixel: sharp on any screen scale.
+        const QPixmap scaled = crispPixmap(m_picture, area.size(), devicePixelRatioF());
+        const QSize shown = (QSizeF(scaled.size()) / scaled.devicePixelRatio()).toSize();
+        p.drawPixmap(
+            area.x() + (area.width() - shown.width()) / 2, area.y() + (area.height() - shown.height()) / 2, scaled);
         textRect = QRect(3, height() - 29, width() - 6, 26);
     } else {
         textRect = rect().adjusted(3, 3, -3, -3);
@@ -311,10 +313,7 @@ void TF_QI::addFamily(QuickFamily family)
         m_popup->popup(box->mapToGlobal(at));
     });
     for (const QuickButton& object : core::quickButtons(family)) {
-        QPixmap picture;
-        if (m_pictures)
-            if (const auto file = m_pictures->picture(pictureKind(object.group), object.record))
-                picture = QPixmap(*file);
+        const QPixmap picture = m_pictures ? m_pictures->pixmap(pictureKind(object.group), object.record) : QPixmap();
         if (TQIButton* b = box->addButton(object, picture))
             b->setContextMenuPolicy(Qt::NoContextMenu);
     }

@@ -4,6 +4,7 @@
 #include "editors/editorwindow.h"
 #include "editors/editorwindows.h"
 #include "editors/formview.h"
+#include "editors/gamepictures.h"
 #include "platform/textconv.h"
 #include "shell/mainwindow.h"
 
@@ -145,7 +146,9 @@ void ReviewWindows::toggleQuickIndex()
     }
     if (!m_quickIndex) {
         auto* editors = m_main.findChild<EditorWindows*>();
-        const PictureSource* pictures = editors ? editors->pictureSource() : nullptr;
+        const GamePictures* pictures = editors ? editors->pictureSource() : nullptr;
+        if (pictures)
+            m_main.setStatusText(pictures->statusLine());
         m_quickIndex = new TF_QI(pictures, m_services.prompter, m_services.store, m_main.installedAddOns(), &m_main);
         // ShowQI remembers whether the user left the index open for the next start.
         connect(m_quickIndex, &TF_QI::closed, this, [this, item] {
