@@ -2,13 +2,20 @@
 set -euo pipefail
 
 QRVN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-QRVN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-tools-dev
-               libbenchmark-dev libcurl4-openssl-dev python3-aiosmtpd openssl xvfb clang libgl-dev locales
-               nettle-dev libgmp-dev libpng-dev)
+# What building and starting the program needs (./run).
+QRVN_RUN_PACKAGES=(build-essential cmake ninja-build pkg-config ccache qt6-base-dev qt6-svg-dev qt6-multimedia-dev
+                   libcurl4-openssl-dev libgl-dev nettle-dev libgmp-dev libpng-dev)
+# And what the tests, the benchmarks, the fuzz targets and the format check need besides (./test).
+QRVN_PACKAGES=("${QRVN_RUN_PACKAGES[@]}" qt6-tools-dev libbenchmark-dev python3-aiosmtpd openssl xvfb clang
+               clang-format locales)
 
+# qrvn_install_missing [PACKAGE...]: installs those of the packages (default: all of QRVN_PACKAGES)
+# that are not installed yet.
 qrvn_install_missing() {
+    local wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${QRVN_PACKAGES[@]}")
     local missing=()
-    for p in "${QRVN_PACKAGES[@]}"; do
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -31,11 +38,22 @@ qrvn_comma_locale() {
         { echo "could not generate de_DE.UTF-8 (localedef failed)" >&2; return 1; }
 }
 
+# qrvn_configure PRESET: configures the preset once.
+qrvn_configure() {
+    cd "$QRVN_ROOT"
+    if [ ! -f "build/$1/build.ninja" ]; then
+        cmake --preset "$1" >/dev/null
+    fi
+}
+
+# qrvn_build PRESET [TARGET...]: configures once, then builds the targets (default: the preset's).
 qrvn_build() {
     local preset=$1
-    cd "$QRVN_ROOT"
-    if [ ! -f "build/$preset/build.ninja" ]; then
-        cmake --preset "$preset" >/dev/null
+    shift
+    qrvn_configure "$preset"
+    if [ $# -gt 0 ]; then
+        cmake --build --preset "$preset" --target "$@"
+    else
+        cmake --build --preset "$preset"
     fi
-    cmake --build --preset "$preset"
 }
