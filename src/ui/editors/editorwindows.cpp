@@ -138,6 +138,7 @@ void EditorWindows::toggleCurrentSelection()
         });
     }
     m_currentSelection->show();
+    m_currentSelection->showObject(m_shownKind, m_shownRecord);
     m_main.setStatusText(m_gamePictures->statusLine());
     if (item)
         item->setChecked(true);
@@ -208,13 +209,20 @@ EditorWindow* EditorWindows::open(const QString& className, int record)
         using K = PictureSource::Kind;
         connect(e, &RecordEditor::recordShown, this, [this, e](core::GroupId g, int n) {
             const K kind = pictureKindOf(g);
+            if (kind != K::None) {
+                m_shownKind = kind;
+                m_shownRecord = n;
+            }
             if (kind != K::None && m_currentSelection && m_currentSelection->isVisible())
                 m_currentSelection->showObject(kind, n);
             if (kind != K::None)
                 e->setPicture(pictureSource()->pixmap(kind, n));
         });
-        if (const K kind = pictureKindOf(slot.form.group); kind != K::None)
-            e->setPicture(pictureSource()->pixmap(kind, e->currentRecord()));
+        if (const K kind = pictureKindOf(slot.form.group); kind != K::None) {
+            m_shownKind = kind;
+            m_shownRecord = e->currentRecord();
+            e->setPicture(pictureSource()->pixmap(kind, m_shownRecord));
+        }
     } else if (auto* e = qobject_cast<RecordEditor*>(slot.window.data());
                e && record > 0 && record != e->currentRecord()) {
         if (!e->settleForPropertyButton(propertyQuestion(slot.form.className)))

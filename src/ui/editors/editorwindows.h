@@ -56,6 +56,9 @@ private:
     std::unique_ptr<BundlePictureSource> m_pictures;
     std::unique_ptr<GamePictures> m_gamePictures;
     QPointer<TF_CurrSel> m_currentSelection;
+    // The object a unit editor showed last: Current Selection shows it when it opens.
+    PictureSource::Kind m_shownKind = PictureSource::Kind::None;
+    int m_shownRecord = 0;
 };
 
 }  // namespace qrvn::ui
