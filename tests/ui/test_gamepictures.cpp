@@ -124,6 +124,8 @@ private slots:
         auto* name = cs->findChild<QLabel*>(QStringLiteral("L_CurSelName"));
         auto* beside = editor->findChild<QLabel*>(QStringLiteral("Img_Object"));
         QVERIFY(image && name && beside);
+        // Opened, it shows the object the editor shows (the dog, which has no icon here).
+        QCOMPARE(image->text(), QStringLiteral("Attack Dog\n(DOG)"));
 
         QVERIFY(editor->EZIndexClick(infantryRecord("E1")));
         QCOMPARE(image->pixmap().size(), QSize(64, 48));
