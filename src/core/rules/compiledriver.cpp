@@ -21,8 +21,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #include "rules/ruleswriter.h"
 
-#include "model/catalogue.h"
 #include "game/gamekeys.h"
+#include "model/catalogue.h"
 #include "model/fieldtext.h"
 #include "text/decimal.h"
 
@@ -131,7 +131,6 @@ void headerComments(Lines& out, const SettingsBlock& b, const HeaderTexts& h, st
     out.push_back("; Settings Description : " + oneLineText(b.getString(fields::header::Description), false));
     out.emplace_back("; This file is the (C) of the author(s). If it is modified please credit them.");
 }
-
 
 const Field& ownerField(GroupId g)
 {
