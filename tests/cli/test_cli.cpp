@@ -316,7 +316,7 @@ void TestCli::extraRulesOverridingAFieldWarn()
     QCOMPARE(compile.code, 0);
     QVERIFY2(compile.err.find("[General] BuildSpeed=2: overridden by extra rules: 9") != std::string::npos,
              compile.err.c_str());
-    QCOMPARE(runCli({"compile", path("g.qvs"), "-o", path("g-out2.ini"), "--warnings-as-errors"}).code, 1);
+    QCOMPARE(runCli({"compile", path("g.qvs"), "-o", path("g-out2.ini"), "--warnings-as-errors"}).code, 3);
 }
 
 void TestCli::diffExitCodes()
