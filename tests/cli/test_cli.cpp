@@ -104,6 +104,7 @@ private slots:
     void controlCharactersStayOffTheRulesText();
     void importRefusesTextsThatBreakLines();
     void extraRulesThroughSetDumpCompileAndDiff();
+    void extraRulesOverridingAFieldWarn();
 
 private:
     std::string path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)).toStdString(); }
@@ -297,6 +298,25 @@ void TestCli::extraRulesThroughSetDumpCompileAndDiff()
     QCOMPARE(runCli({"set", path("x.qvs"), "extra="}).code, 0);
     QCOMPARE(contents(path("x.qvs")).size(), std::size_t(16006));
     QCOMPARE(runCli({"set", path("x.qvs"), "extra=frag.ini"}).code, 1);
+}
+
+void TestCli::extraRulesOverridingAFieldWarn()
+{
+    // `set` and `compile` say when an extra rules line overrides what dump shows for the field.
+    QCOMPARE(runCli({"new", "-o", path("g.qvs")}).code, 0);
+    {
+        std::ofstream frag(path("g.ini"), std::ios::binary);
+        frag << "[General]\nBuildSpeed=9\n";
+    }
+    const Result set = runCli({"set", path("g.qvs"), "extra=@" + path("g.ini"), "general.BuildSpeed=2"});
+    QCOMPARE(set.code, 0);
+    QVERIFY2(set.err.find("warning: [General] BuildSpeed=2: overridden by extra rules: 9") != std::string::npos,
+             set.err.c_str());
+    const Result compile = runCli({"compile", path("g.qvs"), "-o", path("g-out.ini")});
+    QCOMPARE(compile.code, 0);
+    QVERIFY2(compile.err.find("[General] BuildSpeed=2: overridden by extra rules: 9") != std::string::npos,
+             compile.err.c_str());
+    QCOMPARE(runCli({"compile", path("g.qvs"), "-o", path("g-out2.ini"), "--warnings-as-errors"}).code, 3);
 }
 
 void TestCli::diffExitCodes()

@@ -877,9 +877,9 @@ void TestGamePromises::keysWithoutFieldsReachTheGame()
     SettingsBlock b = defaultBlock(0);
     const ImportResult imported = importRulesAndAftermath(rules, aftermath, b);
     QCOMPARE(imported.status, ImportStatus::Converted);
-    // Only the 6 added lines that no field holds: the stock files' own lines are all held by the
+    // Only the 7 added lines that no field holds: the stock files' own lines are all held by the
     // fields or ignored by the game, and the APC's Passengers goes to its field.
-    QCOMPARE(imported.counts.keptAsExtra, 6);
+    QCOMPARE(imported.counts.keptAsExtra, 7);
     QCOMPARE(imported.counts.notHeld, 0);
 
     const Configuration config{{true, true}, true, true, true, true};

@@ -6,6 +6,7 @@
 #include "game/gamekeys.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
+#include "review/diffreport.h"
 #include "rules/compiledriver.h"
 #include "rules/extrarules.h"
 #include "rules/fingerprint.h"
@@ -13,7 +14,6 @@
 #include "rules/importrun.h"
 #include "rules/importsteps.h"
 #include "rules/rulescheck.h"
-#include "review/diffreport.h"
 #include "testpaths.h"
 
 #include <QTest>
@@ -306,13 +306,22 @@ void TestOneKeyOnePlace::valueAFieldCannotHoldIsKeptAsOverride_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("field");  // "group.record.field=value" held after the import
-    QTest::newRow("fraction in a whole-number key read as a fraction")
-        << "[General]\r\nGrowthRate=.3\r\n" << "General" << "GrowthRate" << "general.1.GrowthRate=0";
+    QTest::newRow("fraction in a whole-number key read as a fraction") << "[General]\r\nGrowthRate=.3\r\n"
+                                                                       << "General"
+                                                                       << "GrowthRate"
+                                                                       << "general.1.GrowthRate=0";
     QTest::newRow("money beyond 65535") << "[MultiplayerDefaults]\r\nMaxMoney=10000000\r\n"
-                                        << "MultiplayerDefaults" << "MaxMoney" << "multiplayer.1.MaxMoney=65535";
-    QTest::newRow("six-letter image") << "[APC]\r\nImage=ABCDEF\r\n" << "APC" << "Image" << "custom.APC.Image=ABCD";
-    QTest::newRow("third and fourth prerequisite")
-        << "[2TNK]\r\nPrerequisite=weap,fix,dome,powr\r\n" << "2TNK" << "Prerequisite" << "vehicles.2TNK.Prerequisite2=FIX";
+                                        << "MultiplayerDefaults"
+                                        << "MaxMoney"
+                                        << "multiplayer.1.MaxMoney=65535";
+    QTest::newRow("six-letter image") << "[APC]\r\nImage=ABCDEF\r\n"
+                                      << "APC"
+                                      << "Image"
+                                      << "custom.APC.Image=ABCD";
+    QTest::newRow("third and fourth prerequisite") << "[2TNK]\r\nPrerequisite=weap,fix,dome,powr\r\n"
+                                                   << "2TNK"
+                                                   << "Prerequisite"
+                                                   << "vehicles.2TNK.Prerequisite2=FIX";
 }
 
 void TestOneKeyOnePlace::valueAFieldCannotHoldIsKeptAsOverride()
@@ -366,9 +375,9 @@ void TestOneKeyOnePlace::keysNoEditionReadsAreNotKept()
     QCOMPARE(QString::fromStdString(b.extraRules()),
              QStringLiteral("[General]\r\nParabombsInMultiplayer=yes\r\n\r\n[XTNK]\r\nStrength=900\r\n"));
     QCOMPARE(logLines(r, "is ignored by the game; not kept").size(), 2);
-    QCOMPARE(logLines(r, "    *   GameSpeeBias key in [General] is ignored by the game; not kept. (GameSpeeBias=2).")
-                 .size(),
-             1);
+    QCOMPARE(
+        logLines(r, "    *   GameSpeeBias key in [General] is ignored by the game; not kept. (GameSpeeBias=2).").size(),
+        1);
 }
 
 void TestOneKeyOnePlace::overrideIsNeverSilent()
@@ -381,7 +390,8 @@ void TestOneKeyOnePlace::overrideIsNeverSilent()
     b.setExtraRules("[APC]\r\nPassengers=5\r\n");
     const auto overrides = extraOverrides(b);
     QCOMPARE(overrides.size(), std::size_t(1));
-    QCOMPARE(overrides[0].message(), std::string("[APC] Passengers is held by the vehicle editor (8); this line overrides it"));
+    QCOMPARE(overrides[0].message(),
+             std::string("[APC] Passengers is held by the vehicle editor (8); this line overrides it"));
     QCOMPARE(overrides[0].line, 2);
     QStringList warnings;
     for (const CompileWarning& w : compileWarnings(b, everything(true)))

@@ -1023,13 +1023,14 @@ void TestRulesImport::loadedAsTheGameLoads()
     for (std::size_t i = 0; i < kOwnerFlags.size(); ++i)
         QCOMPARE(block.getInt(f::vehicles::Owner, tank, int(i)), kOwnerFlags[i].id == "allies" ? 1 : 0);
     QCOMPARE(findings(r.log),
-             QStringList({"    *   The last line of qrvn_gameload.ini has no line end, so the game never reads it; "
-                          "neither does this import. (MaxIQLevels=3).",
-                          "    *   A line of qrvn_gameload.ini is longer than the 127 characters the game reads; the "
-                          "rest is cut as the game cuts it. ("
-                              + QString::fromStdString(owners) + ").",
-                          "    *   Owner key in [1TNK] was not valid. (SO).",
-                          }));
+             QStringList({
+                 "    *   The last line of qrvn_gameload.ini has no line end, so the game never reads it; "
+                 "neither does this import. (MaxIQLevels=3).",
+                 "    *   A line of qrvn_gameload.ini is longer than the 127 characters the game reads; the "
+                 "rest is cut as the game cuts it. ("
+                     + QString::fromStdString(owners) + ").",
+                 "    *   Owner key in [1TNK] was not valid. (SO).",
+             }));
     // "[Recharge" is no header: its GPS line stands in [General], where the game never reads it.
     QCOMPARE(keptLines(r.log),
              QStringList({"    *   GPS key in [General] is ignored by the game; not kept. (GPS=5)."}));

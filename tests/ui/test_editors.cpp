@@ -82,6 +82,26 @@ private:
     static QAction* action(TMain& w, const QString& name) { return w.menuBar()->findChild<QAction*>(name); }
 
 private slots:
+    // An extra rules line that overrides a control's key is shown beside the control, and its
+    // link moves the value into the field (and the line out of the extra rules).
+    void overriddenControlTakesTheExtraValue()
+    {
+        const int apc = *core::findObject(core::vehicleList(), "APC");
+        preset([apc](core::SettingsBlock& b) {
+            b.setInt(vehicles::Passengers, 8, apc);
+            b.setExtraRules("[APC]\r\nPassengers=5\r\n");
+        });
+        RecordEditor* v = open(QStringLiteral("Tvehiclesettings"));
+        QVERIFY(v->EZIndexClick(apc));
+        auto* mark = v->view()->findChild<QLabel*>(QStringLiteral("Pass_Mark"));
+        QVERIFY2(mark->text().startsWith(QStringLiteral("overridden by extra rules: 5")), qPrintable(mark->text()));
+        emit mark->linkActivated(QStringLiteral("move"));
+        QCOMPARE(m_main->document().block().getInt(vehicles::Passengers, apc), 5);
+        QCOMPARE(m_main->document().block().extraRules(), std::string());
+        QCOMPARE(v->view()->findChild<QSpinBox*>(QStringLiteral("Pass"))->value(), 5);
+        QVERIFY(!mark->text().contains(QStringLiteral("overridden")));
+        QVERIFY(!v->DataHasChanged());
+    }
     void init()
     {
         qrvn::ui::testing::failOnQtWarnings();

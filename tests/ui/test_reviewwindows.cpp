@@ -7,6 +7,7 @@
 #include "editors/formview.h"
 #include "editors/recordeditor.h"
 #include "files/settingsfile.h"
+#include "model/catalogue.h"
 #include "model/defaults.h"
 #include "platform/helpprovider.h"
 #include "platform/printsetup.h"
@@ -215,6 +216,28 @@ private slots:
         // Opened again, it shows the settings' text, not the dropped edits.
         action("MnuSetExtraRules")->trigger();
         QCOMPARE(w->textWidget()->text(), QStringLiteral("[AI]\nFixAIParanoid=yes\n"));
+    }
+
+    // The check marks a line that overrides a key an editor holds, naming the editor and its value.
+    void extraRulesCheckNamesTheOverriddenEditor()
+    {
+        const int apc = *core::findObject(core::vehicleList(), "APC");
+        replace([apc](core::SettingsBlock& b) {
+            b.setInt(vehicles::Passengers, 8, apc);
+            b.setExtraRules("[Maximums]\r\nUnit=900\r\n\r\n[APC]\r\nPassengers=5\r\n");
+        });
+        action("MnuSetExtraRules")->trigger();
+        TF_ExtraRules* w = m_review->extraRules();
+        QCOMPARE(w->check(), 1);
+        QStringList texts;
+        QTreeWidget* list = w->textWidget()->messageList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            for (int c = 0; c < list->columnCount(); ++c)
+                texts << list->topLevelItem(i)->text(c);
+        QVERIFY2(texts.contains(QStringLiteral(
+                     "Warning: [APC] Passengers is held by the vehicle editor (8); this line overrides it")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        w->close();
     }
 
     void cleanup()

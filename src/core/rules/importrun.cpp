@@ -414,7 +414,8 @@ bool moveExtraLineIntoField(SettingsBlock& b, std::string_view section, std::str
     std::string rest;
     for (const std::string& l : lines)
         rest += l + "\r\n";
-    b.setExtraRules(storedExtraRules(rest));
+    // A header left without any key line is dropped with its last key.
+    b.setExtraRules(extraKeyCount(parseExtraRules(rest)) == 0 ? std::string() : storedExtraRules(rest));
     return true;
 }
 

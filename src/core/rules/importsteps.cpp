@@ -76,7 +76,6 @@ constexpr KeySpec Img(const Field& fd, Ref l, const Field& custom)
     return {{"Image"}, Kind::Image, fd, l, custom};
 }
 
-
 // ---- [General], in nine groups --------------------------------------------------------------
 
 namespace g = f::general;

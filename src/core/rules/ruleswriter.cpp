@@ -2,7 +2,6 @@
 
 #include "game/gamekeys.h"
 #include "model/catalogue.h"
-#include "game/gamekeys.h"
 #include "model/fieldtext.h"
 #include "rules/gamereader.h"
 #include "text/decimal.h"

@@ -175,8 +175,8 @@ int TF_ExtraRules::check()
             messages.append({o.line, QStringLiteral("Warning: ") + fromCodePage(o.message())});
             ++problems;
         }
-        std::stable_sort(messages.begin(), messages.end(), [](const auto& a, const auto& b) {
-            return a.line.value_or(0) < b.line.value_or(0);
+        std::stable_sort(messages.begin(), messages.end(), [](const auto& x, const auto& y) {
+            return x.line.value_or(0) < y.line.value_or(0);
         });
     }
     m_text->clearMessages();
