@@ -156,19 +156,17 @@ void TestSettingsFile::extraRulesLimitHoldsOnBothSides()
 {
     SettingsBlock block = defaultBlock();
     block.setExtraRules(std::string(kExtraRulesLimit + 1, ';'));
-    const auto error = writeSettingsFile(path("big.qvs"), block);
+    const auto error = writeSettingsFile(path("big.qvs"), block);  // the writer refuses
     QVERIFY(error.has_value());
     QCOMPARE(error->systemText,
              std::string("the extra rules hold 67108865 bytes; a settings file holds at most 67108864 bytes (64 MiB) "
                          "of them"));
     QVERIFY(!std::filesystem::exists(path("big.qvs")));
 
-    // A chunk that claims more than the limit loads without it, with the same limit named.
-    block.setExtraRules("[A]\r\nX=1\r\n");
+    // A file holding a longer chunk (written by something else) loads without it, with the same
+    // limit named.
     std::vector<std::uint8_t> image = settingsImage(block);
-    const std::uint32_t claimed = std::uint32_t(kExtraRulesLimit + 1);
-    for (int i = 0; i < 4; ++i)
-        image[kSettingsFileSize + 6 + std::size_t(i)] = std::uint8_t(claimed >> (8 * i));
+    QCOMPARE(image.size(), kSettingsFileSize + kExtraRulesHeaderSize + kExtraRulesLimit + 1 + 4);
     SettingsBlock loaded;
     std::string notice;
     QVERIFY(!readSettingsImage(image, loaded, {}, &notice));

@@ -76,11 +76,14 @@ std::string readExtraRulesChunk(const std::uint8_t* tail, std::size_t size, std:
         return {};
     }
     const std::size_t length = read32(tail + 6);
-    if (const auto problem = extraRulesSizeProblem(length)) {
+    // A text above the limit is named as such when the file holds that much (the reader stops
+    // reading just past the limit); a length beyond a shorter file runs past its end.
+    const std::size_t held = size - kExtraRulesHeaderSize;
+    if (const auto problem = extraRulesSizeProblem(length); problem && held >= kExtraRulesLimit + 4) {
         reason = *problem;
         return {};
     }
-    if (length + 4 > size - kExtraRulesHeaderSize) {
+    if (length > kExtraRulesLimit || length + 4 > held) {
         reason = "its length runs past the end of the file";
         return {};
     }
