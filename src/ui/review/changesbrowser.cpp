@@ -422,7 +422,8 @@ void TChangesFrm::applyFilter()
     m_model->reload();
     // The Setting column grows to the longest name in sight (up to half the grid), so no name is
     // cut; a column the user made wider stays so.
-    const int wanted = std::min(m_grid->sizeHintForColumn(0) + 8, m_grid->viewport()->width() / 2);
+    const QAbstractItemView* view = m_grid;  // the table's own measure, public through its base
+    const int wanted = std::min(view->sizeHintForColumn(0) + 8, m_grid->viewport()->width() / 2);
     if (m_grid->columnWidth(0) < wanted)
         m_grid->setColumnWidth(0, wanted);
     std::size_t settings = 0, shown = 0;
