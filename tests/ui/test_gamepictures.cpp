@@ -164,8 +164,7 @@ private slots:
         QVERIFY(!button(qi, core::QuickFamily::Infantry, "E1")->hasPicture());
         QCOMPARE(button(qi, core::QuickFamily::Infantry, "E1")->text(), QStringLiteral("Rifle Soldier\n(E1)"));
         QCOMPARE(m_main->statusText(),
-                 QStringLiteral("No pictures: they come from your own Red Alert files. Set the game folder under "
-                                "Options, Preferences, Red Alert Folder."));
+                 QStringLiteral("Pictures come from your Red Alert folder: set it in Options, Preferences"));
     }
 
     void crispScaling_data()

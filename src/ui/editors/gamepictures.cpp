@@ -95,12 +95,10 @@ QString GamePictures::statusLine() const
 {
     core::art::CameoLibrary& lib = library();
     if (m_folder.empty())
-        return QStringLiteral("No pictures: they come from your own Red Alert files. Set the game folder under "
-                              "Options, Preferences, Red Alert Folder.");
+        return QStringLiteral("Pictures come from your Red Alert folder: set it in Options, Preferences");
     const QString folder = fromStd(m_folder);
     if (!lib.hasArt())
-        return QStringLiteral("No pictures: %1 holds no Red Alert art (REDALERT.MIX). Set the game folder under "
-                              "Options, Preferences, Red Alert Folder.")
+        return QStringLiteral("No Red Alert pictures (REDALERT.MIX) in %1: set the folder in Options, Preferences")
             .arg(folder);
     if (!lib.paletteProblem().empty())
         return QStringLiteral("No pictures from %1: %2").arg(folder, fromCodePage(lib.paletteProblem()));
