@@ -215,7 +215,7 @@ void keepExtraRules(const SectionIndex& sections, ImportLog& log, ExtraRules& ke
         if (!extra.keys.empty())
             found.push_back(std::move(extra));
     }
-    mergeExtraRules(kept, found);
+    mergeExtraRules(kept, std::move(found));
     log.counts().keptAsExtra = static_cast<int>(lines.size());
     if (lines.empty() && leftWithMap == 0)
         return;
