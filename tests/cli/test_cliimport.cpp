@@ -209,7 +209,7 @@ void TestCliImport::refusesInputsOverTheLimit()
     std::filesystem::copy_file(big, bigSettings);
     const struct
     {
-        cli::Args args;
+        std::vector<std::string> args;
         int exitCode;
         std::string file;
     } commands[] = {{{"import", big, "-o", qvs}, cli::kExitError, big},
