@@ -236,8 +236,8 @@ std::istream& standardInput()
 std::optional<std::string> readInput(const std::string& name, std::string& bytes)
 {
     const bool standard = name == kStandardStream;
-    const auto error = standard ? core::readInputStream(standardInput(), bytes, "standard input")
-                                : core::readInputFile(name, bytes);
+    const auto error =
+        standard ? core::readInputStream(standardInput(), bytes, "standard input") : core::readInputFile(name, bytes);
     if (!error)
         return std::nullopt;
     if (error->kind == core::FileError::Kind::TooLarge)

@@ -189,8 +189,8 @@ void TestCliImport::refusesWhatIsNoRulesText()
 
 void TestCliImport::refusesInputsOverTheLimit()
 {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("qrvn_clilimit_" + std::to_string(QCoreApplication::applicationPid()));
+    const auto dir = std::filesystem::temp_directory_path()
+                     / ("qrvn_clilimit_" + std::to_string(QCoreApplication::applicationPid()));
     std::filesystem::create_directories(dir);
     const auto qvs = (dir / "out.qvs").string();
     const std::string limit = "larger than 128 MiB, the most an input may hold; nothing was read.";

@@ -221,8 +221,7 @@ public:
                     number,
                     int(kLineLimit) + 1,
                     "line is " + std::to_string(text.size()) + " characters long; the game reads the first "
-                        + std::to_string(kLineLimit) + " and loses "
-                        + quoted(text.substr(kLineLimit)));
+                        + std::to_string(kLineLimit) + " and loses " + quoted(text.substr(kLineLimit)));
         }
         const std::string_view line = trimWhiteSpace(kept);
         if (line.starts_with('[') && line.find(']') != std::string_view::npos) {

@@ -112,8 +112,8 @@ struct CheckResult
 {
     std::vector<CheckFinding> findings;  ///< in line order
     bool cancelled = false;
-    int sections = 0;  ///< sections the game would store
-    int keys = 0;      ///< keys the game would store
+    int sections = 0;                 ///< sections the game would store
+    int keys = 0;                     ///< keys the game would store
     std::size_t findingsLeftOut = 0;  ///< findings past CheckOptions::findingLimit
 };
 
