@@ -5,9 +5,9 @@
 
 #include "benchdata.h"
 #include "model/defaults.h"
+#include "review/diffreport.h"
 #include "rules/compiledriver.h"
 #include "rules/importrun.h"
-#include "review/diffreport.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "files/settingsfile.h"
+#include "io/inputread.h"
 #include "model/catalogue.h"
 #include "testpaths.h"
 
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 
 using namespace qrvn;
 
@@ -23,7 +25,44 @@ private slots:
     void summaryAndStrict_data();
     void summaryAndStrict();
     void refusesWhatIsNoRulesText();
+    void refusesInputsOverTheLimit();
 };
+
+namespace {
+
+// Standard input that never ends before `size` bytes: a rules text, then empty lines.
+class EndlessRules : public std::streambuf
+{
+public:
+    explicit EndlessRules(std::size_t size)
+        : m_left(size)
+    {}
+
+protected:
+    int_type underflow() override
+    {
+        if (m_left == 0)
+            return traits_type::eof();
+        if (!m_started) {
+            m_started = true;
+            m_buffer.assign("[General]\r\nCrateMinimum=4\r\n");
+        } else {
+            m_buffer.assign(64 * 1024, '\n');
+        }
+        if (m_buffer.size() > m_left)
+            m_buffer.resize(m_left);
+        m_left -= m_buffer.size();
+        setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return traits_type::to_int_type(m_buffer.front());
+    }
+
+private:
+    std::size_t m_left;
+    bool m_started = false;
+    std::string m_buffer;
+};
+
+}  // namespace
 
 void TestCliImport::importsWithLog()
 {
@@ -145,6 +184,48 @@ void TestCliImport::refusesWhatIsNoRulesText()
     QVERIFY(out.str().empty());
     QVERIFY(!std::filesystem::exists(qvs));
     QVERIFY(!std::filesystem::exists(log));
+    std::filesystem::remove_all(dir);
+}
+
+void TestCliImport::refusesInputsOverTheLimit()
+{
+    const auto dir = std::filesystem::temp_directory_path()
+                     / ("qrvn_clilimit_" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(dir);
+    const auto qvs = (dir / "out.qvs").string();
+    const std::string limit = "larger than 128 MiB, the most an input may hold; nothing was read.";
+    // Standard input stops being read at the limit.
+    EndlessRules endless(core::kInputLimit + 1);
+    std::istream in(&endless);
+    std::ostringstream out, err;
+    QCOMPARE(cli::run({"import", "-", "-o", qvs}, in, out, err), cli::kExitError);
+    QCOMPARE(err.str(), "qrvn-cli import: standard input is " + limit + "\n");
+    QVERIFY(!std::filesystem::exists(qvs));
+    // A file over the limit is refused by every command before it is read (a sparse file).
+    const auto big = (dir / "big.ini").string();
+    std::ofstream(big, std::ios::binary) << "[General]\r\nCrateMinimum=4\r\n";
+    std::filesystem::resize_file(big, core::kInputLimit + 1);
+    const auto bigSettings = (dir / "big.qvs").string();
+    std::filesystem::copy_file(big, bigSettings);
+    const struct
+    {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string file;
+    } commands[] = {{{"import", big, "-o", qvs}, cli::kExitError, big},
+                    {{"lint", big}, 2, big},
+                    {{"fingerprint", big}, cli::kExitError, big},
+                    {{"diff", bigSettings}, 2, bigSettings}};
+    for (const auto& c : commands) {
+        std::ostringstream o, e;
+        QCOMPARE(cli::run(c.args, o, e), c.exitCode);
+        QVERIFY2(e.str().find(c.file + " is " + limit) != std::string::npos, e.str().c_str());
+        // The help of each says so.
+        std::ostringstream help, none;
+        QCOMPARE(cli::run({c.args.front(), "--help"}, help, none), cli::kExitOk);
+        QVERIFY2(help.str().find("larger than 128 MiB") != std::string::npos, c.args.front().c_str());
+    }
+    QVERIFY(!std::filesystem::exists(qvs));
     std::filesystem::remove_all(dir);
 }
 

@@ -164,6 +164,17 @@ void TestExtraRules::compileWarnsAboutWhatTheGameReadsOtherwise()
                      "earlier value"}));
     b.setExtraRules("[XTNK]\r\nStrength=400\r\n");
     QVERIFY(extraRulesWarnings(b).empty());
+    // Many findings: the first ones are listed, the rest counted in one more warning.
+    std::string many = "[General]\r\n";
+    for (std::size_t n = 0; n < kExtraRulesWarningLimit + 5; ++n)
+        many += "NoSuchKey" + std::to_string(n) + "=1\r\n";
+    b.setExtraRules(many);
+    const std::vector<CompileWarning> warnings = extraRulesWarnings(b);
+    QCOMPARE(warnings.size(), kExtraRulesWarningLimit + 1);
+    QCOMPARE(warnings[kExtraRulesWarningLimit - 1].key, "NoSuchKey" + std::to_string(kExtraRulesWarningLimit - 1));
+    QCOMPARE(warnings.back().text(),
+             "[*]: 5 more findings in the extra rules are not listed (qrvn-cli lint of the extra rules text lists "
+             "them all)");
 }
 
 void TestExtraRules::settingsFileCarriesTheText()

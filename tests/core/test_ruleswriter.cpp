@@ -200,16 +200,26 @@ void TestRulesWriter::fixedPointKeysReachTheGameAsSet_data()
     QTest::addColumn<float>("value");
     QTest::addColumn<QString>("written");  // the usual form (3 significant digits)
     QTest::addColumn<QString>("text");
-    QTest::newRow("3 digits lose 10/256") << 11.336f << "11.3" << "11.336";
-    QTest::newRow("3 digits lose 10/256 below 11") << 10.64f << "10.6" << "10.64";
-    QTest::newRow("rounded up past the step") << 1.089f << "1.09" << "1.089";
-    QTest::newRow("country multiplier") << 2.853f << "2.85" << "2.853";
-    QTest::newRow("usual form kept") << 0.06f << "0.06" << "0.06";
-    QTest::newRow("usual form kept, whole") << 12.0f << "12" << "12";
-    QTest::newRow("below 1/256 reads 0 either way") << 0.001f << "0.001" << "0.001";
-    QTest::newRow("rounded up to 256, which wraps") << 255.999f << "256" << "255.999";
-    QTest::newRow("more than the game holds") << 300.0f << "300" << "300";
-    QTest::newRow("negative") << -1.0f << "-1" << "-1";
+    QTest::newRow("3 digits lose 10/256") << 11.336f << "11.3"
+                                          << "11.336";
+    QTest::newRow("3 digits lose 10/256 below 11") << 10.64f << "10.6"
+                                                   << "10.64";
+    QTest::newRow("rounded up past the step") << 1.089f << "1.09"
+                                              << "1.089";
+    QTest::newRow("country multiplier") << 2.853f << "2.85"
+                                        << "2.853";
+    QTest::newRow("usual form kept") << 0.06f << "0.06"
+                                     << "0.06";
+    QTest::newRow("usual form kept, whole") << 12.0f << "12"
+                                            << "12";
+    QTest::newRow("below 1/256 reads 0 either way") << 0.001f << "0.001"
+                                                    << "0.001";
+    QTest::newRow("rounded up to 256, which wraps") << 255.999f << "256"
+                                                    << "255.999";
+    QTest::newRow("more than the game holds") << 300.0f << "300"
+                                              << "300";
+    QTest::newRow("negative") << -1.0f << "-1"
+                              << "-1";
 }
 
 void TestRulesWriter::fixedPointKeysReachTheGameAsSet()

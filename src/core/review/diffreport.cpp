@@ -603,23 +603,39 @@ private:
             return;
         const ExtraRules cur = parseExtraRules(m_cur.extraRules());
         const ExtraRules ref = parseExtraRules(m_ref.extraRules());
-        // "section\nkey" -> value, for look-ups that stay fast however long the texts are.
-        const auto index = [](const ExtraRules& rules) {
-            std::unordered_map<std::string, const std::string*> values;
+        // (section, key) -> value, for look-ups that stay fast however long the texts are; views
+        // into the parsed rules, so that no key is copied. Against settings without extra rules
+        // (the defaults) nothing needs indexing at all.
+        using Where = std::pair<std::string_view, std::string_view>;
+        struct WhereHash
+        {
+            std::size_t operator()(const Where& w) const
+            {
+                const std::hash<std::string_view> h;
+                return h(w.first) * 31 + h(w.second);
+            }
+        };
+        using Index = std::unordered_map<Where, const std::string*, WhereHash>;
+        const auto index = [](const ExtraRules& rules, const ExtraRules& other) {
+            Index values;
+            if (other.empty())
+                return values;
+            values.reserve(extraKeyCount(rules));
             for (const ExtraSection& s : rules)
                 for (const ExtraKey& k : s.keys)
-                    values.try_emplace(s.name + '\n' + k.name, &k.value);
+                    values.try_emplace(Where{s.name, k.name}, &k.value);
             return values;
         };
-        const auto curValues = index(cur), refValues = index(ref);
+        const Index curValues = index(cur, ref), refValues = index(ref, cur);
         const auto find =
-            [](const auto& values, const std::string& section, const std::string& key) -> const std::string* {
-            const auto it = values.find(section + '\n' + key);
+            [](const Index& values, const std::string& section, const std::string& key) -> const std::string* {
+            const auto it = values.find(Where{section, key});
             return it == values.end() ? nullptr : it->second;
         };
         m_group = kExtraRulesGroup;
         m_object = {};
         m_record = 0;
+        m_rows.reserve(m_rows.size() + 1 + extraKeyCount(cur) + extraKeyCount(ref));
         heading("!" + std::string(kExtraRulesGroup));
         const std::size_t mark = m_rows.size();
         for (const ExtraSection& s : cur)

@@ -170,6 +170,9 @@ std::vector<CompileWarning> extraRulesWarnings(const SettingsBlock& b)
     options.missingSections = false;
     options.missingKeys = false;
     options.successes = false;
+    // Extra rules of a million unknown keys would give a million warnings: the first thousand are
+    // listed, the rest counted.
+    options.findingLimit = kExtraRulesWarningLimit;
     const rules::CheckResult result = rules::checkRulesText(b.extraRules(), options);
     // The values of the keys found, looked up by "section\nkey" so that many findings stay linear;
     // only the keys with a finding are indexed.
@@ -199,6 +202,13 @@ std::vector<CompileWarning> extraRulesWarnings(const SettingsBlock& b)
                        f.key.empty() ? std::string() : valueOf(f.section, f.key),
                        "extra rules line " + std::to_string(f.line) + ": " + reason});
     }
+    if (result.findingsLeftOut > 0)
+        out.push_back({"*",
+                       {},
+                       {},
+                       std::to_string(result.findingsLeftOut)
+                           + " more findings in the extra rules are not listed (qrvn-cli lint of the extra rules text "
+                             "lists them all)"});
     return out;
 }
 

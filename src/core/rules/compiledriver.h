@@ -37,6 +37,8 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
 /// field makes): lines the game ignores or reads otherwise than they look. A finding about a whole
 /// section has no key.
 std::vector<CompileWarning> extraRulesWarnings(const SettingsBlock& b);
+/// The most findings of the extra rules listed one by one; one more warning counts the rest.
+inline constexpr std::size_t kExtraRulesWarningLimit = 1000;
 
 /// A key of the extra rules that a settings field holds: the line overrides the field's value.
 struct ExtraOverride

@@ -48,9 +48,9 @@ std::vector<std::string_view> linesOf(std::string_view text)
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
+        std::size_t end = start;  // a plain scan: find_first_of asks memchr about both breaks per byte
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
         lines.push_back(text.substr(start, end - start));
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
             ++end;
@@ -230,19 +230,23 @@ std::string storedExtraRules(std::string_view text)
     return stored;
 }
 
-void mergeExtraRules(ExtraRules& rules, const ExtraRules& added)
+void mergeExtraRules(ExtraRules& rules, ExtraRules added)
 {
     if (added.empty())
         return;
+    if (rules.empty()) {
+        rules = std::move(added);
+        return;
+    }
     // Indexes by name, so that a merge of many sections and keys stays linear.
     std::unordered_map<std::string, std::size_t> sectionAt;
     for (std::size_t i = 0; i < rules.size(); ++i)
         sectionAt.try_emplace(rules[i].name, i);
     std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> keyAt;
-    for (const ExtraSection& s : added) {
+    for (ExtraSection& s : added) {
         const auto [it, isNew] = sectionAt.try_emplace(s.name, rules.size());
         if (isNew) {
-            rules.push_back(s);
+            rules.push_back(std::move(s));
             continue;
         }
         ExtraSection& target = rules[it->second];
@@ -250,12 +254,12 @@ void mergeExtraRules(ExtraRules& rules, const ExtraRules& added)
         if (indexed)
             for (std::size_t k = 0; k < target.keys.size(); ++k)
                 keys->second.try_emplace(target.keys[k].name, k);
-        for (const ExtraKey& k : s.keys) {
+        for (ExtraKey& k : s.keys) {
             const auto [at, isNewKey] = keys->second.try_emplace(k.name, target.keys.size());
             if (isNewKey)
-                target.keys.push_back(k);
+                target.keys.push_back(std::move(k));
             else
-                target.keys[at->second].value = k.value;
+                target.keys[at->second].value = std::move(k.value);
         }
     }
 }
@@ -299,9 +303,16 @@ bool compileWritesAnyway(std::string_view section, const ExtraKey& key)
             text += l + "\n";
         return parseExtraRules(text);
     }();
-    const auto same =
-        std::find_if(fixed.begin(), fixed.end(), [&](const ExtraSection& f) { return f.name == section; });
-    return same != fixed.end() && std::find(same->keys.begin(), same->keys.end(), key) != same->keys.end();
+    // Asked for every key an import keeps: found by name, not by walking the sections.
+    static const auto byName = [] {
+        std::unordered_map<std::string_view, const ExtraSection*> m;
+        for (const ExtraSection& f : fixed)
+            m.try_emplace(f.name, &f);
+        return m;
+    }();
+    const auto same = byName.find(section);
+    return same != byName.end()
+           && std::find(same->second->keys.begin(), same->second->keys.end(), key) != same->second->keys.end();
 }
 
 }  // namespace qrvn::core

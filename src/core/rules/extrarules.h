@@ -46,8 +46,9 @@ std::string extraRulesText(const ExtraRules& rules);
 std::string storedExtraRules(std::string_view text);
 
 /// Adds `added` to `rules`: a key `rules` already holds in that section (same spelling) takes the
-/// new value in its place; other keys and sections are appended in their order.
-void mergeExtraRules(ExtraRules& rules, const ExtraRules& added);
+/// new value in its place; other keys and sections are appended in their order. `added` holds
+/// each section and each key of a section once, as parseExtraRules and the import give them.
+void mergeExtraRules(ExtraRules& rules, ExtraRules added);
 
 /// The number of key lines.
 std::size_t extraKeyCount(const ExtraRules& rules);

@@ -115,18 +115,42 @@ std::string canonicalRules(std::span<const RulesFile> files)
     std::string out;
     for (std::size_t i = 0; i < files.size(); ++i) {
         out += "#file " + std::to_string(i + 1) + (files[i].isMap ? " map\n" : "\n");
-        const RulesDatabase db = RulesDatabase::load(files[i].text);
-        for (const auto& [section, keys] : db.sections()) {
-            const std::string_view kind = sectionKind(section);
-            if (kind.empty() || (files[i].isMap && (kind == "MultiplayerDefaults" || kind == "Maximums")))
-                continue;
+        // What the game stores, as RulesDatabase::load reads it, but only for the sections and
+        // keys the game reads: a text with many other keys costs no copy of them.
+        struct Stored
+        {
+            std::string_view kind;
+            bool anyKey = false;
+            std::map<std::string, std::string> keys;
+        };
+        std::map<std::string, Stored> sections;
+        Stored* current = nullptr;
+        readAsTheGame(
+            files[i].text,
+            [&](std::string_view name, int) {
+                const std::string_view kind = sectionKind(name);
+                current = nullptr;
+                if (kind.empty() || (files[i].isMap && (kind == "MultiplayerDefaults" || kind == "Maximums")))
+                    return;
+                current = &sections[std::string(name)];
+                current->kind = kind;
+            },
+            [&](std::string_view key, std::string_view value) {
+                if (!current)
+                    return;
+                current->anyKey = true;
+                if (findGameKey(current->kind, key))
+                    current->keys.try_emplace(std::string(key), value);  // the first of duplicate keys
+            });
+        for (const auto& [section, stored] : sections) {
             // The section exists for the game even when none of its keys is read: some readers
             // then reset keys to built-in values.
+            if (!stored.anyKey)
+                continue;
+            const std::string_view kind = stored.kind;
             out += "[" + section + "]\n";
-            for (const auto& [key, value] : keys) {
+            for (const auto& [key, value] : stored.keys) {
                 const GameKey* k = findGameKey(kind, key);
-                if (!k)
-                    continue;
                 const std::string canonical = canonicalValue(k->parser, value);
                 if (!canonical.empty())
                     out += key + "=" + canonical + "\n";

@@ -306,7 +306,7 @@ void keepExtraRules(
             if (s.name == section)
                 std::erase_if(s.keys, [&key](const ExtraKey& k) { return k.name == key; });
     std::erase_if(kept, [](const ExtraSection& s) { return s.keys.empty(); });
-    mergeExtraRules(kept, found);
+    mergeExtraRules(kept, std::move(found));
     log.counts().keptAsExtra = static_cast<int>(lines.size());
     log.counts().ignoredByGame += static_cast<int>(ignored.size());
     if (lines.empty() && leftWithMap == 0 && (ignored.empty() || !logIgnored))

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <set>
+#include <deque>
+#include <unordered_map>
 
 namespace qrvn::core::rules {
 namespace {
@@ -180,10 +180,11 @@ std::string quoted(std::string_view s)
 class Checker
 {
 public:
-    Checker(const CheckOptions& options, CheckResult& result, bool map)
+    Checker(const CheckOptions& options, CheckResult& result, bool map, std::string_view text)
         : m_options(options)
         , m_result(result)
         , m_map(map)
+        , m_text(text)
     {
         if (map && !options.mplayerText.empty())
             m_mplayer = game::RulesDatabase::load(options.mplayerText);
@@ -195,18 +196,28 @@ public:
             m_sectionHasProblem = true;
         if (!m_options.reports(checkRow(kind).group))
             return;
+        if (m_result.findings.size() >= m_options.findingLimit) {
+            ++m_result.findingsLeftOut;
+            return;
+        }
         m_result.findings.push_back({kind, line, column, m_section, m_currentKey, std::move(message)});
     }
 
     void line(std::string_view raw, int number)
     {
         m_currentKey.clear();
-        // The game discards CR bytes wherever they are.
-        std::string text;
-        text.reserve(raw.size());
-        for (char c : raw)
-            if (c != '\r')
-                text.push_back(c);
+        // The game discards CR bytes wherever they are. Only a line with one before its end needs
+        // a copy; the others are read where they stand.
+        std::string_view text = raw;
+        while (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        if (text.find('\r') != std::string_view::npos) {
+            m_copy.clear();
+            for (char c : text)
+                if (c != '\r')
+                    m_copy.push_back(c);
+            text = m_copy;
+        }
         std::string_view kept = text;
         if (kept.size() > kLineLimit) {
             kept = kept.substr(0, kLineLimit);
@@ -215,8 +226,7 @@ public:
                     number,
                     int(kLineLimit) + 1,
                     "line is " + std::to_string(text.size()) + " characters long; the game reads the first "
-                        + std::to_string(kLineLimit) + " and loses "
-                        + quoted(std::string_view(text).substr(kLineLimit)));
+                        + std::to_string(kLineLimit) + " and loses " + quoted(text.substr(kLineLimit)));
         }
         const std::string_view line = trimWhiteSpace(kept);
         if (line.starts_with('[') && line.find(']') != std::string_view::npos) {
@@ -265,14 +275,12 @@ public:
         }
         ++m_result.keys;
         ++m_sectionKeys;
-        if (!m_keysSeen.insert(std::string(key)).second) {
+        if (const auto [first, isNew] = m_keysSeen.try_emplace(stable(key), number); !isNew) {
             add(CheckKind::DuplicateKey,
                 number,
                 keyColumn,
-                quoted(key) + " appears twice in [" + m_section + "] (first on line "
-                    + std::to_string(m_keyLines[std::string(key)]) + "); which one the game reads is undefined");
-        } else {
-            m_keyLines[std::string(key)] = number;
+                quoted(key) + " appears twice in [" + m_section + "] (first on line " + std::to_string(first->second)
+                    + "); which one the game reads is undefined");
         }
         if (m_map && m_mplayer.value(m_section, std::string(key)))
             add(CheckKind::MplayerOverwrites,
@@ -350,7 +358,6 @@ private:
         m_sectionLine = number;
         m_inSection = true;
         m_keysSeen.clear();
-        m_keyLines.clear();
         m_sectionKeys = 0;
         m_sectionHasProblem = false;
         m_kind = game::sectionKind(name);
@@ -361,14 +368,12 @@ private:
                 "the game reads [" + m_section
                     + "] only from RULES.INI and AFTRMATH.INI, at start-up: in a map it "
                       "is ignored");
-        if (!m_sectionsSeen.insert(m_section).second)
+        if (const auto [first, isNew] = m_sectionsSeen.try_emplace(stable(name), number); !isNew)
             add(CheckKind::DuplicateSection,
                 number,
                 2,
-                "[" + m_section + "] appears twice (first on line " + std::to_string(m_sectionLines[m_section])
+                "[" + m_section + "] appears twice (first on line " + std::to_string(first->second)
                     + "); which one the game reads is undefined");
-        else
-            m_sectionLines[m_section] = number;
         if (m_kind.empty()) {
             if (const auto known = game::findSectionIgnoringCase(name); !known.empty())
                 add(CheckKind::SectionCase,
@@ -388,7 +393,7 @@ private:
         if (!m_kind.empty()) {
             if (m_options.missingKeys) {
                 for (const auto& k : game::gameKeys())
-                    if (k.kind == m_kind && !m_keysSeen.contains(std::string(k.key)))
+                    if (k.kind == m_kind && !m_keysSeen.contains(k.key))
                         m_result.findings.push_back(
                             {CheckKind::MissingKey,
                              m_sectionLine,
@@ -418,12 +423,24 @@ private:
     int m_sectionKeys = 0;
     bool m_inSection = false;
     bool m_sectionHasProblem = false;
-    std::set<std::string> m_keysSeen;
-    std::map<std::string, int> m_keyLines;
-    std::set<std::string> m_sectionsSeen;
-    std::map<std::string, int> m_sectionLines;
+    // Names seen, with the line of their first appearance: views into the text (or into
+    // m_owned for a line that had to be copied), so that a large text costs no copy of each name.
+    std::unordered_map<std::string_view, int> m_keysSeen;
+    std::unordered_map<std::string_view, int> m_sectionsSeen;
     bool m_map = false;
+    std::string_view m_text;
+    std::string m_copy;               ///< the current line without its CR bytes, when it had to be copied
+    std::deque<std::string> m_owned;  ///< names of copied lines
     game::RulesDatabase m_mplayer;
+
+    /// `name` as a view that lives as long as the checker.
+    std::string_view stable(std::string_view name)
+    {
+        const auto* const begin = m_text.data();
+        if (name.data() >= begin && name.data() + name.size() <= begin + m_text.size())
+            return name;
+        return m_owned.emplace_back(name);
+    }
 };
 
 }  // namespace
@@ -460,7 +477,7 @@ CheckResult checkRulesText(std::string_view text, const CheckOptions& options, P
     CheckResult result;
     const bool map =
         options.fileKind == FileKind::Map || (options.fileKind == FileKind::Auto && game::looksLikeMap(text));
-    Checker checker(options, result, map);
+    Checker checker(options, result, map, text);
     if (text.starts_with("\xEF\xBB\xBF") && options.reports(checkRow(CheckKind::ByteOrderMark).group)) {
         const std::string_view first =
             text.substr(3, text.find('\n') == std::string_view::npos ? std::string_view::npos : text.find('\n') - 3);

@@ -93,6 +93,8 @@ struct CheckOptions
     bool missingSections = true;
     bool warnings = true;
     bool successes = true;
+    /// Findings after this many are only counted (CheckResult::findingsLeftOut).
+    std::size_t findingLimit = std::size_t(-1);
 
     bool reports(CheckGroup group) const;
 };
@@ -111,8 +113,9 @@ struct CheckResult
 {
     std::vector<CheckFinding> findings;  ///< in line order
     bool cancelled = false;
-    int sections = 0;  ///< sections the game would store
-    int keys = 0;      ///< keys the game would store
+    int sections = 0;                 ///< sections the game would store
+    int keys = 0;                     ///< keys the game would store
+    std::size_t findingsLeftOut = 0;  ///< findings past CheckOptions::findingLimit
 };
 
 /// Checks `text` (any line ends, bytes as in the file). `progress` gets the lines done of the

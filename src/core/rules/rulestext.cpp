@@ -32,8 +32,11 @@ void appendLines(RulesLines& lines, std::string_view bytes)
 {
     std::size_t start = 0;
     while (start < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
+        // A plain scan: find_first_of asks memchr about the two breaks for every byte.
+        std::size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        if (end == bytes.size()) {
             lines.emplace_back(bytes.substr(start));
             return;
         }
@@ -47,6 +50,11 @@ void appendLines(RulesLines& lines, std::string_view bytes)
 RulesLines splitLines(std::string_view bytes)
 {
     RulesLines lines;
+    // One allocation for the list: a line ends at every LF and at every CR not before an LF.
+    std::size_t breaks = 1;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        breaks += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+    lines.reserve(breaks);
     appendLines(lines, bytes);
     return lines;
 }
@@ -76,6 +84,19 @@ Section::Section(std::span<const std::string> lines)
     : Section(lines, {})
 {}
 
+std::size_t Section::CaselessHash::operator()(std::string_view s) const
+{
+    std::size_t h = 14695981039346656037ull;
+    for (const char c : s)
+        h = (h ^ static_cast<unsigned char>(upper(c))) * 1099511628211ull;
+    return h;
+}
+
+bool Section::CaselessEqual::operator()(std::string_view a, std::string_view b) const
+{
+    return equalsIgnoringCase(a, b);
+}
+
 Section::Section(std::span<const std::string> over, std::span<const std::string> under)
     : m_lineCount(over.size() + under.size())
 {
@@ -90,42 +111,80 @@ Section::Section(std::span<const std::string> over, std::span<const std::string>
             return std::nullopt;
         return Line{text::trimmed(line.substr(0, eq)), text::trimmed(line.substr(eq + 1))};
     };
+    std::vector<Line> lines;
+    lines.reserve(m_lineCount);
+    bool valueless = false;
+    for (const auto part : {over, under})
+        for (const std::string& line : part)
+            if (const auto l = split(line)) {
+                lines.push_back(*l);
+                valueless = valueless || l->value.empty();
+            }
+    const bool indexed = lines.size() > kLinearKeys;
     // The game drops a line without a value, so such a line never hides a line of the same key
     // that has one.
     std::unordered_set<std::string_view> valued;
-    for (const auto part : {over, under})
-        for (const std::string& line : part)
-            if (const auto l = split(line); l && !l->value.empty())
-                valued.insert(l->name);
-    for (const auto part : {over, under})
-        for (const std::string& line : part) {
-            const auto l = split(line);
-            if (!l || (l->value.empty() && valued.contains(l->name)))
+    if (valueless)
+        for (const Line& l : lines)
+            if (!l.value.empty())
+                valued.insert(l.name);
+    if (indexed)
+        m_exact.reserve(lines.size());
+    for (const Line& l : lines) {
+        if (l.value.empty() && valued.contains(l.name))
+            continue;
+        if (indexed) {
+            if (!m_exact.try_emplace(l.name, m_order.size()).second)
                 continue;
-            if (!m_exact.try_emplace(l->name, m_order.size()).second)
-                continue;
-            m_keys.try_emplace(upperCase(l->name), m_order.size());
-            m_order.push_back({l->name, l->value});
+            m_keys.try_emplace(l.name, m_order.size());
+        } else if (findExact(l.name)) {
+            continue;
         }
+        m_order.push_back({l.name, l.value});
+    }
     m_read.assign(m_order.size(), false);
+}
+
+std::optional<std::size_t> Section::findCaseless(std::string_view key) const
+{
+    if (m_order.size() > kLinearKeys || !m_keys.empty()) {
+        const auto it = m_keys.find(key);
+        return it == m_keys.end() ? std::nullopt : std::optional<std::size_t>(it->second);
+    }
+    for (std::size_t i = 0; i < m_order.size(); ++i)
+        if (equalsIgnoringCase(m_order[i].name, key))
+            return i;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> Section::findExact(std::string_view key) const
+{
+    if (m_order.size() > kLinearKeys || !m_exact.empty()) {
+        const auto it = m_exact.find(key);
+        return it == m_exact.end() ? std::nullopt : std::optional<std::size_t>(it->second);
+    }
+    for (std::size_t i = 0; i < m_order.size(); ++i)
+        if (m_order[i].name == key)
+            return i;
+    return std::nullopt;
 }
 
 std::optional<Section::Key> Section::key(std::string_view key) const
 {
-    const auto it = m_keys.find(upperCase(key));
-    if (it == m_keys.end())
+    const auto at = findCaseless(key);
+    if (!at)
         return std::nullopt;
-    m_read[it->second] = true;
-    return m_order[it->second];
+    m_read[*at] = true;
+    return m_order[*at];
 }
 
 std::optional<Section::Key> Section::exactKey(std::string_view key) const
 {
-    const auto it = m_exact.find(key);
-    if (it == m_exact.end())
+    const auto at = findExact(key);
+    if (!at)
         return std::nullopt;
-    m_read[it->second] = true;
-    return m_order[it->second];
+    m_read[*at] = true;
+    return m_order[*at];
 }
 
 std::optional<std::string_view> Section::value(std::string_view key) const
@@ -137,8 +196,8 @@ std::optional<std::string_view> Section::value(std::string_view key) const
 
 bool Section::wasRead(std::string_view key) const
 {
-    const auto it = m_exact.find(key);
-    return it != m_exact.end() && m_read[it->second];
+    const auto at = findExact(key);
+    return at && m_read[*at];
 }
 
 SectionIndex::SectionIndex(const RulesLines& lines, std::size_t secondFile)
@@ -161,11 +220,11 @@ SectionIndex::SectionIndex(const RulesLines& lines, std::size_t secondFile)
         open = nullptr;
         std::string name = "[" + std::string(text::trimmed(line.substr(1, close - 1))) + "]";
         const LineRange found{i + 1, lines.size()};
-        auto [it, inserted] = m_headers.try_emplace(name, Entry{name, found, std::nullopt, std::nullopt, false});
+        auto [it, inserted] = m_headers.try_emplace(std::move(name), Entry{found, std::nullopt, nullptr, false});
         if (inserted) {
             open = &it->second.lines;
-            m_spellings[upperCase(name)].push_back(name);
-            m_order.push_back(std::move(name));
+            m_spellings[upperCase(it->first)].push_back(it->first);
+            m_order.push_back(&*it);
         } else if (i >= secondFile && it->second.lines.first <= secondFile && !it->second.second) {
             open = &it->second.second.emplace(found);
         }
@@ -186,18 +245,18 @@ const Section* SectionIndex::find(std::string_view header) const
     e.handled = true;
     if (!e.section) {
         if (e.second)
-            e.section.emplace(span(*e.second), span(e.lines));
+            e.section = std::make_unique<Section>(span(*e.second), span(e.lines));
         else
-            e.section.emplace(span(e.lines));
+            e.section = std::make_unique<Section>(span(e.lines));
     }
-    return &*e.section;
+    return e.section.get();
 }
 
 std::vector<std::string_view> SectionIndex::otherSpellings(std::string_view header) const
 {
     std::vector<std::string_view> out;
     if (const auto it = m_spellings.find(upperCase(header)); it != m_spellings.end())
-        for (const std::string& name : it->second)
+        for (const std::string_view name : it->second)
             if (name != header)
                 out.push_back(name);
     return out;
@@ -213,10 +272,10 @@ std::vector<SectionIndex::Header> SectionIndex::headers() const
 {
     std::vector<Header> out;
     out.reserve(m_order.size());
-    for (const std::string& name : m_order) {
-        const Entry& e = m_headers.at(name);
-        out.push_back({e.name,
-                       e.section ? &*e.section : nullptr,
+    for (const auto* header : m_order) {
+        const Entry& e = header->second;
+        out.push_back({header->first,
+                       e.section.get(),
                        e.handled,
                        span(e.lines),
                        e.second ? span(*e.second) : std::span<const std::string>()});

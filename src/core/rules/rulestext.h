@@ -5,6 +5,7 @@
 #include "rules/progress.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,8 +65,23 @@ public:
     bool wasRead(std::string_view key) const;
 
 private:
+    /// Hash and equality of names ignoring the letter case of ASCII letters.
+    struct CaselessHash
+    {
+        std::size_t operator()(std::string_view s) const;
+    };
+    struct CaselessEqual
+    {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    /// Sections of up to this many keys are searched in m_order; larger ones are indexed.
+    static constexpr std::size_t kLinearKeys = 24;
+    std::optional<std::size_t> findCaseless(std::string_view key) const;
+    std::optional<std::size_t> findExact(std::string_view key) const;
+
     std::size_t m_lineCount = 0;
-    std::unordered_map<std::string, std::size_t> m_keys;        ///< upper-case key -> index in m_order
+    /// key ignoring case -> index in m_order (the first spelling); empty for a small section
+    std::unordered_map<std::string_view, std::size_t, CaselessHash, CaselessEqual> m_keys;
     std::unordered_map<std::string_view, std::size_t> m_exact;  ///< key as spelt -> index in m_order
     std::vector<Key> m_order;
     mutable std::vector<bool> m_read;
@@ -117,19 +133,21 @@ private:
     };
     struct Entry
     {
-        std::string name;                 ///< "[" + the name as the file spells it + "]"
         LineRange lines;                  ///< where the section first appears
         std::optional<LineRange> second;  ///< the same section in the second file
-        mutable std::optional<Section> section;
+        /// Made when a reader first asks (most sections of a large text never are).
+        mutable std::unique_ptr<Section> section;
         mutable bool handled = false;
     };
     std::span<const std::string> span(const LineRange& range) const;
 
     const RulesLines& m_lines;
-    std::unordered_map<std::string, Entry> m_headers;  ///< header as spelt -> its lines
-    std::vector<std::string> m_order;                  ///< headers as spelt, in file order
+    /// "[" + the name as the file spells it + "]" -> its lines
+    std::unordered_map<std::string, Entry> m_headers;
+    /// the entries of m_headers (which never move), in file order
+    std::vector<const std::pair<const std::string, Entry>*> m_order;
     /// upper-case header -> every spelling of it, in file order
-    std::unordered_map<std::string, std::vector<std::string>> m_spellings;
+    std::unordered_map<std::string, std::vector<std::string_view>> m_spellings;
 };
 
 /// Upper case of plain ASCII letters; other bytes stay as they are.

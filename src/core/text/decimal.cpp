@@ -1,5 +1,6 @@
 #include "text/decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -17,12 +18,17 @@ struct Digits
 };
 
 // The exact decimal expansion of `magnitude` (> 0). A double's exact expansion never needs more
-// than 767 significant digits, so with that precision to_chars has nothing left to round.
+// than 767 significant digits, so with that precision to_chars has nothing left to round. Below
+// 2^53 it has at most 17 digits before the point and one after it for each bit of the fraction,
+// so far fewer digits do there.
 Digits exactDigits(double magnitude)
 {
     static constexpr int kExact = 770;
+    int exponent2 = 0;
+    std::frexp(magnitude, &exponent2);
+    const int precision = exponent2 > 53 ? kExact : std::min(kExact, 17 + 53 - exponent2);
     char buf[kExact + 32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, kExact);
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, precision);
     const std::string_view text(buf, std::size_t(res.ptr - buf));
     const std::size_t e = text.find('e');
     Digits d;
