@@ -85,7 +85,7 @@ struct WarningSink
 
     /// Whether a warning about `section` belongs to the list (checked before the check runs).
     bool wants(std::string_view section) const { return !scope || section == scope->section; }
-    bool wantsNameCount() const { return !scope || scope->nameCount; }
+    bool wantsNameCount() const { return !scope || scope->nameCount || scope->section == "*"; }
     void add(std::string section, std::string_view key, std::string value, std::string reason)
     {
         if (section == "*" ? wantsNameCount() : wants(section))
