@@ -4,9 +4,11 @@
 #include "editors/formview.h"
 #include "editors/recordeditor.h"
 #include "shell/mainwindow.h"
+#include "shell/settingsdocument.h"
 #include "windowbench.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QSpinBox>
 
 #include <benchmark/benchmark.h>
@@ -57,8 +59,39 @@ void commitRecord(benchmark::State& state)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// One keystroke (Up, then Down) in a box of an open editor: the value changes, the checks beside
+// the controls run, and the window repaints. The settings carry state.range(0) KiB of extra rules.
+void keystroke(benchmark::State& state, const char* className, const char* box)
+{
+    Fixture& f = fixture();
+    std::string extra;
+    for (int i = 0; extra.size() < std::size_t(state.range(0)) * 1024; ++i)
+        extra += "[Extra" + std::to_string(i) + "]\r\nKey=Value\r\n";
+    f.main.document().edit({SettingsDocument::Change::Committed, {}, {}},
+                           [&extra](qrvn::core::SettingsBlock& b) { b.setExtraRules(extra); });
+    EditorWindow* e = f.editors->open(QString::fromLatin1(className));
+    QWidget* target = e->view()->findChild<QWidget*>(QString::fromLatin1(box));
+    QCoreApplication::processEvents();
+    bool up = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+        QCoreApplication::processEvents();
+        up = !up;
+    }
+    e->discardAndClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(keystroke, vehicles, "Tvehiclesettings", "SE_Price")
+    ->Arg(0)
+    ->Arg(1024)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, crates, "TCrateSettings", "SE_CrateMin")->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(openEditor, infantry, "Tinfantryform")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openEditor, vehicles, "Tvehiclesettings")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openEditor, structures, "TStructureSettings")->Unit(benchmark::kMillisecond);

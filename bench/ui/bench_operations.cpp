@@ -1,17 +1,20 @@
 // The cost of the windows around a compile and an import, offscreen: the same work through the
 // core alone and through the progress window, window lock and messages of the main window.
 
+#include "benchdata.h"
 #include "model/defaults.h"
 #include "rules/compiledriver.h"
 #include "rules/importrun.h"
 #include "shell/compilecommands.h"
 #include "shell/importwindow.h"
+#include "shell/logview.h"
 #include "shell/mainwindow.h"
 #include "shell/operations.h"
 #include "shell/settingsdocument.h"
 #include "windowbench.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -106,6 +109,41 @@ void BM_ImportWindows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImportWindows)->Unit(benchmark::kMillisecond);
+
+// The stock RULES.INI with AFTRMATH.INI beside it, imported through the import window with the
+// main window open, as a modder starts; "elapsed_ms" is the log's own "Time elasped" line.
+void BM_ImportWindowsStock(benchmark::State& state)
+{
+    const auto rules = core::bench::stockFolder() / "RULES.INI";
+    if (!std::filesystem::exists(rules)) {
+        state.SkipWithError("no stock RULES.INI (set QRVN_STOCK_RULES)");
+        return;
+    }
+    Fixture fx;
+    TMain main(fx.services);
+    main.setCommandLine({QStringLiteral("SKIPSPLASH")});
+    main.show();
+    QCoreApplication::processEvents();
+    const QString file = QString::fromStdString(rules.string());
+    const QRegularExpression elapsedLine(QStringLiteral("Time elasped : ([0-9.]+) seconds"));
+    double elapsed = 0;
+    for (auto _ : state) {
+        fx.prompter.expect(Answer::Yes);  // AFTRMATH.INI beside it: append it
+        TF_Import window(
+            file, TF_Import::Context{main.document(), fx.prompter, fx.picker, fx.help, fx.print, {}}, &main);
+        window.setLogPresenter(
+            [&](TF_Logview& log) { elapsed = elapsedLine.match(log.text()).captured(1).toDouble() * 1000; });
+        // The user sees the window before pressing OK.
+        state.PauseTiming();
+        window.show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(window.runImport());
+    }
+    state.counters["elapsed_ms"] = elapsed;
+    fx.prompter.clear();
+}
+BENCHMARK(BM_ImportWindowsStock)->Unit(benchmark::kMillisecond);
 
 // The share of the above that is building the window alone.
 void BM_ImportWindowBuild(benchmark::State& state)

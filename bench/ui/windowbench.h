@@ -33,10 +33,12 @@ struct BenchServices
     Services services{prompter, picker, help, launcher, store, {}, {}, {}};
 };
 
-/// Runs the benchmarks the command line selects, offscreen.
+/// Runs the benchmarks the command line selects, offscreen, or on the platform QRVN_BENCH_PLATFORM
+/// names (xcb: under Xvfb, as a user would see the windows).
 inline int runWindowBenchmarks(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("QRVN_BENCH_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

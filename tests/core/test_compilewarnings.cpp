@@ -41,6 +41,7 @@ private slots:
     void oneWarningPerKind();
     void warningsLeaveTheOutputAlone();
     void aiRatiosAddUpAbove100();
+    void scopeKeepsOneSectionOfTheList();
 };
 
 void TestCompileWarnings::oneWarningPerKind_data()
@@ -220,6 +221,46 @@ void TestCompileWarnings::warningsLeaveTheOutputAlone()
     QVERIFY(text);
     QVERIFY(std::ranges::find(text->main, std::string("Nuke=300")) != text->main.end());
     QVERIFY(std::ranges::find(text->main, std::string("LZScanRadius=20")) != text->main.end());
+}
+
+// What an editor shows beside its controls is the full list's part for one section (and the name
+// count), in the same order, for a block with warnings in many sections at once.
+void TestCompileWarnings::scopeKeepsOneSectionOfTheList()
+{
+    using namespace fields;
+    SettingsBlock b = defaultBlock(0);
+    b.setInt(general::CrateMinimum, 9);
+    b.setInt(general::CrateMaximum, 4);
+    b.setFloat(general::IronCurtain, 0.003f);
+    b.setInt(general::LZScanRadius, 20);
+    b.setFloat(recharge::Nuke, 300);
+    b.setFloat(countries::Cost, -1, 2);
+    b.setInt(vehicles::Prerequisite2, 32, 2);
+    b.setFloat(vehicles::Reload, 2.5f, 2);
+    b.setInt(infantry::NoMovingFire, 1, 2);
+    b.setInt(weapons::Report, sound("DOGDIE"), 3);
+    b.setFloat(powerups::Data, 300, 5);
+    b.setInt(projectiles::RangeLimit, 10, 6);
+    for (int n = 1; n <= 26; ++n)
+        b.setString(vehicles::Name, "Renamed " + std::to_string(n), n);
+    CompileOptions o;
+    o.useCSEnhance = true;
+    o.installed.counterstrike = true;
+    const std::vector<CompileWarning> all = compileWarnings(b, o);
+    QStringList sections{QStringLiteral("NOSUCH"), QStringLiteral("E1")};
+    for (const CompileWarning& w : all)
+        if (!sections.contains(QString::fromStdString(w.section)))
+            sections << QString::fromStdString(w.section);
+    QVERIFY(sections.size() >= 10);
+    for (const QString& s : sections)
+        for (const bool names : {false, true}) {
+            const std::string section = s.toStdString();
+            std::vector<CompileWarning> expected;
+            for (const CompileWarning& w : all)
+                if (w.section == section || (names && w.section == "*"))
+                    expected.push_back(w);
+            QVERIFY2(compileWarnings(b, o, {section, names}) == expected, qPrintable(s));
+        }
 }
 
 QTEST_GUILESS_MAIN(TestCompileWarnings)

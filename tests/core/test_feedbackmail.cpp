@@ -1,6 +1,7 @@
 // The feedback mail: the message built from the form, and the send against a local SMTP server
 // (encryption required, certificate verified, timeout, cancel).
 
+#include "curlmailtransport.h"
 #include "feedback/feedbackmessage.h"
 #include "feedback/mailsender.h"
 #include "smtptestserver.h"
@@ -15,6 +16,13 @@ using namespace qrvn::core::feedback;
 using qrvn::testing::SmtpTestServer;
 
 namespace {
+
+// The transport the program loads from its module, linked in directly.
+MailTransport& curlTransport()
+{
+    static qrvn::mailtransport::CurlMailTransport transport;
+    return transport;
+}
 
 const MessageStamp kStamp{"Wed, 16 Dec 2026 16:42:41 +0000", "<1234@example.org>"};
 
@@ -266,7 +274,8 @@ private slots:
         MailPreferences mail = mailTo(server.port(), server.caFile());
         mail.user = "tanya";
         Monitor monitor;
-        const SendResult r = sendMail(mail, "secret", buildFeedbackMail(sampleForm(), mail, kStamp), monitor);
+        const SendResult r =
+            sendMail(curlTransport(), mail, "secret", buildFeedbackMail(sampleForm(), mail, kStamp), monitor);
         QCOMPARE(r.outcome, SendOutcome::NoEncryption);
         QVERIFY(QString::fromStdString(resultText(r)).contains(QStringLiteral("no encrypted connection")));
         QCOMPARE(server.events(), QStringList());  // neither the login nor MAIL FROM went out
@@ -285,7 +294,7 @@ private slots:
         form.comments = ".hidden line\r\n.\r\nafter the dot";
         const MailMessage message = buildFeedbackMail(form, mail, kStamp);
         Monitor monitor;
-        const SendResult r = sendMail(mail, "secret", message, monitor);
+        const SendResult r = sendMail(curlTransport(), mail, "secret", message, monitor);
         QCOMPARE(r.outcome, SendOutcome::Sent);
         QCOMPARE(monitor.stages,
                  QStringList() << QString::fromUtf8(kOpeningConnection.data())
@@ -310,7 +319,8 @@ private slots:
         MailPreferences mail = mailTo(server.port(), server.caFile());
         mail.implicitTls = true;
         Monitor monitor;
-        QCOMPARE(sendMail(mail, {}, buildFeedbackMail(sampleForm(), mail, kStamp), monitor).outcome, SendOutcome::Sent);
+        QCOMPARE(sendMail(curlTransport(), mail, {}, buildFeedbackMail(sampleForm(), mail, kStamp), monitor).outcome,
+                 SendOutcome::Sent);
         const auto mails = server.received();
         QCOMPARE(mails.size(), 1);
         QCOMPARE(mails[0].envelope.value(QStringLiteral("tls")).toBool(), true);
@@ -323,7 +333,8 @@ private slots:
         MailPreferences mail = mailTo(server.port(), {});  // the system's authorities only
         mail.user = "tanya";
         Monitor monitor;
-        const SendResult r = sendMail(mail, "secret", buildFeedbackMail(sampleForm(), mail, kStamp), monitor);
+        const SendResult r =
+            sendMail(curlTransport(), mail, "secret", buildFeedbackMail(sampleForm(), mail, kStamp), monitor);
         QCOMPARE(r.outcome, SendOutcome::Failed);
         QVERIFY(!r.detail.empty());
         QCOMPARE(server.events(), QStringList());
@@ -336,7 +347,8 @@ private slots:
         MailPreferences mail = mailTo(server.port(), server.caFile());
         mail.timeoutSeconds = 1;
         Monitor monitor;
-        const SendResult r = sendMail(mail, {}, buildFeedbackMail(sampleForm(), mail, kStamp), monitor);
+        const SendResult r =
+            sendMail(curlTransport(), mail, {}, buildFeedbackMail(sampleForm(), mail, kStamp), monitor);
         QCOMPARE(r.outcome, SendOutcome::TimedOut);
     }
 
@@ -347,7 +359,8 @@ private slots:
         MailPreferences mail = mailTo(server.port(), server.caFile());
         mail.timeoutSeconds = 600;  // only the cancel can end this send in the test's time
         Monitor monitor(2);
-        const SendResult r = sendMail(mail, {}, buildFeedbackMail(sampleForm(), mail, kStamp), monitor);
+        const SendResult r =
+            sendMail(curlTransport(), mail, {}, buildFeedbackMail(sampleForm(), mail, kStamp), monitor);
         QCOMPARE(r.outcome, SendOutcome::Cancelled);
     }
 
@@ -377,7 +390,7 @@ private slots:
         Monitor monitor;
         MailMessage message = buildFeedbackMail(sampleForm(), mail, kStamp);
         message.envelopeTo = mail.recipient;  // as typed, before the builder took anything out
-        QCOMPARE(sendMail(mail, {}, message, monitor).outcome, SendOutcome::NotConfigured);
+        QCOMPARE(sendMail(curlTransport(), mail, {}, message, monitor).outcome, SendOutcome::NotConfigured);
         QVERIFY(monitor.stages.isEmpty());
     }
 };

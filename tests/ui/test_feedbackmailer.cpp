@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -39,6 +41,7 @@ FeedbackSetup setupFor(int port, const QString& caFile)
     s.version = QStringLiteral("1.2");
     s.userName = QStringLiteral("Tanya");
     s.systemDetails = {{"Operating system", "Testix 1"}, {"Qt", "6.x"}};
+    s.transportFile = QStringLiteral(QRVN_MAIL_TRANSPORT_MODULE);
     if (port > 0) {
         s.mail.server = "127.0.0.1";
         s.mail.port = port;
@@ -64,6 +67,13 @@ void fill(TF_BVFB& w, const QString& address, const QString& comments)
 QString statusText(TF_BVFB& w)
 {
     return child<QLabel>(w, "statusLabel")->text();
+}
+
+// Whether a library whose file name contains `name` is loaded into this process.
+bool libraryLoaded(const char* name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
 
 }  // namespace
@@ -93,11 +103,49 @@ private:
         QVERIFY(child<QPushButton>(w, "sendButton")->isEnabled());
     }
 
+    bool m_curlAtStart = false;
+
 private slots:
+    void initTestCase() { m_curlAtStart = libraryLoaded("libcurl"); }
     void init()
     {
         qrvn::ui::testing::failOnQtWarnings();
         m_prompter.clear();
+    }
+
+    // The window library links no mail library: libcurl comes with the transport module, on the
+    // first send (here to a port where no server listens).
+    void transportLoadsOnTheFirstSend()
+    {
+        if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+            QSKIP("no /proc/self/maps here");
+        QVERIFY(!m_curlAtStart);
+        TF_BVFB w(setupFor(1, {}), m_prompter, m_help);
+        w.show();
+        fill(w, QStringLiteral("tanya@example.net"), QStringLiteral("Tanks are slow."));
+        m_prompter.expect(Answer::Ok);
+        sendAndWait(w);
+        QCOMPARE(m_prompter.asked().size(), 1);
+        QCOMPARE(m_prompter.asked()[0].kind, Question::Kind::Error);
+        QVERIFY(libraryLoaded("libcurl"));
+    }
+
+    // Without its transport module the send says so and sends nothing.
+    void missingTransportIsReported()
+    {
+        FeedbackSetup setup = setupFor(25, {});
+        setup.transportFile = QDir::temp().absoluteFilePath(QStringLiteral("no-such-folder/MailTransport.so"));
+        TF_BVFB w(setup, m_prompter, m_help);
+        w.show();
+        fill(w, QStringLiteral("tanya@example.net"), QStringLiteral("Tanks are slow."));
+        m_prompter.expect(Answer::Ok);
+        QTest::mouseClick(child<QPushButton>(w, "sendButton"), Qt::LeftButton);
+        QVERIFY(!w.isSending());
+        const QString text =
+            QStringLiteral("The mail transport \"%1\" was not found; nothing was sent.").arg(setup.transportFile);
+        QCOMPARE(m_prompter.texts(), QStringList{text});
+        QCOMPARE(statusText(w), QStringLiteral("Error : ") + text);
+        QVERIFY(child<QPushButton>(w, "sendButton")->isEnabled());
     }
     void cleanup() { QVERIFY2(m_prompter.allAnswered(), "a scripted answer was not used"); }
 

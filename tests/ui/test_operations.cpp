@@ -288,7 +288,7 @@ private slots:
     {
         QString seenFile;
         QByteArray seenText;
-        m_main->setTextEditorHandler([&](const QString& file) {
+        m_main->setTextEditorHandler([&](const QString& file, const std::vector<core::CompileWarning>&) {
             seenFile = file;
             seenText = readFile(file);
         });

@@ -338,6 +338,41 @@ private slots:
         QVERIFY(!w);
     }
 
+    // The compile's warnings for Edit As Text go into the editor's message list, on the line of
+    // their key; no warnings window sits over the editor.
+    void editAsTextListsTheCompileWarnings()
+    {
+        PdfPrintSetup print(path(QStringLiteral("p.pdf")));
+        new MainOperations(*m_main, services(), print);
+        m_main->document().edit({SettingsDocument::Change::Committed, {}, {}},
+                                [](core::SettingsBlock& b) { b.setFloat(f::recharge::Nuke, 300); });
+        m_main->menuBar()->findChild<QAction*>(QStringLiteral("MnuSetEditText"))->trigger();
+        TF_WordPro* w = m_windows->textEditor();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(m_prompter.asked().isEmpty());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(top->objectName() != QStringLiteral("TF_CompileWarnings") || !top->isVisible(),
+                     "a warnings window covers the editor");
+        QTreeWidget* list = w->textWidget()->messageList();
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QTreeWidgetItem* item = list->topLevelItem(0);
+        QCOMPARE(
+            item->text(1),
+            QStringLiteral("Compile warning: [Recharge] Nuke=300: the game holds decimals from 0 to 255.996 only"));
+        const QStringList lines = w->textWidget()->text().split(QLatin1Char('\n'));
+        const int line = item->text(0).toInt();
+        QCOMPARE(lines.value(line - 1), QStringLiteral("Nuke=300"));
+        int header = line - 1;
+        while (header > 0 && !lines[header].startsWith(QLatin1Char('[')))
+            --header;
+        QCOMPARE(lines.value(header), QStringLiteral("[Recharge]"));
+        QCOMPARE(w->statusText(),
+                 QStringLiteral("The compile found 1 value the game cannot hold as set; see the list below"));
+        // Double-clicking the message goes to that line.
+        emit list->itemActivated(item, 0);
+        QCOMPARE(cursorLine(w), line);
+    }
+
     // An editor open on the old settings is settled before the transfer and opens again on the new.
     void transferRefreshesOpenEditors()
     {

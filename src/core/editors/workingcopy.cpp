@@ -247,6 +247,20 @@ RecordValues WorkingCopy::show(int n) const
 SettingsBlock WorkingCopy::build(int n, const RecordValues& v) const
 {
     SettingsBlock out = m_block;
+    applyControls(n, v, out);
+    return out;
+}
+
+void WorkingCopy::buildChecked(int n, const RecordValues& v, SettingsBlock& out) const
+{
+    out.mainBytes() = m_block.mainBytes();
+    out.customBytes() = m_block.customBytes();
+    applyControls(n, v, out);
+}
+
+// Writes what the controls hold into `out`, which holds the working record's bytes.
+void WorkingCopy::applyControls(int n, const RecordValues& v, SettingsBlock& out) const
+{
     const auto& controls = m_form->controls;
     for (std::size_t i = 0; i < controls.size() && i < v.values.size(); ++i) {
         const FormControl& c = controls[i];
@@ -267,7 +281,6 @@ SettingsBlock WorkingCopy::build(int n, const RecordValues& v) const
         if (out.getInt(BaseNormal, n) != 0 && m_block.getInt(BaseNormal, n) == 0)
             out.setInt(Adjacent, 1, n);
     }
-    return out;
 }
 
 bool WorkingCopy::differs(int n, const RecordValues& v) const

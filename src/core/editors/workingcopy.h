@@ -67,6 +67,10 @@ public:
     /// The record `n` the controls describe, built on the current working record so fields that no
     /// control edits keep their values. Read-only and hidden controls change nothing.
     SettingsBlock build(int n, const RecordValues& v) const;
+    /// The same record in `out`, bytes only: what the checks beside the controls read. The extra
+    /// rules are not copied (`out` keeps its own), so this costs no more than the fixed-size
+    /// blocks, however long the extra rules are.
+    void buildChecked(int n, const RecordValues& v, SettingsBlock& out) const;
     /// Whether the controls differ from working record `n`.
     bool differs(int n, const RecordValues& v) const;
     /// Temporary save: writes the controls into working record `n`. A crate data box that holds no
@@ -94,6 +98,7 @@ public:
     static bool outOfRange(const FormControl& c, double value);
 
 private:
+    void applyControls(int n, const RecordValues& v, SettingsBlock& out) const;
     bool sameAsStored(const FormControl& c, const FieldValue& value, int record) const;
 
     const EditorForm* m_form;

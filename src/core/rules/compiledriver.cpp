@@ -94,11 +94,25 @@ constexpr int kFloatDigits = 7;
 struct WarningSink
 {
     std::vector<CompileWarning>& list;
+    const WarningScope* scope = nullptr;  ///< nullptr: every section
+
+    /// Whether a warning about `section` belongs to the list (checked before the check runs).
+    bool wants(std::string_view section) const { return !scope || section == scope->section; }
+    bool wantsNameCount() const { return !scope || scope->nameCount || scope->section == "*"; }
     void add(std::string section, std::string_view key, std::string value, std::string reason)
     {
-        list.push_back({std::move(section), std::string(key), std::move(value), std::move(reason)});
+        if (section == "*" ? wantsNameCount() : wants(section))
+            list.push_back({std::move(section), std::string(key), std::move(value), std::move(reason)});
     }
 };
+
+// The settings the float checks compare with, made once: the defaults do not change while the
+// program runs.
+const SettingsBlock& stockDefaults()
+{
+    static const SettingsBlock d = defaultBlock(0);
+    return d;
+}
 
 void checkFixed(WarningSink& w, const std::string& section, std::string_view key, float v)
 {
@@ -139,7 +153,7 @@ void checkUnread(WarningSink& w,
                  const Field& f,
                  int record)
 {
-    if (b.number(f, record) != d.number(f, record))
+    if (w.wants(section) && b.number(f, record) != d.number(f, record))
         w.add(section,
               f.name,
               decimalText(b.number(f, record), f.type == FieldType::Float32 ? kFloatDigits : 10),
@@ -309,11 +323,13 @@ std::string writeErrorMessage(int code)
            + "\n(Press help for assitance.)";
 }
 
-std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o)
+// Every check, each limited to `scope` (nullptr: the whole settings).
+static std::vector<CompileWarning>
+collectWarnings(const SettingsBlock& b, const CompileOptions& o, const WarningScope* scope)
 {
     std::vector<CompileWarning> list;
-    WarningSink w{list};
-    const SettingsBlock d = defaultBlock(0);
+    WarningSink w{list, scope};
+    const SettingsBlock& d = stockDefaults();
 
     // Decimal keys the game reads as 8.8 fixed point, or as whole numbers.
     for (const Group& g : groups()) {
@@ -332,6 +348,8 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
                     section = "AI";
                 else if (g.id == GroupId::Difficulty)
                     section = sectionOf(g.id, n);
+                if (!w.wants(section))
+                    continue;
                 const float v = b.getFloat(f, n);
                 if (f.name == "Reload" || f.name == "MovieTime" || g.id == GroupId::Powerups)
                     continue;  // Reload is never read (below); MovieTime is not written from its field;
@@ -348,7 +366,7 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
     }
 
     // Power-up data: multipliers and durations are 8.8 fixed point, cash and damage whole numbers.
-    for (int n = 1; n <= 17; ++n) {
+    for (int n = 1; n <= 17 && w.wants("Powerups"); ++n) {
         const float v = b.getFloat(fields::powerups::Data, n);
         if (std::bit_cast<std::uint32_t>(v) == std::bit_cast<std::uint32_t>(d.getFloat(fields::powerups::Data, n)))
             continue;
@@ -365,6 +383,8 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
             continue;
         for (int n = 1; n <= group(k.group).records; ++n)
             for (const Field* f : {k.prerequisite1, k.prerequisite2}) {
+                if (!w.wants(recordEntry(k.group, n).id))
+                    continue;
                 const auto e = refEntry(Ref::Structure, b.getInt(*f, n));
                 if (e && std::ranges::find(kPrerequisiteStructures, e->id) == kPrerequisiteStructures.end())
                     w.add(sectionOf(k.group, n),
@@ -375,7 +395,7 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
     }
 
     // The game keeps no more than 25 name overrides.
-    if (o.nameLines()) {
+    if (o.nameLines() && w.wantsNameCount()) {
         int names = 0;
         for (GroupId g : {GroupId::Vehicles, GroupId::Infantry, GroupId::Structures}) {
             const Field& name = group(g).fields[0];
@@ -397,6 +417,8 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
 
     // Reports the game has no sound for.
     for (int n = 1; n <= 43; ++n) {
+        if (!w.wants(recordEntry(GroupId::Weapons, n).id))
+            continue;
         const std::string custom = b.getString(fields::customWeapons::Report, n);
         const auto e = refEntry(Ref::Sound, b.getInt(fields::weapons::Report, n));
         if (!custom.empty()) {
@@ -487,6 +509,16 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
                   decimalText(b.getFloat(*f), kFloatDigits),
                   "the ratios add up to " + std::to_string(percent) + "%; the base grows only above 100%");
     return list;
+}
+
+std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o)
+{
+    return collectWarnings(b, o, nullptr);
+}
+
+std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o, const WarningScope& scope)
+{
+    return collectWarnings(b, o, &scope);
 }
 
 std::vector<std::string> leftOutAddOnWarnings(const CompileOptions& o)

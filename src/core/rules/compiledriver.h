@@ -33,6 +33,17 @@ struct CompileWarning
 
 /// Warnings for the values of `b` that the game cannot hold as set.
 std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o);
+
+/// The part of the warnings an editor shows beside its controls: one section's, and with
+/// `nameCount` the count of name overrides (section "*"), which no one section holds.
+struct WarningScope
+{
+    std::string_view section;
+    bool nameCount = false;
+};
+/// compileWarnings() of `b` limited to `scope`, the same list in the same order; only the checks
+/// of that section run, so it stays cheap enough for every keystroke in an editor.
+std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o, const WarningScope& scope);
 /// What the rules check finds in the extra rules of `b` (the one part of a compile's text that no
 /// field makes): lines the game ignores or reads otherwise than they look. A finding about a whole
 /// section has no key.

@@ -246,10 +246,9 @@ void GroupEditor::refresh()
                                 : g.id == core::GroupId::Multiplayer ? std::string("MultiplayerDefaults")
                                                                      : std::string(g.key);
     std::map<std::string, std::string> byKey;
-    for (const core::CompileWarning& w :
-         core::compileWarnings(m_copy.build(1, m_view->values()), core::CompileOptions{}))
-        if (w.section == section)
-            byKey.emplace(w.key, w.reason);
+    m_copy.buildChecked(1, m_view->values(), m_checked);
+    for (const core::CompileWarning& w : core::compileWarnings(m_checked, core::CompileOptions{}, {section}))
+        byKey.emplace(w.key, w.reason);
     m_view->setWarnings(std::move(byKey));
     setWindowTitle(qs(form().caption) + QStringLiteral("[*]"));
     setWindowModified(hasUncommitted());

@@ -57,6 +57,7 @@ private:
     HelpProvider& m_help;
     const core::Preferences& m_prefs;
     core::editors::WorkingCopy m_copy;
+    core::SettingsBlock m_checked;  ///< the values as the controls describe them, for the checks
     bool m_displaying = false;
     FormView* m_view = nullptr;
     QMenu* m_saveMenu = nullptr;

@@ -245,13 +245,13 @@ void RecordEditor::takeOver(std::span<const core::FieldPath> fields)
 
 void RecordEditor::refreshWarnings()
 {
-    // The compile's own checks, on the record as the controls describe it.
-    const core::SettingsBlock built = m_copy.build(m_record, m_view->values());
-    const std::string section(core::recordEntry(form().group, m_record).id);
+    // The compile's own checks of this record's section, on the record as the controls describe
+    // it; they run with every keystroke.
+    m_copy.buildChecked(m_record, m_view->values(), m_checked);
+    const std::string_view section = core::recordEntry(form().group, m_record).id;
     std::map<std::string, std::string> byKey;
-    for (const core::CompileWarning& w : core::compileWarnings(built, core::CompileOptions{}))
-        if (w.section == section || (w.section == "*" && w.key == "Name"))
-            byKey.emplace(w.key, w.reason);
+    for (const core::CompileWarning& w : core::compileWarnings(m_checked, core::CompileOptions{}, {section, true}))
+        byKey.emplace(w.key, w.reason);
     m_view->setWarnings(std::move(byKey));
 }
 

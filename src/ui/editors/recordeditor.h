@@ -96,6 +96,7 @@ private:
     HelpProvider& m_help;
     const core::Preferences& m_prefs;
     core::editors::WorkingCopy m_copy;
+    core::SettingsBlock m_checked;  ///< the shown record as the controls describe it, for the checks
     int m_record = 1;
     FormView* m_view = nullptr;
     QLabel* m_banner = nullptr;

@@ -94,7 +94,7 @@ bool CompileCommands::compileCommand()
     return result.status == core::CompileStatus::Success;
 }
 
-bool CompileCommands::compileToFile(const QString& file)
+bool CompileCommands::compileToFile(const QString& file, std::vector<core::CompileWarning>* warnings)
 {
     core::CompileRequest request = baseRequest();
     request.targetFile = toStd(file);
@@ -102,7 +102,7 @@ bool CompileCommands::compileToFile(const QString& file)
     underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
         result = compileDocument(request, progress, retry);
     });
-    report(result);
+    report(result, warnings);
     return result.status == core::CompileStatus::Success;
 }
 
@@ -192,7 +192,7 @@ bool CompileCommands::askRetry(const std::string& message)
     }
 }
 
-void CompileCommands::report(const core::CompileResult& result)
+void CompileCommands::report(const core::CompileResult& result, std::vector<core::CompileWarning>* warnings)
 {
     const QString text = qs(result.message);
     switch (result.status) {
@@ -213,7 +213,13 @@ void CompileCommands::report(const core::CompileResult& result)
         m_services.prompter.error(&m_main, text);
         break;
     }
-    showWarnings(result.warnings);
+    if (warnings) {
+        *warnings = result.warnings;
+        if (m_warnings)
+            m_warnings->close();  // a list of an earlier compile no longer holds
+    } else {
+        showWarnings(result.warnings);
+    }
 }
 
 void CompileCommands::showWarnings(const std::vector<core::CompileWarning>& warnings)

@@ -29,8 +29,9 @@ public:
     /// The Compile command: the game folder is located first when unknown; sets the
     /// compiled-with-known-folder flag that Compile and Run reads. True when written.
     bool compileCommand();
-    /// Compiles into `file` alone, without a success message. True when written.
-    bool compileToFile(const QString& file);
+    /// Compiles into `file` alone, without a success message. True when written. With `warnings`,
+    /// the warnings are handed back there instead of shown in their window.
+    bool compileToFile(const QString& file, std::vector<core::CompileWarning>* warnings = nullptr);
     /// Attach Settings for a chosen map file.
     void attachToMap(const QString& mapFile);
     /// Attach Settings to Copies: the maps of `mapsFolder` copied into `outFolder` with the
@@ -53,7 +54,7 @@ private:
     core::CompileResult
     compileDocument(const core::CompileRequest& request, core::Progress& progress, const core::RetryPrompt& retry);
     bool askRetry(const std::string& message);
-    void report(const core::CompileResult& result);
+    void report(const core::CompileResult& result, std::vector<core::CompileWarning>* warnings = nullptr);
     void showWarnings(const std::vector<core::CompileWarning>& warnings);
 
     TMain& m_main;

@@ -225,7 +225,7 @@ void TMain::setImportHandler(std::function<void(const QString&)> handler)
     refreshAvailability();
 }
 
-void TMain::setCompileHandler(std::function<bool(const QString&)> handler)
+void TMain::setCompileHandler(CompileHandler handler)
 {
     m_compile = std::move(handler);
     refreshAvailability();
@@ -269,15 +269,18 @@ void TMain::editAsText()
     // A look at the settings as text is no compile: the settings keep their last compile date.
     const auto& lastCompiled = core::fields::header::DateLastCompiled;
     const double compiled = m_document.block().getDate(lastCompiled);
-    const bool written = m_compile(file);
+    // The warnings go to the editor's message list: a window of their own would sit over the
+    // editor, out of reach while the editor is open.
+    std::vector<core::CompileWarning> warnings;
+    const bool written = m_compile(file, &warnings);
     m_document.edit({SettingsDocument::Change::Header, {core::GroupId::Header}, {}},
                     [&](core::SettingsBlock& b) { b.setDate(lastCompiled, compiled); });
     m_document.setModified(modified);
     if (written)
-        m_textEditor(file);
+        m_textEditor(file, warnings);
 }
 
-void TMain::setTextEditorHandler(std::function<void(const QString&)> handler)
+void TMain::setTextEditorHandler(TextEditorHandler handler)
 {
     m_textEditor = std::move(handler);
     refreshAvailability();
@@ -321,7 +324,7 @@ void TMain::connectSettingsMenu()
     connect(m_menus.settings, &QMenu::aboutToShow, this, &TMain::refreshSettingsMenu);
     connect(action("MnuSetEditRules"), &QAction::triggered, this, [this] {
         if (const auto rules = core::findGameFile(m_prefs.gameFolder, "RULES.INI"); rules && m_textEditor)
-            m_textEditor(fromStd(rules->string()));
+            m_textEditor(fromStd(rules->string()), {});
     });
     connect(action("MnuSetEditText"), &QAction::triggered, this, &TMain::editAsText);
     connect(action("MnuViewStayOnTop"), &QAction::toggled, this, [this](bool on) {

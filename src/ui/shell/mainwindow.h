@@ -8,6 +8,7 @@
 
 #include "game/gameinstall.h"
 #include "prefs/preferences.h"
+#include "rules/compiledriver.h"
 #include "shell/closeall.h"
 #include "shell/mainmenus.h"
 #include "shell/services.h"
@@ -60,10 +61,15 @@ public:
     bool canHandle(int number) const;
 
     // Later windows: import (a rules, Red Alchemist or map file), compile (empty target: the
-    // game folder; returns true when written) and the rules text editor.
+    // game folder; returns true when written; with `warnings`, the warnings are handed back there
+    // instead of shown) and the rules text editor (with the warnings of the compile that wrote the
+    // file, for its message list).
+    using CompileHandler = std::function<bool(const QString& target, std::vector<core::CompileWarning>* warnings)>;
+    using TextEditorHandler =
+        std::function<void(const QString& file, const std::vector<core::CompileWarning>& warnings)>;
     void setImportHandler(std::function<void(const QString& file)> handler);
-    void setCompileHandler(std::function<bool(const QString& target)> handler);
-    void setTextEditorHandler(std::function<void(const QString& file)> handler);
+    void setCompileHandler(CompileHandler handler);
+    void setTextEditorHandler(TextEditorHandler handler);
     /// A menu command of a later window (the map file commands): connected once, enabled while set.
     void setMenuCommand(const char* actionName, std::function<void()> command);
     /// "Edit As Text...": the settings compiled into a private temporary file for the text
@@ -172,8 +178,8 @@ private:
     QString m_preferencesPage;
     std::map<int, WindowHandler> m_handlers;
     std::function<void(const QString&)> m_import;
-    std::function<bool(const QString&)> m_compile;
-    std::function<void(const QString&)> m_textEditor;
+    CompileHandler m_compile;
+    TextEditorHandler m_textEditor;
     std::map<std::string, std::function<void()>> m_menuCommands;
     bool m_commandLineDone = false;
     bool m_firstShowDone = false;

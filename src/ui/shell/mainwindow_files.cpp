@@ -129,7 +129,7 @@ bool TMain::SaveFile(const QString& fileName, bool remember)
             m_services.prompter.show(this, *report.error);
         return false;
     case core::SaveReport::Status::CompileRequested:
-        if (!m_compile || !m_compile(fileName))
+        if (!m_compile || !m_compile(fileName, nullptr))
             return false;
         break;
     case core::SaveReport::Status::Saved:

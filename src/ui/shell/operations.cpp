@@ -36,8 +36,8 @@ MainOperations::MainOperations(TMain& main, const Services& services, PrintSetup
     , m_presentImport([](TF_Import& window) { window.exec(); })
 {
     main.setWindowHandler(5, [this](QToolButton*) { m_compile->compileCommand(); });
-    main.setCompileHandler([this](const QString& target) {
-        return target.isEmpty() ? m_compile->compileCommand() : m_compile->compileToFile(target);
+    main.setCompileHandler([this](const QString& target, std::vector<core::CompileWarning>* warnings) {
+        return target.isEmpty() ? m_compile->compileCommand() : m_compile->compileToFile(target, warnings);
     });
     main.setImportHandler([this](const QString& file) { openImport(file); });
     main.setMenuCommand("MnuMapAttach", [this] { attachCommand(); });

@@ -2,6 +2,8 @@
 
 #include "shell/mainwindow.h"
 #include "utilities/feedbackmailer.h"
+#include "utilities/hintslibrary.h"
+#include "utilities/mailtransportlibrary.h"
 
 #include <QDir>
 
@@ -30,10 +32,12 @@ FeedbackCommand::FeedbackCommand(TMain& main, const Services& services)
 TF_BVFB* FeedbackCommand::open()
 {
     if (!m_window) {
-        FeedbackSetup setup{m_main.versionText(),
-                            userName(m_services),
-                            m_main.preferences().feedbackMail,
-                            collectSystemDetails(m_main.versionText())};
+        FeedbackSetup setup{
+            m_main.versionText(),
+            userName(m_services),
+            m_main.preferences().feedbackMail,
+            collectSystemDetails(m_main.versionText()),
+            QDir(HintsLibrary::resolveFolder(m_services.programFolder)).absoluteFilePath(mailTransportFileName())};
         m_window = new TF_BVFB(std::move(setup), m_services.prompter, m_services.help, &m_main);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setWindowModality(Qt::WindowModal);

@@ -4,6 +4,7 @@
 #include "platform/helpprovider.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"
+#include "utilities/mailtransportlibrary.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -295,17 +296,25 @@ void TF_BVFB::sendCommand()
 
 void TF_BVFB::startSend()
 {
+    QString error;
+    MailTransport* transport = loadMailTransport(m_setup.transportFile, error);
+    if (!transport) {
+        m_statusLabel->setText(QStringLiteral("Error : ") + error);
+        m_prompter.error(this, error);
+        return;
+    }
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     auto result = std::make_shared<SendResult>();
     // The thread gets its own copies: the window may change while the mail goes out.
     m_thread = QThread::create([window = this,
+                                transport,
                                 cancel = m_cancel,
                                 result,
                                 mail = m_setup.mail,
                                 password = toStd(m_passwordEdit->text()),
                                 message = m_message] {
         Monitor monitor(window, cancel);
-        *result = sendMail(mail, password, message, monitor);
+        *result = sendMail(*transport, mail, password, message, monitor);
     });
     connect(m_thread, &QThread::finished, this, [this, result] { finishSend(*result); });
     setBusy(true);

@@ -33,6 +33,8 @@ struct FeedbackSetup
     QString userName;  ///< shown read-only and as the sender's name
     core::MailPreferences mail;
     std::vector<core::feedback::DetailLine> systemDetails;
+    /// The mail transport module the send loads (an absolute file name).
+    QString transportFile = {};
 };
 
 /// What the user's system is, for the report: program, operating system, kernel, processor

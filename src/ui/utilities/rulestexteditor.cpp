@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -350,6 +351,37 @@ core::rules::CheckResult TF_WordPro::syntaxCheck()
     setStatus(QStringLiteral("Check complete: ") + count(result.sections, "section") + QStringLiteral(", ")
               + count(result.keys, "key") + QStringLiteral(", ") + count(problems, "problem"));
     return result;
+}
+
+void TF_WordPro::showCompileWarnings(const std::vector<core::CompileWarning>& warnings)
+{
+    // Where each section and key stands in the text, upper case, first place only.
+    QHash<QString, int> sections;
+    QHash<QString, int> keys;
+    const QStringList lines = m_text->text().split(QLatin1Char('\n'));
+    QString section;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.contains(QLatin1Char(']'))) {
+            section = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed().toUpper();
+            sections.insert(section, sections.value(section, i + 1));
+        } else if (const qsizetype equals = line.indexOf(QLatin1Char('='));
+                   equals > 0 && !line.startsWith(QLatin1Char(';'))) {
+            const QString key = section + QLatin1Char('\n') + line.left(equals).trimmed().toUpper();
+            keys.insert(key, keys.value(key, i + 1));
+        }
+    }
+    QList<RulesTextWidget::Message> messages;
+    for (const core::CompileWarning& w : warnings) {
+        const QString name = fromCodePage(w.section).toUpper();
+        int line = keys.value(name + QLatin1Char('\n') + fromCodePage(w.key).toUpper(), sections.value(name));
+        messages.append({line > 0 ? std::optional<int>(line) : std::nullopt,
+                         QStringLiteral("Compile warning: ") + fromCodePage(w.text())});
+    }
+    m_text->addMessages(messages);
+    setStatus(QStringLiteral("The compile found %1 value%2 the game cannot hold as set; see the list below")
+                  .arg(warnings.size())
+                  .arg(warnings.size() == 1 ? QString() : QStringLiteral("s")));
 }
 
 core::rules::CheckOptions TF_WordPro::checkOptions() const

@@ -5,6 +5,7 @@
 // (application modal).
 
 #include "prefs/preferences.h"
+#include "rules/compiledriver.h"
 #include "rules/rulescheck.h"
 
 #include <QMainWindow>
@@ -62,6 +63,9 @@ public:
     /// "&Syntax Check": checks the text as the game reads it, with the checking options, and
     /// fills the message list; the progress bar and the status line follow it.
     core::rules::CheckResult syntaxCheck();
+    /// The warnings of the compile that wrote the text, in the message list (each on the line of
+    /// its key when the text has it) with a count in the status line.
+    void showCompileWarnings(const std::vector<core::CompileWarning>& warnings);
     /// Selects the section `name` in the text (the section menu and its button).
     bool findSection(const QString& name);
 

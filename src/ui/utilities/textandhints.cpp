@@ -34,7 +34,10 @@ TextAndHintsWindows::TextAndHintsWindows(TMain& main, const Services& services)
     , m_services(services)
 {
     m_library.load(HintsLibrary::resolveFolder(m_services.programFolder));
-    m_main.setTextEditorHandler([this](const QString& file) { openTextEditor(file); });
+    m_main.setTextEditorHandler([this](const QString& file, const std::vector<core::CompileWarning>& warnings) {
+        if (TF_WordPro* editor = openTextEditor(file); editor && !warnings.empty())
+            editor->showCompileWarnings(warnings);
+    });
     m_main.setWindowHandler(33, [this](QToolButton*) { toggleHints(); });
     connect(&m_main, &TMain::startTimerDone, this, &TextAndHintsWindows::startTimerDone);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TextAndHintsWindows::windowActivated);
