@@ -536,8 +536,7 @@ private slots:
         // Opened again, it shows the record the editor shows now, not the one before it closed.
         const auto third = core::recordEntry(core::GroupId::Infantry, 3);
         QCOMPARE(image->text(),
-                 QStringLiteral("%1
-(%2)")
+                 QStringLiteral("%1\n(%2)")
                      .arg(QString::fromLatin1(third.name.data(), qsizetype(third.name.size())),
                           QString::fromLatin1(third.id.data(), qsizetype(third.id.size()))));
     }
