@@ -550,10 +550,15 @@ private slots:
         QVERIFY(!cs->isVisible());
         QVERIFY(!item->isChecked());
         QVERIFY(e->EZIndexClick(3));
-        QVERIFY(image->text().isEmpty());
         item->trigger();
         QVERIFY(cs->isVisible());
         QCOMPARE(m_editors->currentSelection(), cs);
+        // Opened again, it shows the record the editor shows now, not the one before it closed.
+        const auto third = core::recordEntry(core::GroupId::Infantry, 3);
+        QCOMPARE(image->text(),
+                 QStringLiteral("%1\n(%2)")
+                     .arg(QString::fromLatin1(third.name.data(), qsizetype(third.name.size())),
+                          QString::fromLatin1(third.id.data(), qsizetype(third.id.size()))));
     }
 
     void structureRules()
