@@ -94,22 +94,32 @@ int runSet(const Args& args, std::ostream&, std::ostream& err)
     SettingsBlock block;
     if (!loadSettingsOrReport(self, args[0], block, err))
         return kExitError;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& assignment = args[i];
-        const auto eq = assignment.find('=');
-        const std::string path = assignment.substr(0, eq);
-        if (path == "extra") {
-            if (const auto error = setExtraRulesFrom(block, assignment.substr(eq + 1)))
-                return failure(self, err, "extra: " + *error);
-            continue;
+    // Every assignment is one change of the settings, made as the windows make theirs.
+    SettingsSession session(std::move(block), args[0]);
+    std::string problem;
+    std::string label = "Set";
+    for (std::size_t i = 1; i < args.size(); ++i)
+        label += (i == 1 ? " " : ", ") + args[i].substr(0, args[i].find('='));
+    session.apply(ChangeKind::SetByPath, label, [&](SettingsBlock& b) {
+        for (std::size_t i = 1; i < args.size() && problem.empty(); ++i) {
+            const std::string& assignment = args[i];
+            const auto eq = assignment.find('=');
+            const std::string path = assignment.substr(0, eq);
+            if (path == "extra") {
+                if (const auto error = setExtraRulesFrom(b, assignment.substr(eq + 1)))
+                    problem = "extra: " + *error;
+                continue;
+            }
+            const auto resolved = resolveFieldPath(path);
+            if (const auto* unknown = std::get_if<std::string>(&resolved))
+                problem = path + ": " + *unknown;
+            else if (const auto error = setFieldFromText(b, std::get<FieldPath>(resolved), assignment.substr(eq + 1)))
+                problem = path + ": " + *error;
         }
-        const auto resolved = resolveFieldPath(path);
-        if (const auto* problem = std::get_if<std::string>(&resolved))
-            return failure(self, err, path + ": " + *problem);
-        if (const auto error = setFieldFromText(block, std::get<FieldPath>(resolved), assignment.substr(eq + 1)))
-            return failure(self, err, path + ": " + *error);
-    }
-    return saveOrReport(self, args[0], block, err) ? kExitOk : kExitError;
+    });
+    if (!problem.empty())
+        return failure(self, err, problem);
+    return saveOrReport(self, args[0], session.block(), err) ? kExitOk : kExitError;
 }
 
 }  // namespace qrvn::cli

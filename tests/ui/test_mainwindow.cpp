@@ -573,8 +573,9 @@ private slots:
         QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [mine]"));
         QCOMPARE(w->recentFiles()[0], file.toStdString());
         // Save again writes to the same file without a dialog.
-        w->document().edit({SettingsDocument::Change::Misc, {}, {}},
-                           [](core::SettingsBlock& b) { b.setInt(core::fields::general::MCVUndeploy, 1); });
+        w->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Test"), [](core::SettingsBlock& b) {
+            b.setInt(core::fields::general::MCVUndeploy, 1);
+        });
         w->HandleSetsWindRequest(nullptr, 26);
         core::SettingsBlock read;
         QVERIFY(!core::readSettingsFile(file.toStdString(), read));

@@ -24,6 +24,7 @@
 class QLabel;
 class QMenu;
 class QTimer;
+class QToolBar;
 class QToolButton;
 
 namespace qrvn::ui {
@@ -43,6 +44,8 @@ public:
     const core::RecentFiles& recentFiles() const { return m_recent; }
     core::AddOns installedAddOns() const { return m_installed; }
     MainToolbar* toolbar() const { return m_toolbar; }
+    /// The Undo and Redo buttons.
+    QToolBar* undoToolbar() const { return m_undoBar; }
     CloseAllSequence& settingsWindows() { return m_settingsWindows; }
     QString versionText() const { return m_version; }
     QString statusText() const;
@@ -62,12 +65,20 @@ public:
     // Later windows: import (a rules, Red Alchemist or map file), compile (empty target: the
     // game folder; returns true when written) and the rules text editor.
     void setImportHandler(std::function<void(const QString& file)> handler);
-    void setCompileHandler(std::function<bool(const QString& target)> handler);
+    /// A compile stamps its date into the settings as a change of its own; a look at the
+    /// settings as text stamps nothing.
+    enum class CompileUse
+    {
+        Compile,
+        Look
+    };
+    using CompileHandler = std::function<bool(const QString& target, CompileUse use)>;
+    void setCompileHandler(CompileHandler handler);
     void setTextEditorHandler(std::function<void(const QString& file)> handler);
     /// A menu command of a later window (the map file commands): connected once, enabled while set.
     void setMenuCommand(const char* actionName, std::function<void()> command);
     /// "Edit As Text...": the settings compiled into a private temporary file for the text
-    /// editor, the modified flag kept as it was; the file is removed when the editor returns.
+    /// editor, the settings left as they are; the file is removed when the editor returns.
     void editAsText();
 
     // File commands.
@@ -127,6 +138,9 @@ private:
     void connectFileMenu();
     void connectSettingsMenu();
     void connectOtherMenus();
+    /// Undo and Redo in the Edit menu and on their own toolbar, following the document's stack.
+    void connectEditMenu();
+    void refreshEditMenu();
     void refreshAvailability();
     void refreshMiscChecks();
     void refreshReopenMenu();
@@ -160,6 +174,7 @@ private:
     CloseAllSequence m_settingsWindows;
     MainMenus m_menus;
     MainToolbar* m_toolbar = nullptr;
+    QToolBar* m_undoBar = nullptr;
     QLabel* m_status = nullptr;
     QTimer* m_autoSave = nullptr;
     QTimer* m_startTimer = nullptr;
@@ -167,7 +182,7 @@ private:
     QStringList m_params;
     std::map<int, WindowHandler> m_handlers;
     std::function<void(const QString&)> m_import;
-    std::function<bool(const QString&)> m_compile;
+    CompileHandler m_compile;
     std::function<void(const QString&)> m_textEditor;
     std::map<std::string, std::function<void()>> m_menuCommands;
     bool m_commandLineDone = false;

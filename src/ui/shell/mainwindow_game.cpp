@@ -132,7 +132,7 @@ bool TMain::processCommandLine()
         // A file that does not load would compile whatever settings are in memory over the
         // game's rules: the load failure is reported and nothing is written.
         if (LoadFile(fromStd(*actions.compileFile), false))
-            m_compile(QString());
+            m_compile(QString(), CompileUse::Compile);
         return false;
     }
     return true;
