@@ -303,6 +303,48 @@ private slots:
         QVERIFY(m_prompter.asked().isEmpty());
     }
 
+    // The compile only reads the settings: its one change is the stamp (the date, a vehicle's
+    // second prerequisite of -1 as none), a step of its own that undoes byte for byte.
+    void compileLeavesOnlyItsStamp()
+    {
+        m_main->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Test"), [](core::SettingsBlock& b) {
+            b.setInt(f::vehicles::Prerequisite2, -1, 2);
+        });
+        m_main->document().setModified(false);
+        const core::SettingsBlock before = m_main->document().block();
+        const int steps = m_main->document().undoStack().count();
+        std::vector<SettingsDocument::Changed> seen;
+        connect(&m_main->document(), &SettingsDocument::changed, this, [&seen](const SettingsDocument::Changed& c) {
+            seen.push_back(c);
+        });
+        m_prompter.expect(Answer::Ok);
+        compileFromToolbar();
+        QCOMPARE(int(seen.size()), 1);
+        QCOMPARE(seen[0].change->label, std::string("Compile: stamp date"));
+        QCOMPARE(int(seen[0].fields().size()), 2);
+        QCOMPARE(seen[0].fields()[0].field->name, std::string_view("DateLastCompiled"));
+        QCOMPARE(seen[0].fields()[1].field->name, std::string_view("Prerequisite2"));
+        QCOMPARE(m_main->document().undoStack().count(), steps + 1);
+        QVERIFY(m_main->document().isModified());
+        m_main->document().undoStack().undo();
+        QVERIFY(m_main->document().block() == before);
+        QVERIFY(!m_main->document().isModified());
+    }
+
+    // A look at the settings as text is no change at all.
+    void editAsTextChangesNothing()
+    {
+        m_main->setTextEditorHandler([](const QString&) {});
+        const core::SettingsBlock before = m_main->document().block();
+        int changes = 0;
+        connect(&m_main->document(), &SettingsDocument::changed, this, [&changes] { ++changes; });
+        action("MnuSetEditText")->trigger();
+        QCOMPARE(changes, 0);
+        QCOMPARE(m_main->document().undoStack().count(), 0);
+        QVERIFY(m_main->document().block() == before);
+        QVERIFY(!m_main->document().isModified());
+    }
+
     void attachThenRemoveOnAMission()
     {
         const QString mission = path(QStringLiteral("scg01ea.ini"));
