@@ -3,14 +3,12 @@
 #include "cli/settingsio.h"
 #include "files/settingsfile.h"
 #include "game/gamefolder.h"
-#include "io/scratchfolder.h"
 #include "rules/compiledriver.h"
 #include "text/oledate.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <ostream>
 #include <unistd.h>
 
@@ -126,20 +124,22 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
         return kExitError;
     core::correctPrerequisites(block);
 
-    // Standard output gets the very text a file would: compiled into a scratch file, then copied.
-    const core::ScratchFolder scratch("qrvn-cli");
-    if (toStandardOutput) {
-        if (scratch.path().empty())
-            return failure(self, err, "no temporary folder for the compiled text");
-        request.targetFile = scratch.path() / "rules.ini";
-    }
-
+    // Standard output gets the very text a file would, built in memory.
     core::NoProgress progress;
     std::string writeError;
-    const core::CompileResult result = core::compileSettings(block, request, progress, [&](const std::string& m) {
-        writeError = m;
-        return false;  // no one to answer Retry
-    });
+    std::string text;
+    core::CompileResult result;
+    if (toStandardOutput) {
+        core::CompileOutput compiled = core::compileText(block, request, progress);
+        result = std::move(compiled.result);
+        if (compiled.text)
+            text = core::joinLines(compiled.text->main);
+    } else {
+        result = core::compileSettings(block, request, progress, [&](const std::string& m) {
+            writeError = m;
+            return false;  // no one to answer Retry
+        });
+    }
     const std::vector<std::string> addOnWarnings = core::leftOutAddOnWarnings(request.options);
     if (result.status == core::CompileStatus::Success)
         for (const std::string& w : addOnWarnings)
@@ -152,9 +152,8 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
         return failure(self, err, result.message);
     }
     if (toStandardOutput) {
-        std::ifstream text(request.targetFile, std::ios::binary);
-        out << text.rdbuf();
-        if (!text || !out)
+        out.write(text.data(), std::streamsize(text.size()));
+        if (!out.flush())
             return failure(self, err, "the compiled text could not be written to standard output");
     } else if (!result.message.empty()) {
         out << result.message << "\n";

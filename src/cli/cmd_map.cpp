@@ -39,7 +39,7 @@ int attachToCopies(const std::vector<std::string>& files,
     request.now = commandNow();
     request.inputs = {files[0]};
     NoProgress progress;
-    const BatchAttachResult result = attachSettingsToMaps(block, maps, folder, request, progress, nullptr);
+    const BatchAttachResult result = attachSettingsToMaps(block, maps, folder, request, progress);
     for (const CompileWarning& w : result.warnings)
         warning(self, err, w.text());
     if (!result.compiled)
@@ -89,7 +89,7 @@ int attach(const Args& args, std::ostream& out, std::ostream& err)
     request.now = commandNow();
     request.inputs = {files[0]};
     NoProgress progress;
-    const MapCommandResult result = attachSettingsToMap(block, files[1], request, progress, nullptr);
+    const MapCommandResult result = attachSettingsToMap(block, files[1], request, progress);
     for (const CompileWarning& w : result.warnings)
         warning(self, err, w.text());
     if (!result.ok)

@@ -151,28 +151,38 @@ int runSet(const Args& args, std::ostream&, std::ostream& err)
         return kExitError;
     if (damaged && !dropDamaged)
         return refuseDamagedOverwrite(self, rest[0], err);
+    // Every assignment is one change of the settings, made as the windows make theirs.
+    SettingsSession session(std::move(block), rest[0]);
+    std::string problem;
     std::vector<std::string> notes;
-    for (std::size_t i = 1; i < rest.size(); ++i) {
-        const std::string& assignment = rest[i];
-        const auto eq = assignment.find('=');
-        const std::string path = assignment.substr(0, eq);
-        if (path == "extra") {
-            if (const auto error = setExtraRulesFrom(block, assignment.substr(eq + 1)))
-                return failure(self, err, "extra: " + *error);
-            continue;
+    std::string label = "Set";
+    for (std::size_t i = 1; i < rest.size(); ++i)
+        label += (i == 1 ? " " : ", ") + rest[i].substr(0, rest[i].find('='));
+    session.apply(ChangeKind::SetByPath, label, [&](SettingsBlock& b) {
+        for (std::size_t i = 1; i < rest.size() && problem.empty(); ++i) {
+            const std::string& assignment = rest[i];
+            const auto eq = assignment.find('=');
+            const std::string path = assignment.substr(0, eq);
+            if (path == "extra") {
+                if (const auto error = setExtraRulesFrom(b, assignment.substr(eq + 1)))
+                    problem = "extra: " + *error;
+                continue;
+            }
+            const auto resolved = resolveFieldPath(path);
+            if (const auto* unknown = std::get_if<std::string>(&resolved))
+                problem = path + ": " + *unknown;
+            else if (const auto error = setFieldFromText(b, std::get<FieldPath>(resolved), assignment.substr(eq + 1)))
+                problem = path + ": " + *error;
+            else if (const auto note = outsideEditorRange(b, std::get<FieldPath>(resolved)))
+                notes.push_back(path + ": " + *note);
         }
-        const auto resolved = resolveFieldPath(path);
-        if (const auto* problem = std::get_if<std::string>(&resolved))
-            return failure(self, err, path + ": " + *problem);
-        if (const auto error = setFieldFromText(block, std::get<FieldPath>(resolved), assignment.substr(eq + 1)))
-            return failure(self, err, path + ": " + *error);
-        if (const auto note = outsideEditorRange(block, std::get<FieldPath>(resolved)))
-            notes.push_back(path + ": " + *note);
-    }
+    });
+    if (!problem.empty())
+        return failure(self, err, problem);
     // A field's value that an extra rules line overrides never reaches the game: say so.
-    for (const core::ExtraOverride& o : core::extraOverrides(block))
+    for (const core::ExtraOverride& o : core::extraOverrides(session.block()))
         warning(self, err, "[" + o.section + "] " + o.key + "=" + o.fieldValue + ": " + core::overriddenText(o));
-    if (!saveOrReport(self, rest[0], block, err))
+    if (!saveOrReport(self, rest[0], session.block(), err))
         return kExitError;
     for (const std::string& note : notes)
         warning(self, err, note);

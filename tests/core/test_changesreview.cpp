@@ -68,9 +68,10 @@ void TestChangesReview::comparisonBlockLeavesTheLiveBlockAlone()
 
     SettingsSession session;
     QCOMPARE(session.load(file, true, 0).status, LoadReport::Status::Loaded);
-    session.block().setInt(general::FineDiffControl, 1);
-    session.block().setInt(general::MCVUndeploy, 1);
-    session.block().setString(customVehicles::Image, "LIVE", 2);
+    session.apply(ChangeKind::EditorCommit, {}, [](SettingsBlock& b) { b.setInt(general::FineDiffControl, 1); });
+    session.apply(ChangeKind::EditorCommit, {}, [](SettingsBlock& b) { b.setInt(general::MCVUndeploy, 1); });
+    session.apply(
+        ChangeKind::EditorCommit, {}, [](SettingsBlock& b) { b.setString(customVehicles::Image, "LIVE", 2); });
     const SettingsBlock before = session.block();
 
     const ComparisonBlock defaults = comparisonBlock(ReportSource::Defaults, session.currentFile());

@@ -277,18 +277,32 @@ void TestCompileDriver::addOnDetectionIgnoresCase()
     QCOMPARE(detectAddOns(dir), (InstalledPacks{true, false}));
 }
 
+// The compile only reads the settings: what it stamps (the compile time, a vehicle's second
+// prerequisite of -1 as none) comes back for the caller to apply, and the text is the stamped one.
 void TestCompileDriver::recordsCompileTime()
 {
     QTemporaryDir tmp;
     SettingsBlock b = defaultBlock(44000);
+    b.setInt(fields::vehicles::Prerequisite2, -1, 4);
+    const SettingsBlock before = b;
     CompileRequest r;
     r.targetFile = fs::path(tmp.path().toStdString()) / "x.ini";
     r.now = 45123.25;
     NoProgress p;
-    compileSettings(b, r, p, {});
+    const CompileResult result = compileSettings(std::as_const(b), r, p, {});
+    QVERIFY(b == before);
+    QCOMPARE(result.stamp.date, 45123.25);
+    QCOMPARE(result.stamp.clearedPrerequisites, std::vector<int>{4});
+    applyCompileStamp(b, result.stamp);
     QCOMPARE(b.getDate(fields::header::DateLastCompiled), 45123.25);
+    QCOMPARE(b.getInt(fields::vehicles::Prerequisite2, 4), 0);
     const std::string text = readText(r.targetFile);
     QVERIFY(has(text, "; File Created :2020-06-18\r\n; Compile Date/Time : 2023-07-16,06:00:00\r\n"));
+    // The text built in memory is the very text the file got, that of the stamped settings.
+    const CompileOutput inMemory = compileText(before, r, p);
+    QVERIFY(inMemory.text && !inMemory.text->aftermath);
+    QCOMPARE(joinLines(inMemory.text->main), text);
+    QVERIFY(!has(text, "=-1\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCompileDriver)

@@ -78,7 +78,7 @@ void TestMapSettings::mapKeysSurvive()
     request.options.smartCompile = true;
     NoProgress progress;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const MapCommandResult attached = attachSettingsToMap(b, map, request, progress, nullptr);
+        const MapCommandResult attached = attachSettingsToMap(b, map, request, progress);
         QVERIFY2(attached.ok, attached.message.c_str());
         QCOMPARE(attached.message, std::string("Settings have been succesfully attached to map file."));
         // The backup is the mission as it was before the first attach, also after the second.
@@ -126,7 +126,7 @@ void TestMapSettings::crOnlyLongMap()
 
     SettingsBlock b = defaultBlock();
     NoProgress progress;
-    const MapCommandResult attached = attachSettingsToMap(b, map, CompileRequest{}, progress, nullptr);
+    const MapCommandResult attached = attachSettingsToMap(b, map, CompileRequest{}, progress);
     QVERIFY2(attached.ok, attached.message.c_str());
     const std::string withRules = *readWholeFile(map);
     QCOMPARE(sectionOf(withRules, "MapPack"), sectionOf(mission, "MapPack"));

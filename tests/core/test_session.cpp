@@ -80,7 +80,7 @@ void TestSession::loadSetsNameCaptionAndFlag()
 void TestSession::loadNotFoundChangesNothing()
 {
     SettingsSession session(kNow);
-    session.block().setInt(vehicles::Cost, 5, 1);
+    session.apply(ChangeKind::EditorCommit, {}, [](SettingsBlock& b) { b.setInt(vehicles::Cost, 5, 1); });
     const SettingsBlock before = session.block();
     const LoadReport report = session.load(path("nothere.qvs"), true, kNow);
     QCOMPARE(int(report.status), int(LoadReport::Status::NotFound));
@@ -122,7 +122,7 @@ void TestSession::truncatedLoadFallsBackToDefaults()
 
     SettingsSession session(kNow);
     QVERIFY(session.save(path("first.qvs"), true).status == SaveReport::Status::Saved);
-    session.block().setInt(vehicles::Cost, 1, 1);
+    session.apply(ChangeKind::EditorCommit, {}, [](SettingsBlock& b) { b.setInt(vehicles::Cost, 1, 1); });
     session.setModified(true);
     const LoadReport report = session.load(path("cut.qvs"), true, kNow);
     QCOMPARE(int(report.status), int(LoadReport::Status::Failed));
@@ -144,7 +144,7 @@ void TestSession::wrongVersionKeepsSettings()
     v5.setInt(header::FileVersion, 5);
     writeBytes(path("v5.qvs"), settingsImage(v5));
     SettingsSession session(kNow);
-    session.block().setInt(vehicles::Cost, 7, 1);
+    session.apply(ChangeKind::EditorCommit, {}, [](SettingsBlock& b) { b.setInt(vehicles::Cost, 7, 1); });
     const SettingsBlock before = session.block();
     const LoadReport report = session.load(path("v5.qvs"), true, kNow);
     QCOMPARE(report.messages.at(0).text,
@@ -245,7 +245,7 @@ void TestSession::newSettings()
     SettingsSession session(kNow);
     QVERIFY(session.saveNeedsFileName());
     QVERIFY(session.save(path("n.qvs"), true).status == SaveReport::Status::Saved);
-    session.block().setInt(vehicles::Cost, 1, 1);
+    session.apply(ChangeKind::EditorCommit, {}, [](SettingsBlock& b) { b.setInt(vehicles::Cost, 1, 1); });
     session.setModified(true);
     session.setCompiledWithKnownFolder(true);
     session.newSettings(kNow + 1);

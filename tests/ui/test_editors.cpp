@@ -77,7 +77,8 @@ private:
     // Settings as a file would bring them, written through the document's one writer.
     void preset(const std::function<void(core::SettingsBlock&)>& write)
     {
-        m_main->document().edit({SettingsDocument::Change::Replaced, {}, {}}, write);
+        m_main->document().apply(core::ChangeKind::Import, QStringLiteral("Preset"), write);
+        m_main->document().setModified(false);
     }
     static QAction* action(TMain& w, const QString& name) { return w.menuBar()->findChild<QAction*>(name); }
 
@@ -619,8 +620,8 @@ private slots:
         nudge(firstSpin(e));
         QVERIFY(e->commit());
         QCOMPARE(int(seen.size()), 1);
-        QCOMPARE(seen[0].kind, SettingsDocument::Change::Committed);
-        QVERIFY(seen[0].touches(core::GroupId::Vehicles) && seen[0].touches(core::GroupId::CustomVehicles));
+        QCOMPARE(seen[0].kind(), core::ChangeKind::EditorCommit);
+        QVERIFY(seen[0].touches(core::GroupId::Vehicles));
         QVERIFY(!seen[0].touches(core::GroupId::Infantry));
 
         nudge(firstSpin(e));

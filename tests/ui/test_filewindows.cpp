@@ -209,8 +209,9 @@ private slots:
         QCOMPARE(before,
                  QStringLiteral("Rules Fingerprint : ")
                      + QString::fromStdString(core::settingsFingerprint(document.block(), {})));
-        document.edit({SettingsDocument::Change::Committed, {}, {}},
-                      [](core::SettingsBlock& b) { b.setInt(core::fields::general::CrateMinimum, 7); });
+        document.apply(core::ChangeKind::EditorCommit, QStringLiteral("Test"), [](core::SettingsBlock& b) {
+            b.setInt(core::fields::general::CrateMinimum, 7);
+        });
         QVERIFY(shown() != before);
     }
 
@@ -218,8 +219,9 @@ private slots:
     {
         SettingsDocument document;
         const std::string author = "Commander Nadia of the Brotherhood, Temple Prime, Sector 7";
-        document.edit({SettingsDocument::Change::Header, {}, {}},
-                      [&author](core::SettingsBlock& b) { b.setString(core::fields::header::Author, author); });
+        document.apply(core::ChangeKind::EditorCommit, QStringLiteral("Test"), [&author](core::SettingsBlock& b) {
+            b.setString(core::fields::header::Author, author);
+        });
         TProperties_Frm properties(document);
         properties.show();
         auto* authorEdit = properties.findChild<QLineEdit*>(QStringLiteral("authorEdit"));

@@ -95,7 +95,8 @@ private:
     const core::SettingsBlock& block() const { return m_document->block(); }
     void change(const std::function<void(core::SettingsBlock&)>& write)
     {
-        m_document->edit({SettingsDocument::Change::Replaced, {}, {}}, write);
+        m_document->apply(core::ChangeKind::Import, QStringLiteral("Preset"), write);
+        m_document->setModified(false);
     }
     void presetBlock()
     {
@@ -210,7 +211,10 @@ private slots:
                  grenadier < 0 ? defaults.getInt(f::infantry::Strength, e2()) : std::int64_t(grenadier));
         QCOMPARE(block().getInt(f::general::CrateMinimum),
                  crates < 0 ? defaults.getInt(f::general::CrateMinimum) : std::int64_t(crates));
-        QVERIFY(!m_document->isModified());
+        // An import is one step of the history: the settings differ from their file until saved.
+        QVERIFY(m_document->isModified());
+        QCOMPARE(m_document->undoStack().undoText(),
+                 merge ? QStringLiteral("Merge RULES.INI") : QStringLiteral("Import RULES.INI"));
     }
 
     void aftermathQuestion_data()

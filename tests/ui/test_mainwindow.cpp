@@ -576,8 +576,9 @@ private slots:
         QCOMPARE(shownTitle(*w), QStringLiteral("Quorvane 98 Shareware - [mine]"));
         QCOMPARE(w->recentFiles()[0], file.toStdString());
         // Save again writes to the same file without a dialog.
-        w->document().edit({SettingsDocument::Change::Misc, {}, {}},
-                           [](core::SettingsBlock& b) { b.setInt(core::fields::general::MCVUndeploy, 1); });
+        w->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Test"), [](core::SettingsBlock& b) {
+            b.setInt(core::fields::general::MCVUndeploy, 1);
+        });
         w->HandleSetsWindRequest(nullptr, 26);
         core::SettingsBlock read;
         QVERIFY(!core::readSettingsFile(file.toStdString(), read));
@@ -911,7 +912,7 @@ private slots:
                                           QStringList{QStringLiteral("-FILE"), odd},
                                           QStringList{army}}) {
             auto w = makeWindow();
-            w->setCompileHandler([&compiled](const QString&) { return compiled = true; });
+            w->setCompileHandler([&compiled](const QString&, TMain::CompileUse, auto*) { return compiled = true; });
             w->setCommandLine(params);
             QVERIFY2(w->processCommandLine(), qPrintable(params.join(QLatin1Char(' '))));
             QCOMPARE(w->document().currentFile(), params.last());

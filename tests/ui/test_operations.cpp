@@ -135,7 +135,7 @@ private slots:
         compileFromToolbar();
         QCOMPARE(m_prompter.texts(), QStringList{QStringLiteral("Settings compiled successfully")});
         QCOMPARE(int(m_prompter.asked().front().kind), int(Question::Kind::Information));
-        QVERIFY(m_main->document().session().compiledWithKnownFolder());
+        QVERIFY(m_main->document().compiledWithKnownFolder());
         QCOMPARE(readFile(game() + QStringLiteral("/Rules.BAK")), QByteArray("old\r\n"));
         QCOMPARE(readFile(game() + QStringLiteral("/Aftrmath.BAK")), QByteArray("old am\r\n"));
         QVERIFY(readFile(game() + QStringLiteral("/Rules.INI")).contains("[General]"));
@@ -166,7 +166,7 @@ private slots:
     void unknownGameFolderAsksForItFirst()
     {
         m_main->preferences().gameFolder = std::string(core::kGameFolderNotFound);
-        m_main->document().session().setCompiledWithKnownFolder(true);
+        m_main->document().setCompiledWithKnownFolder(true);
         QString shown;
         QTimer::singleShot(0, this, [&shown] {
             if (auto* finder = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -176,7 +176,7 @@ private slots:
         });
         compileFromToolbar();
         QCOMPARE(shown, QStringLiteral("qrvn::ui::TDirBrowserForm"));
-        QVERIFY(!m_main->document().session().compiledWithKnownFolder());
+        QVERIFY(!m_main->document().compiledWithKnownFolder());
         QVERIFY(m_prompter.asked().isEmpty());  // nothing beyond the finder itself
         QVERIFY(gameFiles().isEmpty());
     }
@@ -265,8 +265,9 @@ private slots:
     void saveAsRulesFileCompilesQuietly()
     {
         // More than the game holds.
-        m_main->document().edit({SettingsDocument::Change::Committed, {}, {}},
-                                [](core::SettingsBlock& b) { b.setFloat(f::recharge::Nuke, 300); });
+        m_main->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Test"), [](core::SettingsBlock& b) {
+            b.setFloat(f::recharge::Nuke, 300);
+        });
         m_picker.expect(path(QStringLiteral("mine.ini")));
         action("MnuFileSaveAs")->trigger();
         QVERIFY(m_prompter.asked().isEmpty());  // no success message for a named file
@@ -302,12 +303,55 @@ private slots:
         QVERIFY(m_prompter.asked().isEmpty());
     }
 
+    // The compile only reads the settings: its one change is the stamp (the date, a vehicle's
+    // second prerequisite of -1 as none), a step of its own that undoes byte for byte.
+    void compileLeavesOnlyItsStamp()
+    {
+        m_main->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Test"), [](core::SettingsBlock& b) {
+            b.setInt(f::vehicles::Prerequisite2, -1, 2);
+        });
+        m_main->document().setModified(false);
+        const core::SettingsBlock before = m_main->document().block();
+        const int steps = m_main->document().undoStack().count();
+        std::vector<SettingsDocument::Changed> seen;
+        connect(&m_main->document(), &SettingsDocument::changed, this, [&seen](const SettingsDocument::Changed& c) {
+            seen.push_back(c);
+        });
+        m_prompter.expect(Answer::Ok);
+        compileFromToolbar();
+        QCOMPARE(int(seen.size()), 1);
+        QCOMPARE(seen[0].change->label, std::string("Compile: stamp date"));
+        QCOMPARE(int(seen[0].fields().size()), 2);
+        QCOMPARE(seen[0].fields()[0].field->name, std::string_view("DateLastCompiled"));
+        QCOMPARE(seen[0].fields()[1].field->name, std::string_view("Prerequisite2"));
+        QCOMPARE(m_main->document().undoStack().count(), steps + 1);
+        QVERIFY(m_main->document().isModified());
+        m_main->document().undoStack().undo();
+        QVERIFY(m_main->document().block() == before);
+        QVERIFY(!m_main->document().isModified());
+    }
+
+    // A look at the settings as text is no change at all.
+    void editAsTextChangesNothing()
+    {
+        m_main->setTextEditorHandler([](const QString&) {});
+        const core::SettingsBlock before = m_main->document().block();
+        int changes = 0;
+        connect(&m_main->document(), &SettingsDocument::changed, this, [&changes] { ++changes; });
+        action("MnuSetEditText")->trigger();
+        QCOMPARE(changes, 0);
+        QCOMPARE(m_main->document().undoStack().count(), 0);
+        QVERIFY(m_main->document().block() == before);
+        QVERIFY(!m_main->document().isModified());
+    }
+
     void attachThenRemoveOnAMission()
     {
         const QString mission = path(QStringLiteral("scg01ea.ini"));
         writeFile(mission, kMission);
-        m_main->document().edit({SettingsDocument::Change::Committed, {}, {}},
-                                [](core::SettingsBlock& b) { b.setInt(f::general::CrateMinimum, 7); });
+        m_main->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Test"), [](core::SettingsBlock& b) {
+            b.setInt(f::general::CrateMinimum, 7);
+        });
         m_picker.expect(mission);
         m_prompter.expect(Answer::Ok);
         action("MnuMapAttach")->trigger();
@@ -346,8 +390,9 @@ private slots:
         const QString mission = path(QStringLiteral("maps/scg01ea.ini"));
         writeFile(mission, kMission);
         writeFile(path(QStringLiteral("maps/scg01ea.txt")), "notes");
-        m_main->document().edit({SettingsDocument::Change::Committed, {}, {}},
-                                [](core::SettingsBlock& b) { b.setInt(f::general::CrateMinimum, 7); });
+        m_main->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Test"), [](core::SettingsBlock& b) {
+            b.setInt(f::general::CrateMinimum, 7);
+        });
         m_picker.expect(path(QStringLiteral("maps")));
         m_picker.expect(path(QStringLiteral("copies")));
         m_prompter.expect(Answer::Ok);

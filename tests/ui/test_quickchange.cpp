@@ -74,14 +74,15 @@ private:
     static void click(QWidget* w, const char* button) { child<QPushButton>(w, button)->click(); }
     void preset(const std::function<void(core::SettingsBlock&)>& write)
     {
-        m_main->document().edit({SettingsDocument::Change::Replaced, {}, {}}, write);
+        m_main->document().apply(core::ChangeKind::Import, QStringLiteral("Preset"), write);
+        m_main->document().setModified(false);
     }
     const core::SettingsBlock& block() { return m_main->document().block(); }
     std::vector<SettingsDocument::Changed> commits() const
     {
         std::vector<SettingsDocument::Changed> out;
         for (const auto& c : m_changes)
-            if (c.kind == SettingsDocument::Change::Committed)
+            if (c.kind() == core::ChangeKind::QuickChange)
                 out.push_back(c);
         return out;
     }
@@ -165,8 +166,9 @@ private slots:
         QVERIFY(block() == expected);
         QVERIFY(m_main->document().isModified());
         QCOMPARE(commits().size(), std::size_t(1));
-        QCOMPARE(commits()[0].groups, std::vector<core::GroupId>{core::GroupId::Vehicles});
-        QCOMPARE(commits()[0].records, (std::vector<int>{1, 3}));
+        QCOMPARE(commits()[0].fields().size(), std::size_t(2));
+        QVERIFY(commits()[0].touches(core::GroupId::Vehicles) && !commits()[0].touches(core::GroupId::Infantry));
+        QCOMPARE(commits()[0].change->label, std::string("Quick Change: 2 objects"));
         QVERIFY(!w->ChangesPending());
         QVERIFY(!child<QSpinBox>(w, "SE_VCost")->isEnabled());
 

@@ -110,7 +110,7 @@ private:
     // Settings as a file, an import or the text editor bring them: through the one writer.
     void replace(const std::function<void(core::SettingsBlock&)>& write)
     {
-        m_main->document().edit({SettingsDocument::Change::Replaced, {}, {}}, write);
+        m_main->document().apply(core::ChangeKind::Import, QStringLiteral("Preset"), write);
     }
     // Opens the browser as the user does; an empty report asks nothing, its status line says so.
     TChangesFrm* openBrowser(bool empty)

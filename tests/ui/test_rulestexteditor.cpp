@@ -316,9 +316,10 @@ private slots:
         PdfPrintSetup print(path(QStringLiteral("p.pdf")));
         new MainOperations(*m_main, services(), print);
         const double compiled = 40000.5;  // Edit As Text is no compile: the settings keep this date
-        m_main->document().edit({SettingsDocument::Change::Header, {}, {}}, [compiled](core::SettingsBlock& b) {
-            b.setDate(f::header::DateLastCompiled, compiled);
-        });
+        m_main->document().apply(
+            core::ChangeKind::EditorCommit, QStringLiteral("Test"), [compiled](core::SettingsBlock& b) {
+                b.setDate(f::header::DateLastCompiled, compiled);
+            });
         m_main->document().setModified(false);
         m_main->menuBar()->findChild<QAction*>(QStringLiteral("MnuSetEditText"))->trigger();
         QPointer<TF_WordPro> w = m_windows->textEditor();

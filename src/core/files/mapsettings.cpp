@@ -3,7 +3,6 @@
 #include "files/session.h"
 #include "game/gamefolder.h"
 #include "io/safewrite.h"
-#include "io/scratchfolder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,56 +13,29 @@
 namespace qrvn::core {
 namespace {
 
-std::vector<std::string> splitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string line(text.substr(pos, end - pos));
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        pos = end + 1;
-    }
-    return lines;
-}
-
 std::string fileErrorText(const FileError& e)
 {
     return e.kind == FileError::Kind::WriteFailed ? saveErrorMessage(e.path.string(), e.systemText)
                                                   : loadErrorMessage(e.path.string());
 }
 
-// The rules text comes from an ordinary compile into a file of its own, read back.
-std::optional<std::vector<std::string>> compileRulesLines(SettingsBlock& b,
-                                                          const std::filesystem::path& name,
+// The rules text is an ordinary compile into one target, built in memory.
+std::optional<std::vector<std::string>> compileRulesLines(const SettingsBlock& b,
                                                           CompileRequest request,
                                                           Progress& progress,
-                                                          const RetryPrompt& retry,
-                                                          MapCommandResult& result)
+                                                          std::vector<CompileWarning>& warnings,
+                                                          CompileStamp& stamp,
+                                                          std::string& message)
 {
-    const ScratchFolder scratch("qrvn-map");
-    if (scratch.path().empty()) {
-        result.message = saveErrorMessage(name.string(), "no temporary folder");
-        return std::nullopt;
-    }
     request.gameFolder.clear();
-    request.targetFile = scratch.path() / name;
-    const CompileResult compiled = compileSettings(b, request, progress, retry);
-    result.warnings = compiled.warnings;
-    if (compiled.status != CompileStatus::Success) {
-        result.message = compiled.message;
+    CompileOutput compiled = compileText(b, request, progress);
+    warnings = std::move(compiled.result.warnings);
+    stamp = compiled.result.stamp;
+    if (compiled.result.status != CompileStatus::Success) {
+        message = compiled.result.message;
         return std::nullopt;
     }
-    const auto rules = readWholeFile(request.targetFile);
-    if (!rules) {
-        result.message = loadErrorMessage(request.targetFile.string());
-        return std::nullopt;
-    }
-    return splitLines(*rules);
+    return std::move(compiled.text->main);
 }
 
 std::string lowerName(const std::filesystem::path& p)
@@ -100,11 +72,10 @@ std::string linesText(const std::vector<std::string>& lines)
 
 }  // namespace
 
-MapCommandResult attachSettingsToMap(SettingsBlock& b,
+MapCommandResult attachSettingsToMap(const SettingsBlock& b,
                                      const std::filesystem::path& map,
-                                     CompileRequest request,
-                                     Progress& progress,
-                                     const RetryPrompt& retry)
+                                     const CompileRequest& request,
+                                     Progress& progress)
 {
     MapCommandResult result;
     if (const OutputCheck check = checkOutput(map, request.inputs); check.refused()) {
@@ -120,7 +91,7 @@ MapCommandResult attachSettingsToMap(SettingsBlock& b,
         result.message = loadErrorMessage(map.string());
         return result;
     }
-    const auto rules = compileRulesLines(b, map.filename(), request, progress, retry, result);
+    const auto rules = compileRulesLines(b, request, progress, result.warnings, result.stamp, result.message);
     if (!rules)
         return result;
     const MapEdit edit = attachSettingsText(*original, *rules);
@@ -193,12 +164,11 @@ std::vector<std::filesystem::path> sideFilesOf(const std::filesystem::path& map)
     return side;
 }
 
-BatchAttachResult attachSettingsToMaps(SettingsBlock& b,
+BatchAttachResult attachSettingsToMaps(const SettingsBlock& b,
                                        const std::vector<std::filesystem::path>& maps,
                                        const std::filesystem::path& folder,
-                                       CompileRequest request,
-                                       Progress& progress,
-                                       const RetryPrompt& retry)
+                                       const CompileRequest& request,
+                                       Progress& progress)
 {
     BatchAttachResult result;
     std::error_code ec;
@@ -221,13 +191,9 @@ BatchAttachResult attachSettingsToMaps(SettingsBlock& b,
         inputs.push_back(map);
         inputs.insert(inputs.end(), sides.back().begin(), sides.back().end());
     }
-    MapCommandResult compiled;
-    const auto rules = compileRulesLines(b, "RULES.INI", request, progress, retry, compiled);
-    result.warnings = compiled.warnings;
-    if (!rules) {
-        result.message = compiled.message;
+    const auto rules = compileRulesLines(b, request, progress, result.warnings, result.stamp, result.message);
+    if (!rules)
         return result;
-    }
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec)) {
         result.message = saveErrorMessage(folder.string(), ec ? ec.message() : "not a folder");

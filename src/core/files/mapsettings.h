@@ -16,15 +16,16 @@ struct MapCommandResult
     bool ok = false;
     std::string message;  ///< the success message, or the compile's or the file's error
     std::vector<CompileWarning> warnings;
+    CompileStamp stamp;  ///< what the compile stamps into the settings (the caller applies it)
 };
 
-/// Compiles `b` as one target and writes the map file as its own sections followed by the rules
-/// text, keeping the previous file as .BAK. `request.targetFile` and `gameFolder` are ignored.
-MapCommandResult attachSettingsToMap(SettingsBlock& b,
+/// Compiles `b` as one target in memory and writes the map file as its own sections followed by
+/// the rules text, keeping the previous file as .BAK. `request.targetFile` and `gameFolder` are
+/// ignored; `b` is only read.
+MapCommandResult attachSettingsToMap(const SettingsBlock& b,
                                      const std::filesystem::path& map,
-                                     CompileRequest request,
-                                     Progress& progress,
-                                     const RetryPrompt& retry);
+                                     const CompileRequest& request,
+                                     Progress& progress);
 
 /// Writes the map file with its own sections and keys alone, keeping the previous file as .BAK.
 MapCommandResult removeSettingsFromMap(const std::filesystem::path& map);
@@ -46,6 +47,7 @@ struct BatchAttachResult
     bool compiled = false;  ///< false: nothing was written (the compile failed, or the folder is refused)
     std::string message;    ///< why nothing was written
     std::vector<CompileWarning> warnings;
+    CompileStamp stamp;  ///< what the compile stamps into the settings (the caller applies it)
     std::vector<BatchMapOutcome> maps;
 };
 
@@ -67,12 +69,11 @@ std::vector<std::filesystem::path> sideFilesOf(const std::filesystem::path& map)
 /// outcome; one whose backup would replace a backup made for an earlier file is refused. A map
 /// named twice is attached once (mapsNamedBy). Extra rules that set a map's own sections are
 /// refused before anything is written.
-BatchAttachResult attachSettingsToMaps(SettingsBlock& b,
+BatchAttachResult attachSettingsToMaps(const SettingsBlock& b,
                                        const std::vector<std::filesystem::path>& maps,
                                        const std::filesystem::path& folder,
-                                       CompileRequest request,
-                                       Progress& progress,
-                                       const RetryPrompt& retry);
+                                       const CompileRequest& request,
+                                       Progress& progress);
 
 /// The summary of a batch attach: one line per map, "NAME: message".
 std::string batchSummary(const BatchAttachResult& result);

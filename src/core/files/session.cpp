@@ -122,8 +122,41 @@ Message saveQuestion(FileCommand command)
 }
 
 SettingsSession::SettingsSession(double now)
+    : m_block(defaultBlock(now))
+    , m_snapshot(std::make_shared<const SettingsBlock>(m_block))
+{}
+
+SettingsSession::SettingsSession(SettingsBlock settings, std::string fileName)
+    : m_block(std::move(settings))
+    , m_snapshot(std::make_shared<const SettingsBlock>(m_block))
+    , m_currentFile(std::move(fileName))
+{}
+
+void SettingsSession::become(const Snapshot& settings)
 {
-    resetAll(m_block, now);
+    m_snapshot = settings;
+    m_block = *settings;
+}
+
+Change SettingsSession::apply(ChangeKind kind, std::string label, const std::function<void(SettingsBlock&)>& write)
+{
+    auto next = std::make_shared<SettingsBlock>(m_block);
+    write(*next);
+    return replaceWith(kind, std::move(label), std::move(next));
+}
+
+Change SettingsSession::replaceWith(ChangeKind kind, std::string label, Snapshot next)
+{
+    Change change = makeChange(kind, std::move(label), m_snapshot, std::move(next));
+    if (!change.empty())
+        become(change.after);
+    // New, a load and a template leave the settings as their file has them; everything else is
+    // a change the file lacks.
+    if (startsNewHistory(kind))
+        m_modified = false;
+    else if (!change.empty())
+        m_modified = true;
+    return change;
 }
 
 LoadReport SettingsSession::load(const std::string& fileName, bool remember, double now)
@@ -143,12 +176,13 @@ LoadReport SettingsSession::load(const std::string& fileName, bool remember, dou
         return report;
     }
     std::string damaged;
-    if (const ReadOutcome error = readSettingsFile(fileName, m_block, &damaged)) {
+    auto read = std::make_shared<SettingsBlock>(m_block);
+    if (const ReadOutcome error = readSettingsFile(fileName, *read, &damaged)) {
         report.status = LoadReport::Status::Failed;
         if (error->kind == FileError::Kind::Truncated) {
             // Whatever was read is discarded: the live settings fall back to the defaults.
             report.messages.push_back(information(loadErrorMessage(report.upperName), kFileErrorHelp));
-            newSettings(now);
+            report.changes.push_back(newSettings(now));
         } else if (error->kind == FileError::Kind::WrongVersion) {
             report.messages.push_back(wrongVersionMessage(fileName));
         } else {
@@ -157,12 +191,15 @@ LoadReport SettingsSession::load(const std::string& fileName, bool remember, dou
         return report;
     }
     report.status = LoadReport::Status::Loaded;
-    m_modified = false;
+    report.changes.push_back(
+        replaceWith(ChangeKind::Load, "Open " + std::string(fileNameOnly(report.upperName)), std::move(read)));
     if (!damaged.empty())
         report.messages.push_back(plain(damagedExtraRulesMessage(fileNameOnly(fileName), damaged)));
-    if (correctPrerequisites(m_block) > 0) {
+    Change corrected = apply(
+        ChangeKind::LoadCorrection, "Correct invalid prerequisites", [](SettingsBlock& b) { correctPrerequisites(b); });
+    if (!corrected.empty()) {
         report.messages.push_back(plain(std::string(kPrerequisiteMessage)));
-        m_modified = true;
+        report.changes.push_back(std::move(corrected));
     }
     if (remember) {
         report.runAddOnCheck = true;
@@ -200,26 +237,37 @@ SaveReport SettingsSession::save(const std::string& fileName, bool remember, boo
     return report;
 }
 
-void SettingsSession::newSettings(double now)
+Change SettingsSession::newSettings(double now)
 {
-    resetAll(m_block, now);
+    // Reserved bytes keep what they held, as after any reset.
+    Change change = apply(ChangeKind::NewSettings, "New", [now](SettingsBlock& b) { resetAll(b, now); });
     m_captionName.clear();
-    m_modified = false;
     m_currentFile = std::string(kUntitledFileName);
     m_compiledWithKnownFolder = false;
+    return change;
 }
 
 LoadReport SettingsSession::useTemplate(const std::string& fileName, std::string_view userName, double now)
 {
+    const Snapshot before = m_snapshot;
     LoadReport report = load(fileName, false, now);
     if (report.status != LoadReport::Status::Loaded)
         return report;
+    // A corrected prerequisite stays a change the new settings have and no file holds.
+    const bool corrected = m_modified;
     report.messages.push_back(plain(std::string(kTemplateLoadedMessage)));
-    m_block.setString(header::Description, "");
-    m_block.setString(header::Author, userName);
-    m_block.setDate(header::DateCreated, now);
-    m_block.setDate(header::DateLastCompiled, 0);
-    m_block.setString(templ::TemplateName, fileNameOnly(report.upperName));
+    apply(ChangeKind::Template, {}, [&](SettingsBlock& b) {
+        b.setString(header::Description, "");
+        b.setString(header::Author, userName);
+        b.setDate(header::DateCreated, now);
+        b.setDate(header::DateLastCompiled, 0);
+        b.setString(templ::TemplateName, fileNameOnly(report.upperName));
+    });
+    // The load, its correction and the new header are one step: the template.
+    report.changes.clear();
+    report.changes.push_back(makeChange(
+        ChangeKind::Template, "Template " + std::string(fileNameOnly(report.upperName)), before, m_snapshot));
+    m_modified = corrected;
     m_currentFile = std::string(kUntitledFileName);
     m_captionName.clear();
     return report;

@@ -4,10 +4,12 @@
 // Save As, Reopen, New Based on Template). Every rule is here; the windows only show the
 // messages and questions it returns and answer them.
 
+#include "files/change.h"
 #include "files/messages.h"
 #include "files/settingsfile.h"
 #include "model/settingsblock.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +70,9 @@ struct LoadReport
     std::vector<Message> messages;  ///< to show, in order
     bool addToRecent = false;       ///< move the file to the top of the recent files list
     bool runAddOnCheck = false;     ///< run the add-on requirement check now
+    /// What the load did to the live settings, in order: the load itself (or the defaults after a
+    /// load that failed halfway), then the prerequisite correction; none when they stayed.
+    std::vector<Change> changes;
 };
 
 struct SaveReport
@@ -83,14 +88,28 @@ struct SaveReport
     bool addToRecent = false;
 };
 
+/// The live settings and the file they belong to. The session is the only writer of the settings:
+/// every change goes through apply() (or a file operation, which applies its own change) and
+/// comes back as a Change that undo() and redo() can put back.
 class SettingsSession
 {
 public:
     /// Starts untitled with the defaults, created at `now` (an OLE date).
     explicit SettingsSession(double now = 0);
+    /// A session on settings read already, belonging to `fileName`, not modified.
+    SettingsSession(SettingsBlock settings, std::string fileName);
 
-    SettingsBlock& block() { return m_block; }
+    /// The live settings, at one address for the life of the session.
     const SettingsBlock& block() const { return m_block; }
+    /// The settings as they stand now; later changes leave this snapshot as it is.
+    const Snapshot& snapshot() const { return m_snapshot; }
+
+    /// Runs `write` on a copy of the settings; when the copy differs, it becomes the settings and
+    /// the settings count as modified. Returns the change, empty (nothing done) when no byte differs.
+    Change apply(ChangeKind kind, std::string label, const std::function<void(SettingsBlock&)>& write);
+    /// Puts the settings back to before `change` (undo) or after it (redo), byte for byte.
+    void undo(const Change& change) { become(change.before); }
+    void redo(const Change& change) { become(change.after); }
 
     const std::string& currentFile() const { return m_currentFile; }
     bool isUntitled() const { return m_currentFile == kUntitledFileName; }
@@ -102,21 +121,28 @@ public:
     bool compiledWithKnownFolder() const { return m_compiledWithKnownFolder; }
     void setCompiledWithKnownFolder(bool value) { m_compiledWithKnownFolder = value; }
 
-    /// Loads a settings or template file into the live block.
+    /// Loads a settings or template file into the live settings (a Load change, and a
+    /// LoadCorrection change when prerequisites were invalid).
     LoadReport load(const std::string& fileName, bool remember, double now);
-    /// Saves the live block; a lower-case .ini/.rap name asks for a compile instead. A file marked
-    /// read-only fails the save unless `replaceReadOnly` (the user said so).
+    /// Saves the live settings; a lower-case .ini/.rap name asks for a compile instead. A file
+    /// marked read-only fails the save unless `replaceReadOnly` (the user said so).
     SaveReport save(const std::string& fileName, bool remember, bool replaceReadOnly = false);
     /// New: defaults, title alone, not modified, "Untitled.qvs", not compiled with a known folder.
-    void newSettings(double now);
+    Change newSettings(double now);
     /// New settings based on a template or settings file: loaded, then made untitled with the
-    /// header of a new set (`userName` as author, created `now`, the file's name as template).
+    /// header of a new set (`userName` as author, created `now`, the file's name as template), as
+    /// one Template change.
     LoadReport useTemplate(const std::string& fileName, std::string_view userName, double now);
     /// The Save command needs a file name first while the settings are untitled.
     bool saveNeedsFileName() const { return isUntitled(); }
 
 private:
+    /// Makes `next` the settings as one change of `kind` (empty when no byte differs).
+    Change replaceWith(ChangeKind kind, std::string label, Snapshot next);
+    void become(const Snapshot& settings);
+
     SettingsBlock m_block;
+    Snapshot m_snapshot;  ///< m_block as the changes share it
     std::string m_currentFile{kUntitledFileName};
     std::string m_captionName;
     bool m_modified = false;

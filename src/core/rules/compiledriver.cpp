@@ -697,15 +697,36 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
     return std::nullopt;
 }
 
-CompileResult
-compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progress, const RetryPrompt& retry)
+CompileStamp compileStamp(const SettingsBlock& b, double now)
 {
-    CompileResult result;
-    b.setDate(fields::header::DateLastCompiled, request.now);
+    CompileStamp stamp;
+    stamp.date = now;
     // A second prerequisite of -1 on a vehicle means none.
-    for (int n = 1; n <= 36; ++n)
+    for (int n = 1; n <= group(GroupId::Vehicles).records; ++n)
         if (b.getInt(fields::vehicles::Prerequisite2, n) == -1)
-            b.setInt(fields::vehicles::Prerequisite2, 0, n);
+            stamp.clearedPrerequisites.push_back(n);
+    return stamp;
+}
+
+void applyCompileStamp(SettingsBlock& b, const CompileStamp& stamp)
+{
+    b.setDate(fields::header::DateLastCompiled, stamp.date);
+    for (int n : stamp.clearedPrerequisites)
+        b.setInt(fields::vehicles::Prerequisite2, 0, n);
+}
+
+CompileOutput compileText(const SettingsBlock& settings, const CompileRequest& request, Progress& progress)
+{
+    CompileOutput out;
+    CompileResult& result = out.result;
+    result.stamp = compileStamp(settings, request.now);
+    // The text is that of the stamped settings; a copy only where the stamp changes what is written.
+    std::optional<SettingsBlock> stamped;
+    if (!result.stamp.clearedPrerequisites.empty()) {
+        stamped = settings;
+        applyCompileStamp(*stamped, result.stamp);
+    }
+    const SettingsBlock& b = stamped ? *stamped : settings;
 
     const DateFormats formats = request.formats.date && request.formats.time ? request.formats : isoDateFormats();
     HeaderTexts texts = request.texts;
@@ -713,27 +734,36 @@ compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progr
     texts.compileDate = formats.date(request.now);
     texts.compileTime = formats.time(request.now);
 
-    std::optional<CompiledText> text;
     try {
-        text = buildRulesText(b, request.options, texts, request.toGameFolder(), progress);
+        out.text = buildRulesText(b, request.options, texts, request.toGameFolder(), progress);
     } catch (const RangeError& e) {
         result.status = CompileStatus::RangeError;
         result.message = e.what();
         result.rangeError = e;
-        return result;
+        return out;
     }
-    if (!text) {
+    if (!out.text) {
         result.status = CompileStatus::Cancelled;
         result.message = kCompilationCancelled;
-        return result;
+        return out;
     }
     result.warnings = compileWarnings(b, request.options);
     for (CompileWarning& w : extraRulesWarnings(b))
         result.warnings.push_back(std::move(w));
     for (CompileWarning& w : extraRulesControlWarnings(b))
         result.warnings.push_back(std::move(w));
+    result.status = CompileStatus::Success;
+    return out;
+}
 
-    while (auto failure = saveRulesFiles(*text, request)) {
+CompileResult
+compileSettings(const SettingsBlock& b, const CompileRequest& request, Progress& progress, const RetryPrompt& retry)
+{
+    CompileOutput out = compileText(b, request, progress);
+    CompileResult& result = out.result;
+    if (result.status != CompileStatus::Success)
+        return result;
+    while (auto failure = saveRulesFiles(*out.text, request)) {
         if (!failure->refusal.empty()) {
             result.status = CompileStatus::WriteFailed;
             result.message = failure->refusal;
@@ -750,8 +780,7 @@ compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progr
             return result;
         }
     }
-    result.status = CompileStatus::Success;
-    result.fingerprint = compiledFingerprint(*text);
+    result.fingerprint = compiledFingerprint(*out.text);
     if (request.toGameFolder())
         result.message = kCompiledSuccessfully;
     return result;

@@ -143,6 +143,19 @@ enum class CompileStatus
     Aborted
 };
 
+/// What a compile writes into the settings it compiles: the moment of the compile as the last
+/// compile date, and 0 (none) for a vehicle's second prerequisite of -1. The compile itself only
+/// reads the settings; its caller applies the stamp as a change of its own.
+struct CompileStamp
+{
+    double date = 0;
+    std::vector<int> clearedPrerequisites;  ///< vehicle records whose Prerequisite2 was -1
+};
+/// The label of the change that applies a stamp.
+inline constexpr std::string_view kCompileStampLabel = "Compile: stamp date";
+CompileStamp compileStamp(const SettingsBlock& b, double now);
+void applyCompileStamp(SettingsBlock& b, const CompileStamp& stamp);
+
 struct CompileResult
 {
     CompileStatus status = CompileStatus::Success;
@@ -150,6 +163,7 @@ struct CompileResult
     std::vector<CompileWarning> warnings;
     std::optional<RangeError> rangeError;
     std::string fingerprint;  ///< the rules fingerprint of what was written, after a success
+    CompileStamp stamp;       ///< what the compile stamps into the settings, whatever its outcome
 };
 
 /// The rules fingerprint of a compile's texts: Rules.INI, then Aftrmath.INI when it is separate.
@@ -174,10 +188,19 @@ inline constexpr std::string_view kCompilationCancelled = "Compilation Cancelled
 /// The text of the Abort/Retry question after a failed write.
 std::string writeErrorMessage(int code);
 
-/// The whole compile: records the compile time in `b`, builds the text under `progress`
-/// (cancellation between and inside steps writes nothing), saves with backups, asks `retry`
-/// after each failed write.
+/// A compile's text without saving it: the settings as stamped, built under `progress`. The
+/// result's status is Success (with the text and the warnings), Cancelled or RangeError.
+struct CompileOutput
+{
+    CompileResult result;
+    std::optional<CompiledText> text;
+};
+/// For a game folder the Aftermath text is separate; otherwise all text is in `main`.
+CompileOutput compileText(const SettingsBlock& b, const CompileRequest& request, Progress& progress);
+
+/// The whole compile: the text of `b` as stamped with the compile time (compileText), saved with
+/// backups, `retry` asked after each failed write. `b` is only read: the result carries the stamp.
 CompileResult
-compileSettings(SettingsBlock& b, const CompileRequest& request, Progress& progress, const RetryPrompt& retry);
+compileSettings(const SettingsBlock& b, const CompileRequest& request, Progress& progress, const RetryPrompt& retry);
 
 }  // namespace qrvn::core

@@ -5,8 +5,11 @@
 #include "platform/textconv.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace qrvn::ui {
 
@@ -19,6 +22,52 @@ void EditorWindow::addStandardKeys(HelpProvider& help)
     key(QKeySequence(QStringLiteral("Ctrl+S")), [this] { commit(); });
     key(QKeySequence(QStringLiteral("Ctrl+Return")), [this] { commitAndClose(); });
     key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+}
+
+QLabel* EditorWindow::makeStatusLine()
+{
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setWordWrap(true);
+    return m_statusLine;
+}
+
+QString EditorWindow::statusText() const
+{
+    return m_statusLine ? m_statusLine->text() : QString();
+}
+
+std::vector<core::FieldPath> EditorWindow::heldFields(const SettingsDocument::Changed& change) const
+{
+    std::vector<core::FieldPath> held;
+    if (m_committing)
+        return held;
+    const core::editors::EditorForm& f = form();
+    const std::vector<const core::Field*> edited = core::editors::editedFields(f);
+    for (const core::FieldPath& p : change.fields()) {
+        const core::GroupId g = p.field->group;
+        // Of the general settings an editor holds its part only; of its other groups every field.
+        const bool mine =
+            g == core::GroupId::General
+                ? std::any_of(edited.begin(), edited.end(), [&p](const core::Field* e) { return *e == *p.field; })
+                : g == f.group || (f.customGroup && g == *f.customGroup);
+        if (mine)
+            held.push_back(p);
+    }
+    return held;
+}
+
+void EditorWindow::sayTakenOver(const SettingsDocument::Changed& change, std::size_t count)
+{
+    if (!m_statusLine)
+        return;
+    QString text = QStringLiteral("%1: %2 field%3 taken over")
+                       .arg(change.description())
+                       .arg(count)
+                       .arg(count == 1 ? QString() : QStringLiteral("s"));
+    if (hasUncommitted())
+        text += QStringLiteral("; your unsaved edits of other fields are kept");
+    m_statusLine->setText(text + QLatin1Char('.'));
 }
 
 void EditorWindow::commitAndClose()

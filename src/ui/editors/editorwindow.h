@@ -4,8 +4,11 @@
 
 #include "editors/workingcopy.h"
 #include "shell/closeall.h"
+#include "shell/settingsdocument.h"
 
 #include <QWidget>
+
+class QLabel;
 
 namespace qrvn::ui {
 
@@ -32,6 +35,9 @@ public:
     void commitAndClose() override;
     void discardAndClose() override;
 
+    /// What the window last said about a change another window made, undid or redid.
+    QString statusText() const;
+
 signals:
     void shown(bool visible);
 
@@ -46,9 +52,17 @@ protected:
 
     /// Sizes the window to its form, within the screen's free area.
     void fitToScreen();
+    /// The line at the bottom that says what the window took over from the settings.
+    QLabel* makeStatusLine();
+    /// The fields of `change` this window edits; empty while the change is the window's own commit.
+    std::vector<core::FieldPath> heldFields(const SettingsDocument::Changed& change) const;
+    /// Says in the status line that `count` fields were taken over from `change`.
+    void sayTakenOver(const SettingsDocument::Changed& change, std::size_t count);
 
-    bool m_discard = false;  ///< closed by the close-all sequence without saving: ask nothing more
-    bool m_fitted = false;   ///< sized to the screen at the first show
+    bool m_discard = false;     ///< closed by the close-all sequence without saving: ask nothing more
+    bool m_fitted = false;      ///< sized to the screen at the first show
+    bool m_committing = false;  ///< the window's own commit is being applied
+    QLabel* m_statusLine = nullptr;
 };
 
 }  // namespace qrvn::ui

@@ -77,7 +77,7 @@ GroupEditor::GroupEditor(const EditorForm& form,
         setFlatLook(b, true);
         buttons->addWidget(b);
     }
-    buttons->insertStretch(2, 1);
+    buttons->insertWidget(2, makeStatusLine(), 1);
     column->addLayout(buttons);
 
     m_saveMenu = new QMenu(this);
@@ -104,6 +104,22 @@ GroupEditor::GroupEditor(const EditorForm& form,
     if (form.group == core::GroupId::AI)
         wireAIResets(reset);
     display();
+    // Changes made, undone or redone elsewhere reach the working copy field by field.
+    connect(&m_document, &SettingsDocument::changed, this, &GroupEditor::settingsChanged);
+}
+
+void GroupEditor::settingsChanged(const SettingsDocument::Changed& change)
+{
+    const std::vector<core::FieldPath> fields = heldFields(change);
+    if (fields.empty())
+        return;
+    const RecordValues shown = m_view->values();
+    m_copy.takeOver(m_document.block(), fields);
+    m_displaying = true;
+    m_view->setValues(m_copy.merged(1, shown, fields));
+    m_displaying = false;
+    refresh();
+    sayTakenOver(change, fields.size());
 }
 
 // No IQ value may exceed the number of IQ levels, and the number cannot fall below a value in use.
@@ -263,8 +279,12 @@ bool GroupEditor::commit()
 {
     if (DataHasChanged() && !m_copy.store(1, m_view->values()))
         return false;
-    m_document.edit({SettingsDocument::Change::Committed, {form().group}, {}},
-                    [this](core::SettingsBlock& b) { m_copy.commitTo(b); });
+    core::SettingsBlock committed = m_document.block();
+    m_copy.commitTo(committed);
+    m_committing = true;
+    m_document.apply(
+        core::ChangeKind::EditorCommit, qs(form().caption), [&committed](core::SettingsBlock& b) { b = committed; });
+    m_committing = false;
     display();
     return true;
 }

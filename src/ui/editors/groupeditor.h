@@ -45,6 +45,9 @@ public:
 
 protected:
 private:
+    /// Another window changed, undid or redid fields this window holds: the working copy and the
+    /// displayed controls take them over; every other unsaved edit stays as it is.
+    void settingsChanged(const SettingsDocument::Changed& change);
     void display();
     void refresh();
     void moveOverride(std::size_t index);

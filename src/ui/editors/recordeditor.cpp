@@ -154,7 +154,7 @@ RecordEditor::RecordEditor(const EditorForm& form,
     connect(m_view, &FormView::moveOverrideRequested, this, &RecordEditor::moveOverride);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    buttons->addWidget(makeStatusLine(), 1);
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("OKBtn"));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -190,6 +190,8 @@ RecordEditor::RecordEditor(const EditorForm& form,
         wireSoundPreview();
     rebuildSelectMenu();
     display(1);
+    // Changes made, undone or redone elsewhere reach the working copy field by field.
+    connect(&m_document, &SettingsDocument::changed, this, &RecordEditor::settingsChanged);
 }
 
 void RecordEditor::setPicture(const QPixmap& picture)
@@ -234,13 +236,18 @@ void RecordEditor::rememberPrerequisites()
             list->setProperty("previous", list->currentIndex());
 }
 
-void RecordEditor::takeOver(std::span<const core::FieldPath> fields)
+void RecordEditor::settingsChanged(const SettingsDocument::Changed& change)
 {
+    const std::vector<core::FieldPath> fields = heldFields(change);
+    if (fields.empty())
+        return;
     const RecordValues shown = m_view->values();
     m_copy.takeOver(m_document.block(), fields);
     m_view->setValues(m_copy.merged(m_record, shown, fields));
     rememberPrerequisites();
+    rebuildSelectMenu();
     refreshCaption();
+    sayTakenOver(change, fields.size());
 }
 
 void RecordEditor::refreshWarnings()
@@ -360,11 +367,13 @@ bool RecordEditor::commit()
 {
     if (DataHasChanged() && !SaveRec())
         return false;
-    std::vector<core::GroupId> groups{form().group};
-    if (form().customGroup)
-        groups.push_back(*form().customGroup);
-    m_document.edit({SettingsDocument::Change::Committed, std::move(groups), {}},
-                    [this](core::SettingsBlock& b) { m_copy.commitTo(b); });
+    core::SettingsBlock committed = m_document.block();
+    m_copy.commitTo(committed);
+    const QString label =
+        fromStd(core::recordsLabel(form().caption, form().group, core::changedFields(m_document.block(), committed)));
+    m_committing = true;
+    m_document.apply(core::ChangeKind::EditorCommit, label, [&committed](core::SettingsBlock& b) { b = committed; });
+    m_committing = false;
     refreshCaption();
     return true;
 }

@@ -51,9 +51,6 @@ public:
     bool commit() override;
     void resetThis();
     void resetAll();
-    /// Another window (Quick Change) wrote `fields` into the settings: the working copy and the
-    /// displayed controls take them over; every other unsaved edit stays as it is.
-    void takeOver(std::span<const core::FieldPath> fields);
     /// "Save changes to ... currently being editted ...?" for another editor's property button:
     /// Yes stores the displayed record, No shows the working record again; false on Cancel.
     bool settleForPropertyButton(const QString& question);
@@ -76,6 +73,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// Another window changed, undid or redid fields this window holds: the working copy and the
+    /// displayed controls take them over; every other unsaved edit stays as it is.
+    void settingsChanged(const SettingsDocument::Changed& change);
     void display(int n);
     void rememberPrerequisites();
     void wireStructureRules();

@@ -232,6 +232,7 @@ TChangesFrm::TChangesFrm(SettingsDocument& document,
     m_print = button("B_Print", "Print Report", "Print out the changes to a printer");
     QPushButton* extra =
         button("B_ExtraRules", "E&xtra Rules...", "Sections and keys kept with the settings that no editor holds");
+    QPushButton* history = button("B_History", "Hi&story...", "Every change made, with undo back to any of them");
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("L_Status"));
     buttons->addWidget(m_status, 1);
@@ -245,6 +246,7 @@ TChangesFrm::TChangesFrm(SettingsDocument& document,
     connect(m_print, &QPushButton::clicked, this, [this] { printReport(); });
     connect(compare, &QPushButton::clicked, this, [this] { Compare(); });
     connect(extra, &QPushButton::clicked, this, &TChangesFrm::extraRulesRequested);
+    connect(history, &QPushButton::clicked, this, &TChangesFrm::historyRequested);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     updateSourceItems();

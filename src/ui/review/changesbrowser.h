@@ -89,6 +89,8 @@ signals:
     void visibilityChanged(bool visible);
     /// The Extra Rules button.
     void extraRulesRequested();
+    /// The History button.
+    void historyRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

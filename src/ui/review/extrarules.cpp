@@ -137,8 +137,9 @@ bool TF_ExtraRules::apply()
     }
     m_shown = *stored;
     if (*stored != m_document.block().extraRules())
-        m_document.edit({SettingsDocument::Change::ExtraRules, {}, {}},
-                        [&stored](core::SettingsBlock& b) { b.setExtraRules(*stored); });
+        m_document.apply(core::ChangeKind::ExtraRulesEdit,
+                         QStringLiteral("Extra Rules"),
+                         [&stored](core::SettingsBlock& b) { b.setExtraRules(*stored); });
     updateState();
     return true;
 }

@@ -196,12 +196,16 @@ bool TF_QuickChange::SaveSettings(QuickGroup g)
     // A commit of the editor may have changed the values the plan starts from.
     plan = core::planQuickChange(m_document.block(), change);
     m_changedObjects += int(plan.changedRecords().size());
-    if (plan.changesSomething())
-        m_document.edit({SettingsDocument::Change::Committed, {core::groupOf(g)}, plan.changedRecords()},
-                        [&plan](core::SettingsBlock& b) { core::applyQuickPlan(b, plan); });
+    // An open editor of the group takes the written fields over as it follows the settings.
+    if (plan.changesSomething()) {
+        const std::size_t objects = plan.changedRecords().size();
+        m_document.apply(core::ChangeKind::QuickChange,
+                         QStringLiteral("Quick Change: %1 object%2")
+                             .arg(objects)
+                             .arg(objects == 1 ? QString() : QStringLiteral("s")),
+                         [&plan](core::SettingsBlock& b) { core::applyQuickPlan(b, plan); });
+    }
     tab.clearTicks();
-    if (RecordEditor* editor = m_editors.recordEditor(editorOf(g)))
-        editor->takeOver(plan.fields());
     return true;
 }
 

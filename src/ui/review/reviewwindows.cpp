@@ -87,11 +87,17 @@ ReviewWindows::ReviewWindows(TMain& main, const Services& services, PrintSetup& 
         });
     if (QAction* extra = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuSetExtraRules")))
         connect(extra, &QAction::triggered, this, [this] { openExtraRules(); });
+    for (const QString& name : {QStringLiteral("MnuViewHistory"), QStringLiteral("MnuEditHistory")})
+        if (QAction* history = m_main.menuBar()->findChild<QAction*>(name))
+            connect(history, &QAction::triggered, this, [this] { openHistory(); });
     // Every change of the settings, whatever made it, reaches an open browser.
-    connect(&m_main.document(), &SettingsDocument::changed, this, [this] {
+    const auto refresh = [this] {
         if (m_browser && m_browser->isVisible())
             m_browser->refresh();
-    });
+    };
+    connect(&m_main.document(), &SettingsDocument::changed, this, refresh);
+    // A save changes what "since last save" compares with.
+    connect(&m_main.document(), &SettingsDocument::fileStateChanged, this, refresh);
 }
 
 ReviewWindows::~ReviewWindows() = default;
@@ -132,6 +138,7 @@ TChangesFrm* ReviewWindows::openBrowser()
     });
     connect(b, &TChangesFrm::rowActivated, this, [this](const core::ReportRow& row) { openRow(row); });
     connect(b, &TChangesFrm::extraRulesRequested, this, [this] { openExtraRules(); });
+    connect(b, &TChangesFrm::historyRequested, this, [this] { openHistory(); });
     focus(b);
     b->Compare();
     return b;
@@ -177,6 +184,15 @@ TF_ExtraRules* ReviewWindows::openExtraRules()
         m_extraRules->reload();
     focus(m_extraRules);
     return m_extraRules;
+}
+
+HistoryWindow* ReviewWindows::openHistory()
+{
+    // It keeps no edits of its own: one window, made on first use and kept while the program runs.
+    if (!m_history)
+        m_history = new HistoryWindow(m_main.document(), m_services.prompter, m_services.picker, &m_main);
+    focus(m_history);
+    return m_history;
 }
 
 EditorWindow* ReviewWindows::openObject(core::GroupId group, int record)

@@ -5,6 +5,7 @@
 
 #include "review/changesbrowser.h"
 #include "review/extrarules.h"
+#include "review/historywindow.h"
 #include "review/quickindex.h"
 #include "shell/services.h"
 
@@ -37,6 +38,9 @@ public:
     /// The Extra Rules window (the Settings menu, the browser), or brings it forward.
     TF_ExtraRules* openExtraRules();
     TF_ExtraRules* extraRules() const { return m_extraRules; }
+    /// The History window (the View menu, the browser), or brings it forward.
+    HistoryWindow* openHistory();
+    HistoryWindow* history() const { return m_history; }
     /// The editor of a report row's object, on its record, with the row's control focused.
     EditorWindow* openRow(const core::ReportRow& row);
     /// The editor of an object: infantry, structures or vehicles.
@@ -53,6 +57,7 @@ private:
     QPointer<TChangesFrm> m_browser;
     QPointer<TF_QI> m_quickIndex;
     QPointer<TF_ExtraRules> m_extraRules;
+    QPointer<HistoryWindow> m_history;
 };
 
 }  // namespace qrvn::ui

@@ -62,46 +62,48 @@ core::CompileRequest CompileCommands::baseRequest() const
     return request;
 }
 
-// A compile stamps DateLastCompiled into the settings: a change of the header.
-core::CompileResult CompileCommands::compileDocument(const core::CompileRequest& request,
-                                                     core::Progress& progress,
-                                                     const core::RetryPrompt& retry)
+// The compile only reads the settings; what it stamps into them (the compile date) is a change of
+// its own, made once the settings have reached their target.
+void CompileCommands::applyStamp(const core::CompileStamp& stamp)
+{
+    m_main.document().apply(core::ChangeKind::CompileStamp,
+                            qs(core::kCompileStampLabel),
+                            [&stamp](core::SettingsBlock& b) { core::applyCompileStamp(b, stamp); });
+}
+
+core::CompileResult CompileCommands::compileDocument(const core::CompileRequest& request, bool stamp)
 {
     core::CompileResult result;
-    m_main.document().edit(
-        {SettingsDocument::Change::Header, {core::GroupId::Header}, {}},
-        [&](core::SettingsBlock& b) { result = core::compileSettings(b, request, progress, retry); });
+    underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
+        result = core::compileSettings(m_main.document().block(), request, progress, retry);
+    });
+    if (stamp && result.status == core::CompileStatus::Success)
+        applyStamp(result.stamp);
     return result;
 }
 
 bool CompileCommands::compileCommand()
 {
-    core::SettingsSession& session = m_main.document().session();
-    session.setCompiledWithKnownFolder(false);
+    SettingsDocument& document = m_main.document();
+    document.setCompiledWithKnownFolder(false);
     if (!m_main.preferences().gameFolderKnown()) {
         // The finder runs once; found, the command runs again with the folder it set.
         if (!m_main.locateGame() || !m_main.preferences().gameFolderKnown())
             return false;
     }
-    session.setCompiledWithKnownFolder(true);
+    document.setCompiledWithKnownFolder(true);
     core::CompileRequest request = baseRequest();
     request.gameFolder = m_main.preferences().gameFolder;
-    core::CompileResult result;
-    underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
-        result = compileDocument(request, progress, retry);
-    });
+    const core::CompileResult result = compileDocument(request, true);
     report(result);
     return result.status == core::CompileStatus::Success;
 }
 
-bool CompileCommands::compileToFile(const QString& file, std::vector<core::CompileWarning>* warnings)
+bool CompileCommands::compileToFile(const QString& file, bool stamp, std::vector<core::CompileWarning>* warnings)
 {
     core::CompileRequest request = baseRequest();
     request.targetFile = toStd(file);
-    core::CompileResult result;
-    underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
-        result = compileDocument(request, progress, retry);
-    });
+    const core::CompileResult result = compileDocument(request, stamp);
     report(result, warnings);
     return result.status == core::CompileStatus::Success;
 }
@@ -109,12 +111,11 @@ bool CompileCommands::compileToFile(const QString& file, std::vector<core::Compi
 void CompileCommands::attachToMap(const QString& mapFile)
 {
     core::MapCommandResult result;
-    underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
-        m_main.document().edit(
-            {SettingsDocument::Change::Header, {core::GroupId::Header}, {}}, [&](core::SettingsBlock& b) {
-                result = core::attachSettingsToMap(b, toStd(mapFile), baseRequest(), progress, retry);
-            });
+    underProgress([&](core::Progress& progress, const core::RetryPrompt&) {
+        result = core::attachSettingsToMap(m_main.document().block(), toStd(mapFile), baseRequest(), progress);
     });
+    if (result.ok)
+        applyStamp(result.stamp);
     if (result.ok)
         m_services.prompter.inform(&m_main, qs(result.message));
     else if (result.message == core::kCompilationCancelled)
@@ -135,12 +136,11 @@ void CompileCommands::attachToCopies(const QString& mapsFolder, const QString& o
         return;
     }
     core::BatchAttachResult result;
-    underProgress([&](core::Progress& progress, const core::RetryPrompt& retry) {
-        m_main.document().edit(
-            {SettingsDocument::Change::Header, {core::GroupId::Header}, {}}, [&](core::SettingsBlock& b) {
-                result = core::attachSettingsToMaps(b, maps, toStd(outFolder), baseRequest(), progress, retry);
-            });
+    underProgress([&](core::Progress& progress, const core::RetryPrompt&) {
+        result = core::attachSettingsToMaps(m_main.document().block(), maps, toStd(outFolder), baseRequest(), progress);
     });
+    if (result.compiled)
+        applyStamp(result.stamp);
     if (!result.compiled) {
         if (result.message == core::kCompilationCancelled)
             m_services.prompter.tell(&m_main, qs(result.message));

@@ -29,9 +29,10 @@ public:
     /// The Compile command: the game folder is located first when unknown; sets the
     /// compiled-with-known-folder flag that Compile and Run reads. True when written.
     bool compileCommand();
-    /// Compiles into `file` alone, without a success message. True when written. With `warnings`,
-    /// the warnings are handed back there instead of shown in their window.
-    bool compileToFile(const QString& file, std::vector<core::CompileWarning>* warnings = nullptr);
+    /// Compiles into `file` alone, without a success message; `stamp` false (Edit As Text) leaves
+    /// the settings without the compile date. True when written. With `warnings`, the warnings are
+    /// handed back there instead of shown in their window.
+    bool compileToFile(const QString& file, bool stamp = true, std::vector<core::CompileWarning>* warnings = nullptr);
     /// Attach Settings for a chosen map file.
     void attachToMap(const QString& mapFile);
     /// Attach Settings to Copies: the maps of `mapsFolder` copied into `outFolder` with the
@@ -51,8 +52,9 @@ private:
     using Operation = std::function<void(core::Progress&, const core::RetryPrompt&)>;
     /// Runs `operation` under a progress window and the window lock; both are gone on return.
     void underProgress(const Operation& operation);
-    core::CompileResult
-    compileDocument(const core::CompileRequest& request, core::Progress& progress, const core::RetryPrompt& retry);
+    /// The compile under the progress window; with `stamp`, a success stamps the settings.
+    core::CompileResult compileDocument(const core::CompileRequest& request, bool stamp);
+    void applyStamp(const core::CompileStamp& stamp);
     bool askRetry(const std::string& message);
     void report(const core::CompileResult& result, std::vector<core::CompileWarning>* warnings = nullptr);
     void showWarnings(const std::vector<core::CompileWarning>& warnings);

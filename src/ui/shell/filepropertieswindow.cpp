@@ -44,7 +44,7 @@ TProperties_Frm::TProperties_Frm(SettingsDocument& document,
     setObjectName(QStringLiteral("TProperties_Frm"));
     setWindowTitle(QStringLiteral("File Properties"));
     const core::SettingsBlock& b = document.block();
-    const std::string current = document.session().currentFile();
+    const std::string current = toStd(document.currentFile());
     auto* layout = new QVBoxLayout(this);
 
     auto* name = named(new QLabel(fromStd(core::propertiesFileName(current)), this), "fileNameLabel");
@@ -131,17 +131,14 @@ TProperties_Frm::TProperties_Frm(SettingsDocument& document,
 
 void TProperties_Frm::accept()
 {
-    const core::SettingsBlock before = m_document.block();
-    m_document.edit({SettingsDocument::Change::Header, {core::GroupId::Header}, {}}, [this](core::SettingsBlock& b) {
-        core::applyFileProperties(b,
-                                  toCodePage(m_description->text()),
-                                  toCodePage(m_author->text()),
-                                  m_requiresCs->isChecked(),
-                                  m_requiresAm->isChecked());
-    });
-    // A changed header is a change like any other: the exit question must offer to save it.
-    if (!(before == m_document.block()))
-        m_document.setModified(true);
+    m_document.apply(
+        core::ChangeKind::FileProperties, QStringLiteral("File Properties"), [this](core::SettingsBlock& b) {
+            core::applyFileProperties(b,
+                                      toCodePage(m_description->text()),
+                                      toCodePage(m_author->text()),
+                                      m_requiresCs->isChecked(),
+                                      m_requiresAm->isChecked());
+        });
     QDialog::accept();
 }
 

@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -469,8 +470,11 @@ core::ImportStatus TF_Import::runImport()
     case core::ImportStatus::Converted:
         break;
     }
-    m_context.document.edit({SettingsDocument::Change::Replaced, {}, {}},
-                            [&converted](core::SettingsBlock& b) { b = converted; });
+    const bool merge = request.options.mode == core::ImportMode::Merge;
+    m_context.document.apply(core::ChangeKind::Import,
+                             (merge ? QStringLiteral("Merge ") : QStringLiteral("Import "))
+                                 + QFileInfo(m_file).fileName().toUpper(),
+                             [&converted](core::SettingsBlock& b) { b = converted; });
     if (!result.failure.empty())
         m_context.prompter.error(this, qs(result.failure));
     // Save Log to File may replace neither the imported files nor the open settings file.

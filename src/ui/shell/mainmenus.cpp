@@ -137,6 +137,21 @@ void buildFileMenu(QMenuBar* bar, MainMenus& m)
               {"MnuFileExit", "E&xit", 0, nullptr, "Close Quorvane 98"}});
 }
 
+void buildEditMenu(QMenuBar* bar, MainMenus& m)
+{
+    m.edit = addMenu(bar, "MnuEdit", "&Edit");
+    m.undo = addItem(m.edit, {"MnuEditUndo", "&Undo", 0, nullptr, "Take back the last change of the settings"});
+    m.undo->setShortcuts(QKeySequence::Undo);
+    m.redo = addItem(m.edit, {"MnuEditRedo", "&Redo", 0, nullptr, "Make the change taken back again"});
+    // Ctrl+Shift+Z and Ctrl+Y on every system.
+    m.redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    m.edit->addSeparator();
+    m.historyStart = m.edit->addAction(QString());
+    m.historyStart->setObjectName(QStringLiteral("MnuEditHistoryStart"));
+    m.historyStart->setEnabled(false);
+    addItem(m.edit, {"MnuEditHistory", "&History...", 0, nullptr, "Every change made to the settings"});
+}
+
 void buildSettingsMenu(QMenuBar* bar, MainMenus& m)
 {
     m.settings = addMenu(bar, "MnuSettings", "&Settings");
@@ -203,6 +218,7 @@ void buildViewMenu(QMenuBar* bar, MainMenus& m)
              {{"MnuViewStayOnTop", "&Stay On Top", 0, nullptr, "Makes the main form stay ontop of all others"},
               kSeparator,
               {"MnuViewQI", "Quick Index Window", 22},
+              {"MnuViewHistory", "History Window", 0, nullptr, "Every change made to the settings"},
               {"MnuViewCurrSel", "Current Selection Window", 50, nullptr, "Show the Current Selection Window"},
               {"MnuViewHints", "Hints Window", 33}});
     for (const char* name : {"MnuViewStayOnTop", "MnuViewQI", "MnuViewCurrSel", "MnuViewHints"})
@@ -255,6 +271,7 @@ MainMenus buildMainMenus(QMenuBar* bar)
 {
     MainMenus m;
     buildFileMenu(bar, m);
+    buildEditMenu(bar, m);
     buildSettingsMenu(bar, m);
     buildViewMenu(bar, m);
     buildOtherMenus(bar, m);
@@ -269,6 +286,8 @@ MainMenus buildMainMenus(QMenuBar* bar)
         {"MnuFileProperties", "document-properties", QStyle::SP_FileDialogInfoView},
         {"MnuFileReopenItem", "document-open-recent", QStyle::SP_DirOpenIcon},
         {"MnuFileExit", "application-exit", QStyle::SP_DialogCloseButton},
+        {"MnuEditUndo", "edit-undo", QStyle::SP_ArrowBack},
+        {"MnuEditRedo", "edit-redo", QStyle::SP_ArrowForward},
         {"MnuHelpIndex", "help-contents", QStyle::SP_DialogHelpButton},
         {"MnuHelpAbout", "help-about", QStyle::SP_MessageBoxInformation},
     };

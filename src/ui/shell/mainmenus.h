@@ -17,6 +17,10 @@ struct MainMenus
 {
     QMenu* file = nullptr;
     QMenu* reopen = nullptr;
+    QMenu* edit = nullptr;
+    QAction* undo = nullptr;          ///< MnuEditUndo
+    QAction* redo = nullptr;          ///< MnuEditRedo
+    QAction* historyStart = nullptr;  ///< MnuEditHistoryStart: what began the history, disabled
     QMenu* settings = nullptr;
     QMenu* view = nullptr;
     QMenu* utilities = nullptr;

@@ -64,10 +64,12 @@ TMain::TMain(const Services& services, QWidget* parent)
     m_recent = core::loadRecentFiles(m_services.store);
     refreshReopenMenu();
     connectMenus();
+    connectEditMenu();
     connect(&m_document, &SettingsDocument::changed, this, [this] {
         SetMainCaption();
         refreshMiscChecks();
     });
+    connect(&m_document, &SettingsDocument::fileStateChanged, this, &TMain::SetMainCaption);
     SetMainCaption();
     refreshMiscChecks();
     if (m_prefs.gameFolderKnown())
@@ -265,18 +267,11 @@ void TMain::editAsText()
     for (int i = 0; i < 7; ++i)
         name += QChar(u'a' + QRandomGenerator::global()->bounded(26));
     const QString file = folder.filePath(name + QStringLiteral(".tmp"));
-    const bool modified = m_document.isModified();
-    // A look at the settings as text is no compile: the settings keep their last compile date.
-    const auto& lastCompiled = core::fields::header::DateLastCompiled;
-    const double compiled = m_document.block().getDate(lastCompiled);
-    // The warnings go to the editor's message list: a window of their own would sit over the
-    // editor, out of reach while the editor is open.
+    // A look at the settings as text is no compile: nothing is stamped into the settings. The
+    // warnings go to the editor's message list: a window of their own would sit over the editor,
+    // out of reach while the editor is open.
     std::vector<core::CompileWarning> warnings;
-    const bool written = m_compile(file, &warnings);
-    m_document.edit({SettingsDocument::Change::Header, {core::GroupId::Header}, {}},
-                    [&](core::SettingsBlock& b) { b.setDate(lastCompiled, compiled); });
-    m_document.setModified(modified);
-    if (written)
+    if (m_compile(file, CompileUse::Look, &warnings))
         m_textEditor(file, warnings);
 }
 
@@ -304,21 +299,23 @@ void TMain::connectMenus()
 
 void TMain::connectSettingsMenu()
 {
-    connect(action("MnuMiscFineDiff"), &QAction::triggered, this, [this] {
-        m_document.edit({SettingsDocument::Change::Misc, {core::GroupId::General}, {}}, [](core::SettingsBlock& b) {
-            const auto& f = core::fields::general::FineDiffControl;
+    const auto flip = [this](const core::Field& f, const char* caption) {
+        m_document.apply(core::ChangeKind::Miscellaneous, QString::fromLatin1(caption), [&f](core::SettingsBlock& b) {
             b.setInt(f, b.getInt(f) ? 0 : 1);
         });
+    };
+    connect(action("MnuMiscFineDiff"), &QAction::triggered, this, [flip] {
+        flip(core::fields::general::FineDiffControl, "Additional Difficulty Settings");
     });
-    connect(action("MnuMiscMCV"), &QAction::triggered, this, [this] {
-        m_document.edit({SettingsDocument::Change::Misc, {core::GroupId::General}, {}}, [](core::SettingsBlock& b) {
-            const auto& f = core::fields::general::MCVUndeploy;
-            b.setInt(f, b.getInt(f) ? 0 : 1);
-        });
+    connect(action("MnuMiscMCV"), &QAction::triggered, this, [flip] {
+        flip(core::fields::general::MCVUndeploy, "Allow MCV to Undeploy");
     });
     connect(action("MnuMiscReset"), &QAction::triggered, this, [this] {
-        m_document.edit({SettingsDocument::Change::Misc, {core::GroupId::General}, {}},
-                        [](core::SettingsBlock& b) { core::defaults::resetMiscellaneous(b); });
+        m_document.apply(core::ChangeKind::Miscellaneous,
+                         QStringLiteral("Reset Misc. Settings"),
+                         [](core::SettingsBlock& b) { core::defaults::resetMiscellaneous(b); });
+        // Nothing to reset still sets the check marks as the settings have them.
+        refreshMiscChecks();
     });
     connect(action("MnuSetReset"), &QAction::triggered, this, &TMain::resetSettingsCommand);
     connect(m_menus.settings, &QMenu::aboutToShow, this, &TMain::refreshSettingsMenu);

@@ -25,6 +25,7 @@
 class QLabel;
 class QMenu;
 class QTimer;
+class QToolBar;
 class QToolButton;
 
 namespace qrvn::ui {
@@ -44,6 +45,8 @@ public:
     const core::RecentFiles& recentFiles() const { return m_recent; }
     core::AddOns installedAddOns() const { return m_installed; }
     MainToolbar* toolbar() const { return m_toolbar; }
+    /// The Undo and Redo buttons.
+    QToolBar* undoToolbar() const { return m_undoBar; }
     CloseAllSequence& settingsWindows() { return m_settingsWindows; }
     QString versionText() const { return m_version; }
     QString statusText() const;
@@ -64,7 +67,15 @@ public:
     // game folder; returns true when written; with `warnings`, the warnings are handed back there
     // instead of shown) and the rules text editor (with the warnings of the compile that wrote the
     // file, for its message list).
-    using CompileHandler = std::function<bool(const QString& target, std::vector<core::CompileWarning>* warnings)>;
+    /// A compile stamps its date into the settings as a change of its own; a look at the
+    /// settings as text stamps nothing.
+    enum class CompileUse
+    {
+        Compile,
+        Look
+    };
+    using CompileHandler = std::function<bool(const QString& target, CompileUse use,
+                                              std::vector<core::CompileWarning>* warnings)>;
     using TextEditorHandler =
         std::function<void(const QString& file, const std::vector<core::CompileWarning>& warnings)>;
     void setImportHandler(std::function<void(const QString& file)> handler);
@@ -73,7 +84,7 @@ public:
     /// A menu command of a later window (the map file commands): connected once, enabled while set.
     void setMenuCommand(const char* actionName, std::function<void()> command);
     /// "Edit As Text...": the settings compiled into a private temporary file for the text
-    /// editor, the modified flag kept as it was; the file is removed when the editor returns.
+    /// editor, the settings left as they are; the file is removed when the editor returns.
     void editAsText();
 
     // File commands.
@@ -135,6 +146,9 @@ private:
     void connectFileMenu();
     void connectSettingsMenu();
     void connectOtherMenus();
+    /// Undo and Redo in the Edit menu and on their own toolbar, following the document's stack.
+    void connectEditMenu();
+    void refreshEditMenu();
     void refreshAvailability();
     void refreshMiscChecks();
     void refreshReopenMenu();
@@ -170,6 +184,7 @@ private:
     CloseAllSequence m_settingsWindows;
     MainMenus m_menus;
     MainToolbar* m_toolbar = nullptr;
+    QToolBar* m_undoBar = nullptr;
     QLabel* m_status = nullptr;
     QTimer* m_autoSave = nullptr;
     QTimer* m_startTimer = nullptr;

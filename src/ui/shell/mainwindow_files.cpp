@@ -54,7 +54,7 @@ void TMain::connectFileMenu()
     });
     connect(action("MnuFileCompileRun"), &QAction::triggered, this, [this] {
         HandleSetsWindRequest(buttonFor(5), 5);
-        if (!m_document.session().compiledWithKnownFolder())
+        if (!m_document.compiledWithKnownFolder())
             return;
         if (m_prefs.saveB4Run)
             saveCommand();
@@ -88,7 +88,7 @@ void TMain::showMessages(const std::vector<core::Message>& messages)
 
 bool TMain::LoadFile(const QString& fileName, bool remember)
 {
-    const core::LoadReport report = m_document.session().load(toStd(fileName), remember, nowAsOleDate());
+    const core::LoadReport report = m_document.load(fileName, remember);
     switch (report.status) {
     case core::LoadReport::Status::NotFound:
         showMessages(report.messages);
@@ -99,12 +99,10 @@ bool TMain::LoadFile(const QString& fileName, bool remember)
         return false;
     case core::LoadReport::Status::Failed:
         showMessages(report.messages);
-        m_document.notify(SettingsDocument::Change::Replaced);
         return false;
     case core::LoadReport::Status::Loaded:
         break;
     }
-    m_document.notify(SettingsDocument::Change::Replaced);
     showMessages(report.messages);
     if (report.runAddOnCheck)
         runAddOnCheck();
@@ -122,18 +120,17 @@ bool TMain::SaveFile(const QString& fileName, bool remember)
             return false;
         replaceReadOnly = true;
     }
-    const core::SaveReport report = m_document.session().save(toStd(fileName), remember, replaceReadOnly);
+    const core::SaveReport report = m_document.save(fileName, remember, replaceReadOnly);
     switch (report.status) {
     case core::SaveReport::Status::Failed:
         if (report.error)
             m_services.prompter.show(this, *report.error);
         return false;
     case core::SaveReport::Status::CompileRequested:
-        if (!m_compile || !m_compile(fileName, nullptr))
+        if (!m_compile || !m_compile(fileName, CompileUse::Compile, nullptr))
             return false;
         break;
     case core::SaveReport::Status::Saved:
-        m_document.notify(SettingsDocument::Change::FileState);
         break;
     }
     if (report.addToRecent)
@@ -166,8 +163,7 @@ void TMain::newCommand()
 {
     if (!closeSettingsWindows() || !askToSave(core::FileCommand::New))
         return;
-    m_document.session().newSettings(nowAsOleDate());
-    m_document.notify(SettingsDocument::Change::Replaced);
+    m_document.newSettings();
 }
 
 void TMain::openCommand()
@@ -254,14 +250,13 @@ void TMain::UseTemplate(const QString& fileName)
     if (!closeSettingsWindows() || !askToSave(core::FileCommand::New))
         return;
     const auto author = core::utf8ToCodePage(toStd(userName())).value_or(std::string(core::kDefaultAuthor));
-    const core::LoadReport report = m_document.session().useTemplate(toStd(fileName), author, nowAsOleDate());
+    const core::LoadReport report = m_document.useTemplate(fileName, author);
     if (report.status == core::LoadReport::Status::Import) {
         if (m_import)
             m_import(fileName);
         return;
     }
     showMessages(report.messages);
-    m_document.notify(SettingsDocument::Change::Replaced);
 }
 
 void TMain::applyTemplateChoice(int result, const QString& fileName)
@@ -340,8 +335,9 @@ void TMain::resetSettingsCommand()
 {
     if (!confirm(QStringLiteral("This will erase all settings in memory, are you sure?"), 5))
         return;
-    m_document.edit({SettingsDocument::Change::Replaced, {}, {}},
-                    [](core::SettingsBlock& b) { core::resetAll(b, nowAsOleDate()); });
+    m_document.apply(core::ChangeKind::Reset, QStringLiteral("Reset Settings"), [](core::SettingsBlock& b) {
+        core::resetAll(b, nowAsOleDate());
+    });
     m_services.prompter.tell(this, QStringLiteral("Settings have been reset."));
 }
 

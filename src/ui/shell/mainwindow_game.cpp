@@ -147,7 +147,7 @@ bool TMain::processCommandLine()
         // A file that does not load would compile whatever settings are in memory over the
         // game's rules: the load failure is reported and nothing is written.
         if (LoadFile(fromStd(*actions.compileFile), false))
-            m_compile(QString(), nullptr);
+            m_compile(QString(), CompileUse::Compile, nullptr);
         return false;
     }
     return true;

@@ -36,8 +36,11 @@ MainOperations::MainOperations(TMain& main, const Services& services, PrintSetup
     , m_presentImport([](TF_Import& window) { window.exec(); })
 {
     main.setWindowHandler(5, [this](QToolButton*) { m_compile->compileCommand(); });
-    main.setCompileHandler([this](const QString& target, std::vector<core::CompileWarning>* warnings) {
-        return target.isEmpty() ? m_compile->compileCommand() : m_compile->compileToFile(target, warnings);
+    main.setCompileHandler(
+        [this](const QString& target, TMain::CompileUse use, std::vector<core::CompileWarning>* warnings) {
+            if (target.isEmpty())
+                return m_compile->compileCommand();
+            return m_compile->compileToFile(target, use == TMain::CompileUse::Compile, warnings);
     });
     main.setImportHandler([this](const QString& file) { openImport(file); });
     main.setMenuCommand("MnuMapAttach", [this] { attachCommand(); });

@@ -315,8 +315,9 @@ bool TF_WordPro::transfer()
         m_context.prompter.error(this, qs(result.message.empty() ? "The text could not be read." : result.message));
         return false;
     }
-    m_context.document.edit({SettingsDocument::Change::Committed, {}, {}},
-                            [&block](core::SettingsBlock& b) { b = block; });
+    m_context.document.apply(core::ChangeKind::TextTransfer,
+                             QStringLiteral("Transfer Rules Text"),
+                             [&block](core::SettingsBlock& b) { b = block; });
     if (!result.failure.empty())
         m_context.prompter.error(this, qs(result.failure));
     if (m_context.reopenEditors)
