@@ -334,7 +334,7 @@ private slots:
     // A look at the settings as text is no change at all.
     void editAsTextChangesNothing()
     {
-        m_main->setTextEditorHandler([](const QString&) {});
+        m_main->setTextEditorHandler([](const QString&, const std::vector<core::CompileWarning>&) {});
         const core::SettingsBlock before = m_main->document().block();
         int changes = 0;
         connect(&m_main->document(), &SettingsDocument::changed, this, [&changes] { ++changes; });
