@@ -60,7 +60,7 @@ bool importStock(SettingsDocument& document)
     core::SettingsBlock block = document.block();
     if (core::importRulesFile(request, block).status != core::ImportStatus::Converted)
         return false;
-    document.edit({SettingsDocument::Change::Replaced, {}, {}}, [&block](core::SettingsBlock& b) { b = block; });
+    document.apply(core::ChangeKind::Import, QStringLiteral("Import"), [&block](core::SettingsBlock& b) { b = block; });
     return true;
 }
 

@@ -938,7 +938,8 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
         auto w = makeWindow();
-        w->document().session().block().setInt(core::fields::general::CrateMinimum, 9);
+        w->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Crates"),
+                            [](core::SettingsBlock& b) { b.setInt(core::fields::general::CrateMinimum, 9); });
         m_prompter.expect(Answer::No);
         QVERIFY(!w->SaveFile(file, true));
         QCOMPARE(m_prompter.asked().last().text,

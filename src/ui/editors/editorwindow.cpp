@@ -57,6 +57,11 @@ std::vector<core::FieldPath> EditorWindow::heldFields(const SettingsDocument::Ch
     return held;
 }
 
+QString EditorWindow::moveLabel(const core::ExtraOverride& o)
+{
+    return QStringLiteral("Extra Rules: [%1] %2 moved into the field").arg(fromCodePage(o.section), fromCodePage(o.key));
+}
+
 void EditorWindow::sayTakenOver(const SettingsDocument::Changed& change, std::size_t count)
 {
     if (!m_statusLine)

@@ -3,6 +3,7 @@
 // through records (RecordEditor) or edits one group (GroupEditor).
 
 #include "editors/workingcopy.h"
+#include "rules/compiledriver.h"
 #include "shell/closeall.h"
 #include "shell/settingsdocument.h"
 
@@ -52,6 +53,8 @@ protected:
 
     /// Sizes the window to its form, within the screen's free area.
     void fitToScreen();
+    /// The history's label for moving an extra rules line's value into its field.
+    static QString moveLabel(const core::ExtraOverride& o);
     /// The line at the bottom that says what the window took over from the settings.
     QLabel* makeStatusLine();
     /// The fields of `change` this window edits; empty while the change is the window's own commit.

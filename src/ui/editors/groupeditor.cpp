@@ -239,15 +239,10 @@ void GroupEditor::moveOverride(std::size_t index)
     for (const core::ExtraOverride& o : core::extraOverrides(m_document.block())) {
         if (o.key != key || o.field->group != form().group)
             continue;
-        m_document.edit({SettingsDocument::Change::Committed, {form().group}, {}},
-                        [&o](core::SettingsBlock& b) { core::moveExtraLineIntoField(b, o.section, o.key, o.line); });
-        const std::vector<core::FieldPath> fields{{o.field, 1, -1}};
-        const core::editors::RecordValues shown = m_view->values();
-        m_copy.takeOver(m_document.block(), fields);
-        m_displaying = true;
-        m_view->setValues(m_copy.merged(1, shown, fields));
-        m_displaying = false;
-        refresh();
+        // The settings change as one step; this window takes the moved field over as it follows
+        // the settings, and keeps its other edits.
+        m_document.apply(core::ChangeKind::ExtraRulesEdit, moveLabel(o),
+                         [&o](core::SettingsBlock& b) { core::moveExtraLineIntoField(b, o.section, o.key, o.line); });
         return;
     }
 }

@@ -274,18 +274,10 @@ void RecordEditor::moveOverride(std::size_t index)
     for (const core::ExtraOverride& o : core::extraOverrides(m_document.block())) {
         if (o.section != section || o.key != key)
             continue;
-        std::vector<core::FieldPath> fields{{o.field, o.record, -1}};
-        if (const core::Field* second = core::findField(core::group(o.field->group), "Prerequisite2");
-            second && key == "Prerequisite")
-            fields.push_back({second, o.record, -1});
-        if (form().customGroup && (key == "Image" || key == "Report"))
-            fields.push_back({&core::group(*form().customGroup).fields.front(), o.record, -1});
-        std::vector<core::GroupId> groups{form().group};
-        if (form().customGroup)
-            groups.push_back(*form().customGroup);
-        m_document.edit({SettingsDocument::Change::Committed, std::move(groups), {o.record}},
-                        [&o](core::SettingsBlock& b) { core::moveExtraLineIntoField(b, o.section, o.key, o.line); });
-        takeOver(fields);
+        // The settings change as one step; this window takes the moved field over as it follows
+        // the settings, and keeps its other edits.
+        m_document.apply(core::ChangeKind::ExtraRulesEdit, moveLabel(o),
+                         [&o](core::SettingsBlock& b) { core::moveExtraLineIntoField(b, o.section, o.key, o.line); });
         return;
     }
 }
