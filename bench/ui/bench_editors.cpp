@@ -67,7 +67,8 @@ void keystroke(benchmark::State& state, const char* className, const char* box)
     std::string extra;
     for (int i = 0; extra.size() < std::size_t(state.range(0)) * 1024; ++i)
         extra += "[Extra" + std::to_string(i) + "]\r\nKey=Value\r\n";
-    f.main.document().apply(qrvn::core::ChangeKind::ExtraRulesEdit, QStringLiteral("Extra Rules"),
+    f.main.document().apply(qrvn::core::ChangeKind::ExtraRulesEdit,
+                            QStringLiteral("Extra Rules"),
                             [&extra](qrvn::core::SettingsBlock& b) { b.setExtraRules(extra); });
     EditorWindow* e = f.editors->open(QString::fromLatin1(className));
     QWidget* target = e->view()->findChild<QWidget*>(QString::fromLatin1(box));

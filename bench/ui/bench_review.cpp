@@ -34,7 +34,8 @@ Fixture& fixture()
 void browserRefreshEveryField(benchmark::State& state)
 {
     Fixture& f = fixture();
-    f.main.document().apply(qrvn::core::ChangeKind::Import, QStringLiteral("Preset"), qrvn::core::bench::changeEveryField);
+    f.main.document().apply(
+        qrvn::core::ChangeKind::Import, QStringLiteral("Preset"), qrvn::core::bench::changeEveryField);
     TChangesFrm* b = f.review->openBrowser();
     QCoreApplication::processEvents();
     for (auto _ : state) {

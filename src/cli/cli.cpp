@@ -280,8 +280,8 @@ std::optional<std::string> readRulesInput(const std::string& name, std::string& 
             return std::nullopt;
         }
     }
-    const auto error = standard ? core::readInputStream(standardInput(), bytes, "standard input")
-                                : core::readInputFile(name, bytes);
+    const auto error =
+        standard ? core::readInputStream(standardInput(), bytes, "standard input") : core::readInputFile(name, bytes);
     if (error) {
         problem = error->kind == core::FileError::Kind::TooLarge
                       ? core::inputTooLargeMessage(standard ? "standard input" : name)

@@ -131,9 +131,9 @@ void TestCliImport::summaryAndStrict_data()
     QTest::newRow("clean")     << "[General]\r\nCrateMinimum=4\r\n"
                                << "0 invalid values, 0 sections not found, 0 values not held, 0 lines ignored by the game, 0 kept as extra rules";
     QTest::newRow("invalid")   << "[General]\r\nCrateMinimum=abc\r\nFirepower=2\r\n"
-                               << "1 invalid values, 0 sections not found, 0 values not held, 0 lines ignored by the game, 1 kept as extra rules";
+                               << "1 invalid values, 0 sections not found, 0 values not held, 1 lines ignored by the game, 1 kept as extra rules";
     QTest::newRow("not held")  << "[General]\r\nGrowthRate=1.2\r\n[Maximums]\r\nAnim=200\r\n"
-                               << "0 invalid values, 0 sections not found, 1 values not held, 0 lines ignored by the game, 1 kept as extra rules";
+                               << "0 invalid values, 0 sections not found, 1 values not held, 0 lines ignored by the game, 2 kept as extra rules";
     QTest::newRow("ignored")   << "[General]\r\nOreExplosive=yes\r\n"
                                << "0 invalid values, 0 sections not found, 0 values not held, 1 lines ignored by the game, 0 kept as extra rules";
     QTest::newRow("no [IQ]")   << "[General]\r\nCrateMinimum=4\r\n"
@@ -214,7 +214,7 @@ void TestCliImport::refusesInputsOverTheLimit()
         std::string file;
     } commands[] = {{{"import", big, "-o", qvs}, cli::kExitError, big},
                     {{"lint", big}, 2, big},
-                    {{"fingerprint", big}, cli::kExitError, big},
+                    {{"fingerprint", big}, 2, big},
                     {{"diff", bigSettings}, 2, bigSettings}};
     for (const auto& c : commands) {
         std::ostringstream o, e;

@@ -449,8 +449,13 @@ void TestOneKeyOnePlace::smartCompileWritesOnlyKeysTheGameReads()
                 unknown.insert(finding.key);
         }
         QCOMPARE(errors, 0);
-        const std::set<std::string> unread{"LZScanRadius", "AIPlayers", "Saboteur", "RangeLimit", "Reload"};
-        QCOMPARE(unknown, smart ? std::set<std::string>() : unread);
+        // Without SmartCompile, ships, aircraft and infantry get the vehicles' NoMovingFire and Tracked too.
+        const std::set<std::string> unread{
+            "LZScanRadius", "AIPlayers", "Saboteur", "RangeLimit", "Reload", "NoMovingFire", "Tracked"};
+        std::string found;
+        for (const std::string& k : unknown)
+            found += k + ' ';
+        QVERIFY2(unknown == (smart ? std::set<std::string>() : unread), found.c_str());
     }
     QCOMPARE(rules::checkRow(rules::CheckKind::UnknownKey).severity, rules::Severity::Warning);
 }

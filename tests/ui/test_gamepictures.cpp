@@ -150,8 +150,9 @@ private slots:
         const int e2 = infantryRecord("E2");
         QVERIFY(pictures->pixmap(PictureSource::Kind::Infantry, e2).isNull());
         m_main->document().apply(
-            core::ChangeKind::EditorCommit, QStringLiteral("Infantry Settings: E2"),
-            [&](core::SettingsBlock& b) { b.setInt(core::fields::infantry::Image, infantryRecord("E1"), e2); });
+            core::ChangeKind::EditorCommit, QStringLiteral("Infantry Settings: E2"), [&](core::SettingsBlock& b) {
+                b.setInt(core::fields::infantry::Image, infantryRecord("E1"), e2);
+            });
         QCOMPARE(pictures->pixmap(PictureSource::Kind::Infantry, e2).size(), QSize(64, 48));
         QCOMPARE(pictures->cachedCount(), 2);  // E2ICON (none) and E1ICON, each decoded once
     }

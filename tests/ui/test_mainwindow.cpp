@@ -159,7 +159,8 @@ private slots:
         QStringList menus;
         for (QAction* a : w->menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"&File", "&Settings", "&View", "&Options", "&Utilities", "On &Line", "&Help"}));
+        QCOMPARE(menus,
+                 (QStringList{"&File", "&Edit", "&Settings", "&View", "&Options", "&Utilities", "On &Line", "&Help"}));
         QCOMPARE(action(*w, "MnuFileNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(action(*w, "MnuFileCompile")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(action(*w, "MnuHelpIndex")->shortcut(), QKeySequence(QStringLiteral("Shift+F1")));
@@ -938,8 +939,9 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
         auto w = makeWindow();
-        w->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Crates"),
-                            [](core::SettingsBlock& b) { b.setInt(core::fields::general::CrateMinimum, 9); });
+        w->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Crates"), [](core::SettingsBlock& b) {
+            b.setInt(core::fields::general::CrateMinimum, 9);
+        });
         m_prompter.expect(Answer::No);
         QVERIFY(!w->SaveFile(file, true));
         QCOMPARE(m_prompter.asked().last().text,

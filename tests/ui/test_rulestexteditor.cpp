@@ -345,7 +345,8 @@ private slots:
     {
         PdfPrintSetup print(path(QStringLiteral("p.pdf")));
         new MainOperations(*m_main, services(), print);
-        m_main->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Special Weapons"),
+        m_main->document().apply(core::ChangeKind::EditorCommit,
+                                 QStringLiteral("Special Weapons"),
                                  [](core::SettingsBlock& b) { b.setFloat(f::recharge::Nuke, 300); });
         m_main->menuBar()->findChild<QAction*>(QStringLiteral("MnuSetEditText"))->trigger();
         TF_WordPro* w = m_windows->textEditor();

@@ -143,7 +143,8 @@ void TF_CurrSel::showObject(PictureSource::Kind kind, int number)
             m_caption->show();
             return;
         }
-        m_image->setText(displayName(kind, number));
+        const QString name = displayName(kind, number);
+        m_image->setText(name.isEmpty() ? QString::fromLatin1(kNothingSelected) : name);
         m_image->setToolTip(game->statusLine());
         return;
     }

@@ -59,7 +59,8 @@ std::vector<core::FieldPath> EditorWindow::heldFields(const SettingsDocument::Ch
 
 QString EditorWindow::moveLabel(const core::ExtraOverride& o)
 {
-    return QStringLiteral("Extra Rules: [%1] %2 moved into the field").arg(fromCodePage(o.section), fromCodePage(o.key));
+    return QStringLiteral("Extra Rules: [%1] %2 moved into the field")
+        .arg(fromCodePage(o.section), fromCodePage(o.key));
 }
 
 void EditorWindow::sayTakenOver(const SettingsDocument::Changed& change, std::size_t count)

@@ -241,8 +241,9 @@ void GroupEditor::moveOverride(std::size_t index)
             continue;
         // The settings change as one step; this window takes the moved field over as it follows
         // the settings, and keeps its other edits.
-        m_document.apply(core::ChangeKind::ExtraRulesEdit, moveLabel(o),
-                         [&o](core::SettingsBlock& b) { core::moveExtraLineIntoField(b, o.section, o.key, o.line); });
+        m_document.apply(core::ChangeKind::ExtraRulesEdit, moveLabel(o), [&o](core::SettingsBlock& b) {
+            core::moveExtraLineIntoField(b, o.section, o.key, o.line);
+        });
         return;
     }
 }
@@ -260,6 +261,12 @@ void GroupEditor::refresh()
     m_copy.buildChecked(1, m_view->values(), m_checked);
     for (const core::CompileWarning& w : core::compileWarnings(m_checked, core::CompileOptions{}, {section}))
         byKey.emplace(w.key, w.reason);
+    // The checked copy holds no extra rules: the lines that override this editor's fields come
+    // from the settings.
+    if (!m_document.block().extraRules().empty())
+        for (const core::ExtraOverride& o : core::extraOverrides(m_document.block()))
+            if (o.section == section && o.field && o.field->group == form().group)
+                byKey.emplace(o.key, core::overriddenText(o));
     m_view->setWarnings(std::move(byKey));
     setWindowTitle(qs(form().caption) + QStringLiteral("[*]"));
     setWindowModified(hasUncommitted());

@@ -259,6 +259,12 @@ void RecordEditor::refreshWarnings()
     std::map<std::string, std::string> byKey;
     for (const core::CompileWarning& w : core::compileWarnings(m_checked, core::CompileOptions{}, {section, true}))
         byKey.emplace(w.key, w.reason);
+    // The checked copy holds no extra rules: the lines that override this record's fields come
+    // from the settings.
+    if (!m_document.block().extraRules().empty())
+        for (const core::ExtraOverride& o : core::extraOverrides(m_document.block()))
+            if (o.section == section)
+                byKey.emplace(o.key, core::overriddenText(o));
     m_view->setWarnings(std::move(byKey));
 }
 
@@ -276,8 +282,9 @@ void RecordEditor::moveOverride(std::size_t index)
             continue;
         // The settings change as one step; this window takes the moved field over as it follows
         // the settings, and keeps its other edits.
-        m_document.apply(core::ChangeKind::ExtraRulesEdit, moveLabel(o),
-                         [&o](core::SettingsBlock& b) { core::moveExtraLineIntoField(b, o.section, o.key, o.line); });
+        m_document.apply(core::ChangeKind::ExtraRulesEdit, moveLabel(o), [&o](core::SettingsBlock& b) {
+            core::moveExtraLineIntoField(b, o.section, o.key, o.line);
+        });
         return;
     }
 }

@@ -74,8 +74,8 @@ public:
         Compile,
         Look
     };
-    using CompileHandler = std::function<bool(const QString& target, CompileUse use,
-                                              std::vector<core::CompileWarning>* warnings)>;
+    using CompileHandler =
+        std::function<bool(const QString& target, CompileUse use, std::vector<core::CompileWarning>* warnings)>;
     using TextEditorHandler =
         std::function<void(const QString& file, const std::vector<core::CompileWarning>& warnings)>;
     void setImportHandler(std::function<void(const QString& file)> handler);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 
 namespace qrvn::ui {
@@ -15,6 +16,11 @@ void TMain::connectEditMenu()
     m_undoBar = new QToolBar(QStringLiteral("Undo"), this);
     m_undoBar->setObjectName(QStringLiteral("undoToolbar"));
     m_undoBar->setMovable(false);
+    // Arrows on the bar, so that its width stays the same whatever the change is called; the
+    // change's name is in the tool tip.
+    m_undoBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_menus.undo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_menus.redo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     m_undoBar->addAction(m_menus.undo);
     m_undoBar->addAction(m_menus.redo);
     insertToolBar(m_toolbar, m_undoBar);

@@ -41,7 +41,7 @@ MainOperations::MainOperations(TMain& main, const Services& services, PrintSetup
             if (target.isEmpty())
                 return m_compile->compileCommand();
             return m_compile->compileToFile(target, use == TMain::CompileUse::Compile, warnings);
-    });
+        });
     main.setImportHandler([this](const QString& file) { openImport(file); });
     main.setMenuCommand("MnuMapAttach", [this] { attachCommand(); });
     main.setMenuCommand("MnuMapAttachCopies", [this] { attachCopiesCommand(); });
