@@ -304,7 +304,7 @@ void keepExtraRules(
     for (const auto& [section, key] : settled)
         for (ExtraSection& s : kept)
             if (s.name == section)
-                std::erase_if(s.keys, [&key](const ExtraKey& k) { return k.name == key; });
+                std::erase_if(s.keys, [&key = key](const ExtraKey& k) { return k.name == key; });
     std::erase_if(kept, [](const ExtraSection& s) { return s.keys.empty(); });
     mergeExtraRules(kept, std::move(found));
     log.counts().keptAsExtra = static_cast<int>(lines.size());
