@@ -8,6 +8,7 @@
 #include "files/settingsfile.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
+#include "text/asciitext.h"
 
 #include <cstdio>
 #include <map>
@@ -19,15 +20,6 @@ namespace qrvn::cli {
 namespace {
 
 using namespace core::art;
-
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return out;
-}
 
 struct Wanted
 {
@@ -44,7 +36,7 @@ std::optional<Wanted> wantedOf(std::string_view id)
     for (core::GroupId g : {core::GroupId::Infantry, core::GroupId::Vehicles, core::GroupId::Structures})
         if (const auto n = core::findObject(core::objectList(g), id, true))
             return Wanted{std::string(core::objectList(g)[std::size_t(*n - 1)].id), g, *n, {}};
-    const std::string name = upper(id);
+    const std::string name = core::text::upperAscii(id);
     for (const SuperweaponInfo& s : superweapons()) {
         const std::string_view stem = s.icon.substr(0, s.icon.size() - std::string_view("ICON.SHP").size());
         if (name == stem || name + ".SHP" == s.icon || name == s.icon)

@@ -2,6 +2,7 @@
 
 #include "art/shape.h"
 #include "model/catalogue.h"
+#include "text/asciitext.h"
 
 #include <algorithm>
 #include <array>
@@ -23,15 +24,6 @@ constexpr SuperweaponInfo kSuperweapons[] = {
 
 // The game's fake structures, by identifier.
 constexpr std::string_view kFakes[] = {"FACF", "WEAF", "SYRF", "SPEF", "DOMF"};
-
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return out;
-}
 
 struct ImageFields
 {
@@ -70,7 +62,7 @@ std::string graphicName(const SettingsBlock& block, GroupId group, int record)
 
 std::string objectCameoName(GroupId group, std::string_view graphic, bool fake)
 {
-    std::string name = upper(group == GroupId::Infantry ? graphic.substr(0, 4) : graphic) + "ICON";
+    std::string name = text::upperAscii(group == GroupId::Infantry ? graphic.substr(0, 4) : graphic) + "ICON";
     if (fake)
         name[3] = 'F';  // "GAP" + "ICON" gives "GAPFCON", as the game's own buffer does
     return name + ".SHP";
@@ -182,7 +174,7 @@ const std::string& CameoLibrary::paletteProblem()
 
 const Cameo& CameoLibrary::cameo(std::string_view file)
 {
-    const std::string key = upper(file);
+    const std::string key = text::upperAscii(file);
     if (const auto it = m_cache.find(key); it != m_cache.end())
         return it->second;
     Cameo c;
