@@ -209,13 +209,16 @@ const Command& command(const char* name)
 
 void report(const Command& c, std::ostream& err, std::string_view text)
 {
-    err << "qrvn-cli " << c.name << ": ";
+    // One write: standard error is unbuffered, and a compile may report a thousand warnings.
+    std::string line = "qrvn-cli " + std::string(c.name) + ": ";
+    line.reserve(line.size() + text.size() + 1);
     for (char ch : text) {
-        err << ch;
+        line += ch;
         if (ch == '\n')
-            err << "  ";
+            line += "  ";
     }
-    err << "\n";
+    line += '\n';
+    err << line;
 }
 
 int failure(const Command& c, std::ostream& err, std::string_view text)

@@ -280,7 +280,7 @@ void TestOneKeyOnePlace::ownCompileComesBackByteEqual()
     const CompiledText text = compile(b, everything(smart), true);
     RulesLines lines = text.main;
     const std::size_t aftermathStart = lines.size();
-    lines.insert(lines.end(), text.aftermath->begin(), text.aftermath->end());
+    lines.append(*text.aftermath);
     SettingsBlock back = defaultBlock(0);
     const ImportResult r = importLines(lines, back, aftermathStart, 45000.5);
     QCOMPARE(r.counts.keptAsExtra, 2);

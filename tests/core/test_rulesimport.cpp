@@ -97,6 +97,14 @@ QStringList toList(const std::vector<std::string>& v)
     return out;
 }
 
+QStringList toList(const RulesLines& v)
+{
+    QStringList out;
+    for (const std::string_view s : v)
+        out << QString::fromUtf8(s.data(), qsizetype(s.size()));
+    return out;
+}
+
 int number(const char* id, std::span<const ObjectEntry> list)
 {
     return *findObject(list, id);
@@ -210,6 +218,19 @@ void TestRulesImport::commentFilter()
     QCOMPARE(toList(lines), QStringList({"[General]", "", "Cost=900", "Name=A", "Trailing"}));
     QCOMPARE(toList(splitLines("a\r\nb\nc\rd")), QStringList({"a", "b", "c", "d"}));
     QCOMPARE(toList(splitLines("a\r\n\r\n")), QStringList({"a", ""}));
+
+    // The lines are views into text the list holds: a copy keeps them after the original and its
+    // bytes are gone, and cutting the copy's comments leaves the original as it was.
+    RulesLines copy;
+    {
+        RulesLines original = splitLines(std::string("[General] ; x\r\nCost=900 ; y\r\n"));
+        original.push_back("Name=A ; z");
+        copy = original;
+        QVERIFY(filterComments(copy, p));
+        QCOMPARE(toList(original), QStringList({"[General] ; x", "Cost=900 ; y", "Name=A ; z"}));
+    }
+    copy.append(RulesLines(std::vector<std::string>{"[AI]", "PowerSurplus=10"}));
+    QCOMPARE(toList(copy), QStringList({"[General]", "Cost=900", "Name=A", "[AI]", "PowerSurplus=10"}));
 }
 
 void TestRulesImport::commentFilterCancel()
@@ -1132,9 +1153,8 @@ void TestRulesImport::notCarriedAcrossTwoFiles()
     RulesLines lines = splitLines("[General]\nCrateMinimum=2\nNoSuchKey=1\n[Maximums]\nAnim=200\n"
                                   "[APC]\nPassengers=5\n[HOSP]\nCost=300\n[DOG]\nStrength=10\n");
     const std::size_t aftermathStart = lines.size();
-    for (std::string& l : splitLines("[General]\nNoSuchKey=2\nOther=3\n[Maximums]\nAnim=300\nUnits=500\n"
-                                     "[APC]\nPassengers=6\n[HOSP]\nCost=\n[dog]\nStrength=99\n"))
-        lines.push_back(std::move(l));
+    lines.append(splitLines("[General]\nNoSuchKey=2\nOther=3\n[Maximums]\nAnim=300\nUnits=500\n"
+                            "[APC]\nPassengers=6\n[HOSP]\nCost=\n[dog]\nStrength=99\n"));
     ImportRequest request;
     request.options = quietOptions();
     request.clock = [] { return 0.0; };

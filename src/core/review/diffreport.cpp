@@ -10,6 +10,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <compare>
+#include <map>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -512,8 +514,6 @@ public:
 
     std::vector<ReportRow> build()
     {
-        // Room for the longest report, so that rows are never moved while it grows.
-        m_rows.reserve(maxRows());
         for (const Section& s : kSections) {
             m_group = s.title;
             m_object = {};
@@ -540,24 +540,6 @@ private:
             return r == Relation::Up ? " up from " : r == Relation::Down ? " down from " : " changed from ";
         const char code = r == Relation::Up ? kArrowUp : r == Relation::Down ? kArrowDown : kArrowChanged;
         return std::string{' ', code, ' '};
-    }
-
-    // Every heading and row a report can hold: each entry gives one row (owners 13, verses 5,
-    // plus an infantry type's data error row).
-    static std::size_t maxRows()
-    {
-        static const std::size_t rows = [] {
-            std::size_t total = 0;
-            for (const Section& s : kSections) {
-                std::size_t perRecord = 1;  // an object heading, or a data error row
-                for (const Row& r : s.rows)
-                    perRecord += r.kind == Kind::Owners ? 13 : r.kind == Kind::Verses ? 5 : 1;
-                total +=
-                    1 + perRecord * static_cast<std::size_t>(group(s.group).isArray() ? group(s.group).records : 1);
-            }
-            return total;
-        }();
-        return rows;
     }
 
     void heading(std::string text)
@@ -662,16 +644,32 @@ private:
         const auto held = fieldOfRulesKey(section, key.name);
         if (!held)
             return false;
-        bool noted = false;
-        for (ReportRow& r : m_rows) {
-            if (r.field == nullptr || !(*r.field == *held->field)
-                || !(r.record == held->record || (r.record == 0 && held->record == 1)))
-                continue;
-            r.newValue += " (overridden by extra rules: " + key.value + ")";
-            noted = true;
+        // The rows of each field and record, indexed at the first such key, so that extra rules
+        // overriding many fields cost one pass over the rows and not one each. A singleton's rows
+        // have record 0 and stand for record 1.
+        if (!m_fieldRowsIndexed) {
+            for (std::size_t i = 0; i < m_rows.size(); ++i)
+                if (const ReportRow& r = m_rows[i]; r.field != nullptr)
+                    m_fieldRows[FieldRecord{r.field->group, r.field->offset, r.record == 0 ? 1 : r.record}].push_back(
+                        i);
+            m_fieldRowsIndexed = true;
         }
-        return noted;
+        const auto it = m_fieldRows.find(FieldRecord{held->field->group, held->field->offset, held->record});
+        if (it == m_fieldRows.end())
+            return false;
+        for (const std::size_t i : it->second)
+            m_rows[i].newValue += " (overridden by extra rules: " + key.value + ")";
+        return true;
     }
+    struct FieldRecord
+    {
+        GroupId group;
+        std::uint16_t offset;
+        int record;
+        auto operator<=>(const FieldRecord&) const = default;
+    };
+    std::map<FieldRecord, std::vector<std::size_t>> m_fieldRows;
+    bool m_fieldRowsIndexed = false;
 
     void object(const Section& s, int n)
     {

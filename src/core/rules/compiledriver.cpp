@@ -188,20 +188,31 @@ std::vector<CompileWarning> extraRulesWarnings(const SettingsBlock& b)
     // listed, the rest counted.
     options.findingLimit = kExtraRulesWarningLimit;
     const rules::CheckResult result = rules::checkRulesText(b.extraRules(), options);
-    // The values of the keys found, looked up by "section\nkey" so that many findings stay linear;
-    // only the keys with a finding are indexed.
-    std::unordered_map<std::string, std::string> values;
+    // The values of the keys found (the first line of each, as a compile reads them), looked up
+    // by section and key so that many findings stay linear; only the keys with a finding are
+    // indexed, and the text is read once without a list of its keys.
+    using Where = std::pair<std::string_view, std::string_view>;
+    struct WhereHash
+    {
+        std::size_t operator()(const Where& w) const
+        {
+            const std::hash<std::string_view> h;
+            return h(w.first) * 31 + h(w.second);
+        }
+    };
+    std::unordered_map<Where, std::optional<std::string_view>, WhereHash> values;
     for (const rules::CheckFinding& f : result.findings)
         if (!f.key.empty())
-            values.try_emplace(f.section + '\n' + f.key);
+            values.try_emplace(Where{f.section, f.key});
     if (!values.empty())
-        for (const ExtraSection& s : parseExtraRules(b.extraRules()))
-            for (const ExtraKey& k : s.keys)
-                if (const auto it = values.find(s.name + '\n' + k.name); it != values.end() && it->second.empty())
-                    it->second = k.value;
+        visitExtraKeys(b.extraRules(),
+                       [&values](std::string_view section, std::string_view key, std::string_view value) {
+                           if (const auto it = values.find(Where{section, key}); it != values.end() && !it->second)
+                               it->second = value;
+                       });
     const auto valueOf = [&values](const std::string& section, const std::string& key) {
-        const auto it = values.find(section + '\n' + key);
-        return it == values.end() ? std::string() : it->second;
+        const auto it = values.find(Where{section, key});
+        return it == values.end() || !it->second ? std::string() : std::string(*it->second);
     };
     for (const rules::CheckFinding& f : result.findings) {
         // A section given twice is one section in the compile, never two.
@@ -267,12 +278,16 @@ std::vector<ExtraOverride> extraOverrides(const SettingsBlock& b)
         const std::size_t eq = line.find('=');
         if (!inSection || eq == std::string_view::npos)
             continue;
-        const std::string key(text::trimmed(line.substr(0, eq)));
-        const std::string value(text::trimmed(line.substr(eq + 1)));
-        if (key.empty() || !seen.insert({section, key}).second || value.empty())
+        const std::string_view key = text::trimmed(line.substr(0, eq));
+        const std::string_view value = text::trimmed(line.substr(eq + 1));
+        if (key.empty())
             continue;
-        if (const auto held = fieldOfRulesKey(section, key))
-            out.push_back({section, key, value, {}, held->field, held->record, number});
+        // Only the keys a field holds are remembered: extra rules of a million other keys cost
+        // no list of them.
+        const auto held = fieldOfRulesKey(section, key);
+        if (!held || !seen.insert({section, std::string(key)}).second || value.empty())
+            continue;
+        out.push_back({section, std::string(key), std::string(value), {}, held->field, held->record, number});
     }
     if (out.empty())
         return out;
@@ -807,6 +822,18 @@ std::vector<CompileWarning> extraRulesControlWarnings(const SettingsBlock& b)
             end = text.size();
         const std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
+        // Most lines hold no control character: they cost no copy.
+        if (std::none_of(line.begin(), line.end(), [](char c) {
+                return isControlCharacter(c) && c != '\r' && c != '\n' && c != '\t';
+            })) {
+            const auto first = line.find_first_not_of(" \t\r");
+            if (first != std::string_view::npos && line[first] == '[') {
+                const auto close = line.find(']', first);
+                section = std::string(line.substr(
+                    first + 1, close == std::string_view::npos ? std::string_view::npos : close - first - 1));
+            }
+            continue;
+        }
         const std::string written = extraRulesAsWritten(line);
         const auto first = written.find_first_not_of(" \t\r");
         if (first != std::string::npos && written[first] == '[') {

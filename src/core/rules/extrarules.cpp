@@ -4,9 +4,9 @@
 #include "text/numberparse.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace qrvn::core {
 namespace {
@@ -89,56 +89,62 @@ ExtraRules replaceWritten(std::vector<std::string>& lines, ExtraRules extra)
     std::unordered_map<std::string_view, std::size_t> byName;
     for (std::size_t i = 0; i < extra.size(); ++i)
         byName.emplace(extra[i].name, i);
-    // The keys of each extra section the lines hold, by name, and which of them the lines write.
-    struct Keys
+    // The first line of each key the lines write in a section that the extra rules hold, by
+    // section and key: the written lines are few, the extra keys may be millions.
+    struct Written
     {
-        std::unordered_map<std::string_view, std::size_t> at;
-        std::vector<bool> written;
+        std::size_t section;
+        std::string_view key;
+        bool operator==(const Written&) const = default;
     };
-    std::unordered_map<std::size_t, Keys> indexed;
-    Keys* current = nullptr;
-    ExtraSection* section = nullptr;
-    for (std::string& line : lines) {
-        if (const auto name = headerOf(line)) {
+    struct WrittenHash
+    {
+        std::size_t operator()(const Written& w) const
+        {
+            return std::hash<std::string_view>()(w.key) ^ (w.section * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<Written, std::size_t, WrittenHash> firstLine;
+    std::vector<bool> written(extra.size(), false);
+    std::optional<std::size_t> current;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto name = headerOf(lines[i])) {
             const auto it = byName.find(*name);
-            current = nullptr;
-            if (it == byName.end())
-                continue;
-            section = &extra[it->second];
-            const auto [keys, added] = indexed.try_emplace(it->second);
-            if (added) {
-                keys->second.written.assign(section->keys.size(), false);
-                for (std::size_t k = 0; k < section->keys.size(); ++k)
-                    keys->second.at.try_emplace(section->keys[k].name, k);
-            }
-            current = &keys->second;
+            current = it == byName.end() ? std::nullopt : std::optional<std::size_t>(it->second);
             continue;
         }
         if (!current)
             continue;
-        const auto key = keyLineOf(line);
-        if (!key)
-            continue;
-        const auto found = current->at.find(key->key);
-        if (found == current->at.end() || current->written[found->second])
-            continue;
-        const ExtraKey& k = section->keys[found->second];
-        if (!k.value.empty())
-            line = k.name + "=" + k.value;
-        // Written once: either replaced, or the written value stands against an empty extra one.
-        current->written[found->second] = true;
+        if (const auto key = keyLineOf(lines[i])) {
+            firstLine.try_emplace(Written{*current, key->key}, i);
+            written[*current] = true;
+        }
     }
-    for (auto& [index, keys] : indexed) {
-        std::vector<ExtraKey>& list = extra[index].keys;
+    if (firstLine.empty())
+        return extra;
+    std::vector<std::pair<std::size_t, std::string>> replaced;
+    for (std::size_t s = 0; s < extra.size(); ++s) {
+        if (!written[s])
+            continue;
+        std::vector<ExtraKey>& list = extra[s].keys;
         std::size_t kept = 0;
-        for (std::size_t k = 0; k < list.size(); ++k)
-            if (!keys.written[k]) {
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const auto it = firstLine.find(Written{s, list[k].name});
+            if (it == firstLine.end()) {
                 if (kept != k)
                     list[kept] = std::move(list[k]);
                 ++kept;
+                continue;
             }
+            // Written once: either replaced, or the written value stands against an empty extra one.
+            if (!list[k].value.empty())
+                replaced.emplace_back(it->second, list[k].name + "=" + list[k].value);
+        }
         list.resize(kept);
     }
+    // The lines are changed only now: the index holds views into them.
+    for (auto& [line, text] : replaced)
+        lines[line] = std::move(text);
     std::erase_if(extra, [](const ExtraSection& s) { return s.keys.empty(); });
     return extra;
 }
@@ -181,28 +187,63 @@ ExtraRules addToHeldSections(std::vector<std::string>& lines, ExtraRules extra)
 ExtraRules parseExtraRules(std::string_view text)
 {
     ExtraRules rules;
-    std::unordered_map<std::string, std::size_t> sectionAt;
-    std::vector<std::unordered_set<std::string_view>> keysOf;  // views into `text`
-    ExtraSection* current = nullptr;
-    for (const std::string_view line : linesOf(text)) {
+    const std::vector<std::string_view> lines = linesOf(text);
+    std::unordered_map<std::string_view, std::size_t> sectionAt;  // views into `text`
+    // The keys seen, as (section + 1) << 32 | key, in one open-addressed table sized for every
+    // line: no table grows and no key is allocated on its own.
+    std::size_t capacity = 16;
+    while (capacity < 2 * lines.size())
+        capacity *= 2;
+    std::vector<std::uint64_t> seen(capacity, 0);
+    const std::hash<std::string_view> hash;
+    std::size_t current = 0;
+    bool inSection = false;
+    for (const std::string_view line : lines) {
         if (const auto name = headerOf(line)) {
-            auto [it, added] = sectionAt.try_emplace(std::string(*name), rules.size());
-            if (added) {
+            auto [it, added] = sectionAt.try_emplace(*name, rules.size());
+            if (added)
                 rules.push_back(ExtraSection{std::string(*name), {}});
-                keysOf.emplace_back();
-            }
-            current = &rules[it->second];
+            current = it->second;
+            inSection = true;
             continue;
         }
-        if (!current)
+        if (!inSection)
             continue;
         const auto key = keyLineOf(line);
         if (!key)
             continue;
-        if (keysOf[std::size_t(current - rules.data())].emplace(key->key).second)
-            current->keys.push_back(ExtraKey{std::string(key->key), std::string(key->value)});
+        std::vector<ExtraKey>& keys = rules[current].keys;
+        bool known = false;
+        std::size_t at = (hash(key->key) ^ (current * 0x9E3779B97F4A7C15ull)) & (capacity - 1);
+        for (; seen[at] != 0; at = (at + 1) & (capacity - 1)) {
+            const std::uint64_t e = seen[at];
+            if ((e >> 32) == current + 1 && keys[e & 0xFFFFFFFFu].name == key->key) {
+                known = true;
+                break;
+            }
+        }
+        if (known)
+            continue;
+        seen[at] = (std::uint64_t(current + 1) << 32) | keys.size();
+        keys.push_back(ExtraKey{std::string(key->key), std::string(key->value)});
     }
     return rules;
+}
+
+void visitExtraKeys(std::string_view text,
+                    const std::function<void(std::string_view, std::string_view, std::string_view)>& visit)
+{
+    std::optional<std::string_view> section;
+    for (const std::string_view line : linesOf(text)) {
+        if (const auto name = headerOf(line)) {
+            section = name;
+            continue;
+        }
+        if (!section)
+            continue;
+        if (const auto key = keyLineOf(line))
+            visit(*section, key->key, key->value);
+    }
 }
 
 std::string extraRulesText(const ExtraRules& rules)

@@ -9,6 +9,7 @@
 // user may edit it freely, comments included. A compile reads it as the game would: comments cut,
 // the first line of a key within a section counts, a section written twice is one section.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ using ExtraRules = std::vector<ExtraSection>;
 /// first line of a key (exact spelling) in a section counts, and a section header that appears
 /// again continues the earlier section.
 ExtraRules parseExtraRules(std::string_view text);
+
+/// Calls `visit(section, key, value)` for every key line of an extra rules text in text order,
+/// read as parseExtraRules reads them, but every line of a key (not the first only).
+void visitExtraKeys(std::string_view text,
+                    const std::function<void(std::string_view, std::string_view, std::string_view)>& visit);
 
 /// The canonical text of `rules`: "[Section]", its "Key=Value" lines, an empty line between
 /// sections, CR LF after every line. Empty for no sections.

@@ -92,10 +92,10 @@ void readAsTheGame(std::string_view text,
 RulesDatabase RulesDatabase::load(std::string_view text)
 {
     RulesDatabase db;
-    std::map<std::string, std::string>* keys = nullptr;
+    Keys* keys = nullptr;
     readAsTheGame(
         text,
-        [&](std::string_view name, int) { keys = &db.m_sections[std::string(name)]; },
+        [&](std::string_view name, int) { keys = &db.m_sections.try_emplace(std::string(name)).first->second; },
         [&](std::string_view key, std::string_view value) {
             keys->try_emplace(std::string(key), value);  // the first of duplicate keys
         });
@@ -103,15 +103,20 @@ RulesDatabase RulesDatabase::load(std::string_view text)
     return db;
 }
 
-std::optional<std::string> RulesDatabase::value(const std::string& section, const std::string& key) const
+std::optional<std::string> RulesDatabase::value(std::string_view section, std::string_view key) const
+{
+    if (const std::string* v = find(section, key))
+        return *v;
+    return std::nullopt;
+}
+
+const std::string* RulesDatabase::find(std::string_view section, std::string_view key) const
 {
     const auto s = m_sections.find(section);
     if (s == m_sections.end())
-        return std::nullopt;
+        return nullptr;
     const auto k = s->second.find(key);
-    if (k == s->second.end())
-        return std::nullopt;
-    return k->second;
+    return k == s->second.end() ? nullptr : &k->second;
 }
 
 std::int32_t parseInt(std::string_view text)

@@ -33,13 +33,18 @@ public:
     /// Loads `text` (any line ends) the way the game does.
     static RulesDatabase load(std::string_view text);
 
-    bool hasSection(const std::string& section) const { return m_sections.contains(section); }
+    using Keys = std::map<std::string, std::string, std::less<>>;
+    using Sections = std::map<std::string, Keys, std::less<>>;
+
+    bool hasSection(std::string_view section) const { return m_sections.contains(section); }
     /// The value of `key` in `section`, or nullopt when either is absent.
-    std::optional<std::string> value(const std::string& section, const std::string& key) const;
-    const std::map<std::string, std::map<std::string, std::string>>& sections() const { return m_sections; }
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    /// The same without a copy: nullptr when either is absent.
+    const std::string* find(std::string_view section, std::string_view key) const;
+    const Sections& sections() const { return m_sections; }
 
 private:
-    std::map<std::string, std::map<std::string, std::string>> m_sections;
+    Sections m_sections;
 };
 
 /// atoi with the game's hexadecimal forms ("$1F", "10h").

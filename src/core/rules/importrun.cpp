@@ -18,6 +18,8 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace qrvn::core {
 
@@ -106,6 +108,7 @@ std::vector<std::pair<std::string_view, std::string_view>> keysResetWhenAbsent(s
 // the game drops it.
 void addResetKeys(RulesLines& lines, std::size_t start)
 {
+    std::vector<std::pair<std::size_t, std::string>> added;
     for (std::size_t i = start; i < lines.size(); ++i) {
         const auto name = headerName(lines[i]);
         if (!name)
@@ -116,23 +119,21 @@ void addResetKeys(RulesLines& lines, std::size_t start)
         std::size_t end = i + 1;
         while (end < lines.size() && !headerName(lines[end]))
             ++end;
-        std::vector<std::string> added;
         for (const auto& [key, value] : keys) {
             const bool present = std::any_of(lines.begin() + std::ptrdiff_t(i) + 1,
                                              lines.begin() + std::ptrdiff_t(end),
-                                             [&key = key](const std::string& l) {
+                                             [&key = key](std::string_view l) {
                                                  const std::size_t eq = l.find('=');
-                                                 const std::string_view view(l);
-                                                 return eq != std::string::npos
-                                                        && text::trimmed(view.substr(0, eq)) == key
-                                                        && !text::trimmed(view.substr(eq + 1)).empty();
+                                                 return eq != std::string_view::npos
+                                                        && text::trimmed(l.substr(0, eq)) == key
+                                                        && !text::trimmed(l.substr(eq + 1)).empty();
                                              });
             if (!present)
-                added.push_back(std::string(key) + "=" + std::string(value));
+                added.emplace_back(end, std::string(key) + "=" + std::string(value));
         }
-        lines.insert(lines.begin() + std::ptrdiff_t(end), added.begin(), added.end());
-        i = end + added.size() - 1;
+        i = end - 1;
     }
+    lines.insert(std::move(added));
 }
 
 void startFrom(const ImportRequest& request, SettingsBlock& block)
@@ -219,13 +220,14 @@ std::optional<game::RulesDatabase> compiledRules(SettingsBlock b)
 }
 
 /// The closing block: every line of the files that changes what the game reads compared with
-/// what a compile of the imported settings writes is kept as extra rules in `kept` (a key whose
-/// field cannot hold the value exactly, a key no field holds, a section of an object the
-/// settings do not know). A key no known game edition reads in its section is logged as ignored
-/// and not kept. A map or mission keeps only keys the game reads from rules sections: the
-/// scenario's own sections and house keys stay with the map.
-void keepExtraRules(
-    const SectionIndex& sections, const SettingsBlock& imported, bool logIgnored, ImportLog& log, ExtraRules& kept)
+/// what a compile of the imported settings writes is kept as extra rules (a key whose field
+/// cannot hold the value exactly, a key no field holds, a section of an object the settings do
+/// not know), added to `kept`, the extra rules the settings held; returns the text of them all.
+/// A key no known game edition reads in its section is logged as ignored and not kept. A map or
+/// mission keeps only keys the game reads from rules sections: the scenario's own sections and
+/// house keys stay with the map.
+std::string keepExtraRules(
+    const SectionIndex& sections, const SettingsBlock& imported, bool logIgnored, ImportLog& log, ExtraRules kept)
 {
     const bool scenario = isScenario(sections);
     const std::optional<game::RulesDatabase> ours = compiledRules(imported);
@@ -233,13 +235,32 @@ void keepExtraRules(
     std::vector<std::string> lines;
     std::vector<std::string> ignored;
     std::vector<std::pair<std::string, std::string>> settled;
+    // With nothing kept before (every Normal import), the found keys are written as text at once:
+    // a large file's keys then cost their text and no list of them.
+    const bool direct = kept.empty();
+    std::string foundText;
     ExtraRules found;
-    for (const SectionIndex::Header& h : sections.headers()) {
+    for (std::size_t i = 0; i < sections.headerCount(); ++i) {
+        const SectionIndex::Header h = sections.header(i);
         if (h.handled && h.section == nullptr)
             continue;  // logged by a step (the game ignores it)
         const std::string_view name = sectionName(h.line);
         const std::string_view kind = game::sectionKind(name);
-        ExtraSection extra{std::string(name), {}};
+        ExtraSection extra;
+        std::size_t keys = 0;
+        const auto keep = [&](std::string_view key, std::string_view value) {
+            if (direct) {
+                if (keys == 0) {
+                    if (!foundText.empty())
+                        foundText += "\r\n";
+                    foundText.append("[").append(name).append("]\r\n");
+                }
+                foundText.append(key).append("=").append(value).append("\r\n");
+            } else {
+                extra.keys.push_back({std::string(key), std::string(value)});
+            }
+            ++keys;
+        };
         const Section whole = h.section ? Section() : Section(h.second, h.lines);
         const Section& section = h.section ? *h.section : whole;
         if (kind.empty()) {
@@ -249,9 +270,8 @@ void keepExtraRules(
                 if (scenario)
                     ++leftWithMap;
                 else
-                    extra.keys.push_back({std::string(k.name), std::string(k.value)});
+                    keep(k.name, k.value);
             }
-            const std::size_t keys = extra.keys.size();
             if (keys > 0)
                 lines.push_back("    Section " + std::string(h.line) + " (" + std::to_string(keys)
                                 + (keys == 1 ? " key" : " keys") + "): kept as extra rules.");
@@ -263,7 +283,7 @@ void keepExtraRules(
                     if (scenario) {
                         ++leftWithMap;
                     } else if (game::readByPatchedEdition(kind, k.name)) {
-                        extra.keys.push_back({std::string(k.name), std::string(k.value)});
+                        keep(k.name, k.value);
                         lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
                                         + ": kept as extra rules. (" + lineText + ").");
                     } else if (!section.wasRead(k.name)) {
@@ -279,17 +299,18 @@ void keepExtraRules(
                 std::optional<std::string> written;
                 if (!ours)
                     written = std::nullopt;
-                else if (const auto v = ours->value(std::string(name), std::string(k.name)))
+                else if (const std::string* v = ours->find(name, k.name))
                     written = gameValueOf(k.name, key->parser, *v);
                 else
                     written = impliedValue(name, k.name, key->parser);
                 if (written == theirs) {
                     // A compile of the settings gives the game this value already: an older
                     // extra rules line of the key (a Merge import) would override it.
-                    settled.emplace_back(std::string(name), std::string(k.name));
+                    if (!direct)
+                        settled.emplace_back(std::string(name), std::string(k.name));
                     continue;
                 }
-                extra.keys.push_back({std::string(k.name), std::string(k.value)});
+                keep(k.name, k.value);
                 const bool held = fieldOfRulesKey(name, k.name).has_value();
                 lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
                                 + (held ? ": its field cannot hold the value exactly; kept as extra rules, which "
@@ -298,38 +319,46 @@ void keepExtraRules(
                                 + lineText + ").");
             }
         }
-        if (!extra.keys.empty())
+        if (!extra.keys.empty()) {
+            extra.name = std::string(name);
             found.push_back(std::move(extra));
+        }
     }
-    for (const auto& [section, key] : settled)
+    if (!direct) {
+        // The settled keys, by section, so that taking them out stays linear.
+        std::unordered_map<std::string_view, std::unordered_set<std::string_view>> settledKeys;
+        for (const auto& [section, key] : settled)
+            settledKeys[section].insert(key);
         for (ExtraSection& s : kept)
-            if (s.name == section)
-                std::erase_if(s.keys, [&key = key](const ExtraKey& k) { return k.name == key; });
-    std::erase_if(kept, [](const ExtraSection& s) { return s.keys.empty(); });
-    mergeExtraRules(kept, std::move(found));
+            if (const auto it = settledKeys.find(s.name); it != settledKeys.end())
+                std::erase_if(s.keys, [&it](const ExtraKey& k) { return it->second.contains(k.name); });
+        std::erase_if(kept, [](const ExtraSection& s) { return s.keys.empty(); });
+        mergeExtraRules(kept, std::move(found));
+    }
     log.counts().keptAsExtra = static_cast<int>(lines.size());
     log.counts().ignoredByGame += static_cast<int>(ignored.size());
-    if (lines.empty() && leftWithMap == 0 && (ignored.empty() || !logIgnored))
-        return;
-    const std::size_t mark = log.beginBlock("Kept as extra rules.", 20);
-    for (std::string& l : lines)
-        log.add(std::move(l));
-    if (!lines.empty())
-        log.add("    " + std::to_string(log.counts().keptAsExtra)
-                + " kept as extra rules: a compile of these settings writes them as they stand.");
-    if (logIgnored)
-        for (std::string& l : ignored)
+    if (!lines.empty() || leftWithMap > 0 || (!ignored.empty() && logIgnored)) {
+        const std::size_t mark = log.beginBlock("Kept as extra rules.", 20);
+        for (std::string& l : lines)
             log.add(std::move(l));
-    if (leftWithMap > 0)
-        log.add("    " + std::to_string(leftWithMap) + (leftWithMap == 1 ? " key" : " keys")
-                + " of the map itself left with the map: the game reads them from the map, not from rules.");
-    log.endBlock(mark);
+        if (!lines.empty())
+            log.add("    " + std::to_string(log.counts().keptAsExtra)
+                    + " kept as extra rules: a compile of these settings writes them as they stand.");
+        if (logIgnored)
+            for (std::string& l : ignored)
+                log.add(std::move(l));
+        if (leftWithMap > 0)
+            log.add("    " + std::to_string(leftWithMap) + (leftWithMap == 1 ? " key" : " keys")
+                    + " of the map itself left with the map: the game reads them from the map, not from rules.");
+        log.endBlock(mark);
+    }
+    return direct ? std::move(foundText) : extraRulesText(kept);
 }
 
 /// The game's loader keeps at most 127 characters of a line and never sees a last line that has
 /// no line end. The lines of one file lose what the game does not read; `notices` says so.
 void loadAsTheGame(RulesLines& lines,
-                   std::string_view bytes,
+                   bool lastLineEnded,
                    const std::string& fileName,
                    std::vector<std::string>& notices)
 {
@@ -338,20 +367,22 @@ void loadAsTheGame(RulesLines& lines,
         text = text.substr(0, text.find(';'));
         return !text::trimmed(text).empty();
     };
-    if (!bytes.empty() && bytes.back() != '\n' && !lines.empty()) {
+    if (!lastLineEnded && !lines.empty()) {
         if (meaningful(lines.back()))
             notices.push_back("    *   The last line of " + fileName
                               + " has no line end, so the game never reads it; neither does this import. ("
-                              + lines.back() + ").");
+                              + std::string(lines.back()) + ").");
         lines.pop_back();
     }
-    for (std::string& line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
         if (line.size() <= kLineLength)
             continue;
-        if (meaningful(std::string_view(line).substr(kLineLength)) && line.find(';') >= kLineLength)
+        if (meaningful(line.substr(kLineLength)) && line.find(';') >= kLineLength)
             notices.push_back("    *   A line of " + fileName + " is longer than the " + std::to_string(kLineLength)
-                              + " characters the game reads; the rest is cut as the game cuts it. (" + line + ").");
-        line.resize(kLineLength);
+                              + " characters the game reads; the rest is cut as the game cuts it. (" + std::string(line)
+                              + ").");
+        lines.narrow(i, line.substr(0, kLineLength));
     }
 }
 
@@ -385,7 +416,7 @@ bool moveExtraLineIntoField(SettingsBlock& b, std::string_view section, std::str
         const game::GameKey* k = kind.empty() ? nullptr : game::findGameKey(kind, key);
         return k ? k->parser : std::string_view{};
     }();
-    const auto value = Section(std::span<const std::string>(one).subspan(1)).value(key);
+    const auto value = Section(one.lines().subspan(1)).value(key);
     const auto written = compiledRules(moved);  // the other fields are b's: only the key's differ
     const auto writtenValue = written ? written->value(std::string(section), std::string(key)) : std::nullopt;
     const std::string wanted = value ? gameValueOf(key, parser, *value) : std::string();
@@ -410,10 +441,10 @@ bool moveExtraLineIntoField(SettingsBlock& b, std::string_view section, std::str
         b.setExtraRules(text);
         return false;
     }
-    lines.erase(lines.begin() + (line - 1));
     std::string rest;
-    for (const std::string& l : lines)
-        rest += l + "\r\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (i != std::size_t(line - 1))
+            rest.append(lines[i]).append("\r\n");
     // A header left without any key line is dropped with its last key.
     b.setExtraRules(extraKeyCount(parseExtraRules(rest)) == 0 ? std::string() : storedExtraRules(rest));
     return true;
@@ -476,9 +507,10 @@ importRulesText(std::string bytes, std::string_view name, const ImportRequest& r
         return result;
     }
     const std::string fileName = std::filesystem::path(name).filename().string();
-    RulesLines lines = splitLines(bytes);
     std::vector<std::string> notices;
-    loadAsTheGame(lines, bytes, fileName, notices);
+    const bool lastLineEnded = bytes.empty() || bytes.back() == '\n';
+    RulesLines lines = splitLines(std::move(bytes));
+    loadAsTheGame(lines, lastLineEnded, fileName, notices);
 
     std::optional<std::filesystem::path> aftermath = request.aftermathFile;
     if (!aftermath && request.askAftermath) {
@@ -508,11 +540,11 @@ importRulesText(std::string bytes, std::string_view name, const ImportRequest& r
             result.message = aftermath->string() + ": not a rules text file (UTF-16 text or binary data)";
             return result;
         }
-        RulesLines more = splitLines(bytes);
-        loadAsTheGame(more, bytes, aftermath->filename().string(), notices);
-        lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        const bool aftermathEnded = bytes.empty() || bytes.back() == '\n';
+        RulesLines more = splitLines(std::move(bytes));
+        loadAsTheGame(more, aftermathEnded, aftermath->filename().string(), notices);
+        lines.append(more);
     }
-    std::string().swap(bytes);
 
     ImportResult converted = importRulesLines(std::move(lines), fileName, request, block, aftermathStart, notices);
     converted.aftermathAppended = aftermath.has_value();
@@ -563,7 +595,7 @@ ImportResult importRulesLines(RulesLines lines,
         if (request.options.logIncorrectKeys)
             log.add("    *   " + std::string(file)
                     + " starts with a UTF-8 byte-order mark: the game does not see its first section "
-                    + lines[first].substr(kUtf8Mark.size())
+                    + std::string(lines[first].substr(kUtf8Mark.size()))
                     + " and reads nothing up to the next section header; neither does this import.");
     }
 
@@ -582,8 +614,9 @@ ImportResult importRulesLines(RulesLines lines,
         log.internalError(e.what(), current);
     }
     ExtraRules kept = parseExtraRules(block.extraRules());
+    std::string extraText;
     if (request.options.selection.everything()) {
-        keepExtraRules(sections, block, request.options.logIncorrectKeys, log, kept);
+        extraText = keepExtraRules(sections, block, request.options.logIncorrectKeys, log, std::move(kept));
     } else {
         // What a whole import reads: a quiet run of every step over a scratch block.
         const SectionIndex all(lines, aftermathStart);
@@ -599,9 +632,9 @@ ImportResult importRulesLines(RulesLines lines,
                 // The real run above has logged it.
             }
         }
-        keepExtraRules(all, scratch, request.options.logIncorrectKeys, log, kept);
+        extraText = keepExtraRules(all, scratch, request.options.logIncorrectKeys, log, std::move(kept));
     }
-    block.setExtraRules(extraRulesText(kept));
+    block.setExtraRules(std::move(extraText));
 
     log.add("Time elasped : " + elapsedSecondsText(clock() - started, request.decimalSeparator) + " seconds");
     log.add(" Log Created with " + request.appTitle + ", version " + request.versionText + ".");

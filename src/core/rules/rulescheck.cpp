@@ -192,6 +192,13 @@ public:
 
     void add(CheckKind kind, int line, int column, std::string message)
     {
+        addMade(kind, line, column, [&message] { return std::move(message); });
+    }
+
+    /// The same with a message made only when the finding is listed: past the finding limit a
+    /// text of a million unknown keys costs no message for each.
+    template <class Make> void addMade(CheckKind kind, int line, int column, Make&& make)
+    {
         if (kind != CheckKind::SectionRead && kind != CheckKind::MissingSection && kind != CheckKind::MissingKey)
             m_sectionHasProblem = true;
         if (!m_options.reports(checkRow(kind).group))
@@ -200,7 +207,7 @@ public:
             ++m_result.findingsLeftOut;
             return;
         }
-        m_result.findings.push_back({kind, line, column, m_section, m_currentKey, std::move(message)});
+        m_result.findings.push_back({kind, line, column, m_section, m_currentKey, make()});
     }
 
     void line(std::string_view raw, int number)
@@ -315,10 +322,9 @@ public:
                     + " (key names are case-sensitive); this line is ignored");
             return;
         }
-        add(CheckKind::UnknownKey,
-            number,
-            keyColumn,
-            "the game never reads " + quoted(key) + " in [" + m_section + "]; this line is ignored");
+        addMade(CheckKind::UnknownKey, number, keyColumn, [&] {
+            return "the game never reads " + quoted(key) + " in [" + m_section + "]; this line is ignored";
+        });
     }
 
     void finish(std::string_view text, int lastLine)

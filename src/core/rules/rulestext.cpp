@@ -28,34 +28,115 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return std::ranges::equal(a, b, [](char x, char y) { return upper(x) == upper(y); });
 }
 
-void appendLines(RulesLines& lines, std::string_view bytes)
+namespace {
+
+/// The lines of `bytes` as views into them.
+void splitInto(std::vector<std::string_view>& lines, std::string_view bytes)
 {
+    // One allocation for the list: a line ends at every LF and at every CR not before an LF.
+    std::size_t breaks = 1;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        breaks += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+    lines.reserve(lines.size() + breaks);
     std::size_t start = 0;
     while (start < bytes.size()) {
         // A plain scan: find_first_of asks memchr about the two breaks for every byte.
         std::size_t end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
-        if (end == bytes.size()) {
-            lines.emplace_back(bytes.substr(start));
+        lines.push_back(bytes.substr(start, end - start));
+        if (end == bytes.size())
             return;
-        }
-        lines.emplace_back(bytes.substr(start, end - start));
         start = end + 1;
         if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n')
             ++start;
     }
 }
 
+}  // namespace
+
+RulesLines::RulesLines(std::initializer_list<std::string_view> lines)
+{
+    for (const std::string_view line : lines)
+        push_back(line);
+}
+
+RulesLines::RulesLines(const std::vector<std::string>& lines)
+{
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size();
+    auto text = std::make_shared<std::string>();
+    text->reserve(size);
+    for (const std::string& line : lines)
+        text->append(line);
+    m_lines.reserve(lines.size());
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        m_lines.push_back(std::string_view(*text).substr(at, line.size()));
+        at += line.size();
+    }
+    m_text.push_back(std::move(text));
+}
+
+void RulesLines::push_back(std::string_view line)
+{
+    m_text.push_back(std::make_shared<const std::string>(line));
+    m_lines.push_back(*m_text.back());
+}
+
+void RulesLines::append(const RulesLines& other)
+{
+    m_text.insert(m_text.end(), other.m_text.begin(), other.m_text.end());
+    m_lines.insert(m_lines.end(), other.m_lines.begin(), other.m_lines.end());
+}
+
+void RulesLines::appendText(std::string bytes)
+{
+    auto text = std::make_shared<const std::string>(std::move(bytes));
+    splitInto(m_lines, *text);
+    m_text.push_back(std::move(text));
+}
+
+void RulesLines::insert(std::vector<std::pair<std::size_t, std::string>> lines)
+{
+    if (lines.empty())
+        return;
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string_view> out;
+    out.reserve(m_lines.size() + lines.size());
+    auto next = lines.begin();
+    for (std::size_t i = 0; i <= m_lines.size(); ++i) {
+        for (; next != lines.end() && next->first == i; ++next) {
+            m_text.push_back(std::make_shared<const std::string>(std::move(next->second)));
+            out.push_back(*m_text.back());
+        }
+        if (i < m_lines.size())
+            out.push_back(m_lines[i]);
+    }
+    m_lines = std::move(out);
+}
+
+void RulesLines::clear()
+{
+    m_lines.clear();
+    m_text.clear();
+}
+
 RulesLines splitLines(std::string_view bytes)
 {
+    return splitLines(std::string(bytes));
+}
+
+RulesLines splitLines(const char* bytes)
+{
+    return splitLines(std::string(bytes));
+}
+
+RulesLines splitLines(std::string&& bytes)
+{
     RulesLines lines;
-    // One allocation for the list: a line ends at every LF and at every CR not before an LF.
-    std::size_t breaks = 1;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        breaks += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
-    lines.reserve(breaks);
-    appendLines(lines, bytes);
+    lines.appendText(std::move(bytes));
     return lines;
 }
 
@@ -68,19 +149,14 @@ bool filterComments(RulesLines& lines, Progress& progress)
             lines.clear();
             return false;
         }
-        std::string& line = lines[i];
-        const std::size_t comment = line.find(';');
-        if (comment != std::string::npos)
-            line.erase(comment);
-        const std::string_view kept = text::trimmed(line);
-        if (kept.size() != line.size())
-            line = std::string(kept);
+        const std::string_view line = lines[i];
+        lines.narrow(i, text::trimmed(line.substr(0, line.find(';'))));
     }
     progress.advance(total, total);
     return true;
 }
 
-Section::Section(std::span<const std::string> lines)
+Section::Section(std::span<const std::string_view> lines)
     : Section(lines, {})
 {}
 
@@ -97,7 +173,7 @@ bool Section::CaselessEqual::operator()(std::string_view a, std::string_view b) 
     return equalsIgnoringCase(a, b);
 }
 
-Section::Section(std::span<const std::string> over, std::span<const std::string> under)
+Section::Section(std::span<const std::string_view> over, std::span<const std::string_view> under)
     : m_lineCount(over.size() + under.size())
 {
     struct Line
@@ -115,7 +191,7 @@ Section::Section(std::span<const std::string> over, std::span<const std::string>
     lines.reserve(m_lineCount);
     bool valueless = false;
     for (const auto part : {over, under})
-        for (const std::string& line : part)
+        for (const std::string_view line : part)
             if (const auto l = split(line)) {
                 lines.push_back(*l);
                 valueless = valueless || l->value.empty();
@@ -200,13 +276,58 @@ bool Section::wasRead(std::string_view key) const
     return at && m_read[*at];
 }
 
+namespace {
+
+std::size_t exactHash(std::string_view s)
+{
+    std::size_t h = 14695981039346656037ull;
+    for (const char c : s)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
+
+std::size_t caselessHash(std::string_view s)
+{
+    std::size_t h = 14695981039346656037ull;
+    for (const char c : s)
+        h = (h ^ static_cast<unsigned char>(upper(c))) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+std::size_t SectionIndex::slotOf(const std::vector<std::uint32_t>& slots, std::string_view name, bool caseless) const
+{
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = (caseless ? caselessHash(name) : exactHash(name)) & mask;; at = (at + 1) & mask) {
+        const std::uint32_t e = slots[at];
+        if (e == 0)
+            return at;
+        const std::string_view held = m_entries[e - 1].name;
+        if (caseless ? equalsIgnoringCase(held, name) : held == name)
+            return at;
+    }
+}
+
 SectionIndex::SectionIndex(const RulesLines& lines, std::size_t secondFile)
     : m_lines(lines)
 {
-    LineRange* open = nullptr;  // the lines being collected (map nodes never move)
+    // Room for every line that may be a header, at most half full: no table ever grows.
+    std::size_t possible = 0;
+    for (const std::string_view line : lines)
+        possible += !line.empty() && line.front() == '[';
+    std::size_t capacity = 16;
+    while (capacity < 2 * possible)
+        capacity *= 2;
+    m_exact.assign(capacity, 0);
+    m_caseless.assign(capacity, 0);
+    m_entries.reserve(possible);
+
+    LineRange* open = nullptr;  // the lines being collected (the entries never move)
+    const auto index = [](std::size_t i) { return static_cast<std::uint32_t>(i); };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i == secondFile && open != nullptr) {
-            open->end = i;  // a file's last section ends with the file
+            open->end = index(i);  // a file's last section ends with the file
             open = nullptr;
         }
         // As the game reads a header: a line that starts with "[" and holds a "]"; the name is
@@ -216,71 +337,89 @@ SectionIndex::SectionIndex(const RulesLines& lines, std::size_t secondFile)
         if (line.empty() || line.front() != '[' || close == std::string_view::npos)
             continue;
         if (open != nullptr)
-            open->end = i;
+            open->end = index(i);
         open = nullptr;
-        std::string name = "[" + std::string(text::trimmed(line.substr(1, close - 1))) + "]";
-        const LineRange found{i + 1, lines.size()};
-        auto [it, inserted] = m_headers.try_emplace(std::move(name), Entry{found, std::nullopt, nullptr, false});
-        if (inserted) {
-            open = &it->second.lines;
-            m_spellings[upperCase(it->first)].push_back(it->first);
-            m_order.push_back(&*it);
-        } else if (i >= secondFile && it->second.lines.first <= secondFile && !it->second.second) {
-            open = &it->second.second.emplace(found);
+        const std::string_view inner = line.substr(1, close - 1);
+        const std::string_view trimmedName = text::trimmed(inner);
+        std::string_view name = line.substr(0, close + 1);
+        if (trimmedName.size() != inner.size()) {
+            m_ownNames.push_back("[" + std::string(trimmedName) + "]");
+            name = m_ownNames.back();
+        }
+        const LineRange found{index(i + 1), index(lines.size())};
+        const std::size_t slot = slotOf(m_exact, name, false);
+        if (m_exact[slot] == 0) {
+            m_entries.push_back(Entry{name, found, {}, 0, 0, false, false, nullptr});
+            const std::uint32_t added = index(m_entries.size());
+            m_exact[slot] = added;
+            open = &m_entries.back().lines;
+            const std::size_t spelling = slotOf(m_caseless, name, true);
+            if (m_caseless[spelling] == 0) {
+                m_caseless[spelling] = added;
+                m_entries.back().lastSpelling = added;
+            } else {
+                Entry& first = m_entries[m_caseless[spelling] - 1];
+                m_entries[first.lastSpelling - 1].nextSpelling = added;
+                first.lastSpelling = added;
+            }
+        } else if (Entry& e = m_entries[m_exact[slot] - 1];
+                   i >= secondFile && e.lines.first <= secondFile && !e.hasSecond) {
+            e.hasSecond = true;
+            e.second = found;
+            open = &e.second;
         }
     }
 }
 
-std::span<const std::string> SectionIndex::span(const LineRange& range) const
+std::span<const std::string_view> SectionIndex::span(const LineRange& range) const
 {
-    return std::span<const std::string>(m_lines).subspan(range.first, range.end - range.first);
+    return m_lines.lines().subspan(range.first, range.end - range.first);
+}
+
+const SectionIndex::Entry* SectionIndex::entry(std::string_view header) const
+{
+    const std::uint32_t e = m_exact[slotOf(m_exact, header, false)];
+    return e == 0 ? nullptr : &m_entries[e - 1];
 }
 
 const Section* SectionIndex::find(std::string_view header) const
 {
-    const auto it = m_headers.find(std::string(header));
-    if (it == m_headers.end())
+    const Entry* e = entry(header);
+    if (e == nullptr)
         return nullptr;
-    const Entry& e = it->second;
-    e.handled = true;
-    if (!e.section) {
-        if (e.second)
-            e.section = std::make_unique<Section>(span(*e.second), span(e.lines));
+    e->handled = true;
+    if (!e->section) {
+        if (e->hasSecond)
+            e->section = std::make_unique<Section>(span(e->second), span(e->lines));
         else
-            e.section = std::make_unique<Section>(span(e.lines));
+            e->section = std::make_unique<Section>(span(e->lines));
     }
-    return e.section.get();
+    return e->section.get();
 }
 
 std::vector<std::string_view> SectionIndex::otherSpellings(std::string_view header) const
 {
     std::vector<std::string_view> out;
-    if (const auto it = m_spellings.find(upperCase(header)); it != m_spellings.end())
-        for (const std::string_view name : it->second)
-            if (name != header)
-                out.push_back(name);
+    for (std::uint32_t e = m_caseless[slotOf(m_caseless, header, true)]; e != 0; e = m_entries[e - 1].nextSpelling)
+        if (m_entries[e - 1].name != header)
+            out.push_back(m_entries[e - 1].name);
     return out;
 }
 
 void SectionIndex::markHandled(std::string_view header) const
 {
-    if (const auto it = m_headers.find(std::string(header)); it != m_headers.end())
-        it->second.handled = true;
+    if (const Entry* e = entry(header))
+        e->handled = true;
 }
 
-std::vector<SectionIndex::Header> SectionIndex::headers() const
+SectionIndex::Header SectionIndex::header(std::size_t i) const
 {
-    std::vector<Header> out;
-    out.reserve(m_order.size());
-    for (const auto* header : m_order) {
-        const Entry& e = header->second;
-        out.push_back({header->first,
-                       e.section.get(),
-                       e.handled,
-                       span(e.lines),
-                       e.second ? span(*e.second) : std::span<const std::string>()});
-    }
-    return out;
+    const Entry& e = m_entries[i];
+    return {e.name,
+            e.section.get(),
+            e.handled,
+            span(e.lines),
+            e.hasSecond ? span(e.second) : std::span<const std::string_view>()};
 }
 
 }  // namespace qrvn::core

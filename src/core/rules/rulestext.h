@@ -5,24 +5,66 @@
 #include "rules/progress.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qrvn::core {
 
-using RulesLines = std::vector<std::string>;
+/// The lines of a rules text: views into text the list holds (the bytes of each file read, in one
+/// piece, and the lines added one by one). Cutting a line only narrows its view, so that a large
+/// file costs its bytes and one view per line. A copy shares the text, which never changes.
+class RulesLines
+{
+public:
+    using const_iterator = std::vector<std::string_view>::const_iterator;
+
+    RulesLines() = default;
+    RulesLines(std::initializer_list<std::string_view> lines);
+    /// The lines of a compile (copied into one piece of text).
+    RulesLines(const std::vector<std::string>& lines);  // NOLINT(google-explicit-constructor)
+
+    std::size_t size() const { return m_lines.size(); }
+    bool empty() const { return m_lines.empty(); }
+    std::string_view operator[](std::size_t i) const { return m_lines[i]; }
+    std::string_view front() const { return m_lines.front(); }
+    std::string_view back() const { return m_lines.back(); }
+    const_iterator begin() const { return m_lines.begin(); }
+    const_iterator end() const { return m_lines.end(); }
+    std::span<const std::string_view> lines() const { return m_lines; }
+
+    /// Appends a copy of `line`.
+    void push_back(std::string_view line);
+    /// Appends the lines of `other` (sharing its text).
+    void append(const RulesLines& other);
+    /// Appends the lines of `bytes`, split as splitLines splits them, taking the bytes over.
+    void appendText(std::string bytes);
+    /// Inserts copies of lines in one pass: each pair puts its line before the line at that
+    /// position (the line count for the end); lines for one position keep their order.
+    void insert(std::vector<std::pair<std::size_t, std::string>> lines);
+    void pop_back() { m_lines.pop_back(); }
+    void clear();
+    /// Narrows line `i` to `part`, a piece of that line.
+    void narrow(std::size_t i, std::string_view part) { m_lines[i] = part; }
+
+private:
+    std::vector<std::shared_ptr<const std::string>> m_text;
+    std::vector<std::string_view> m_lines;
+};
 
 /// Splits file bytes into lines at CR LF, LF or a lone CR (a last line without a line end counts
-/// too). Every byte is kept, NUL included.
+/// too). Every byte is kept, NUL included. The bytes are copied, or taken over when moved in.
 RulesLines splitLines(std::string_view bytes);
-
-/// Appends the lines of `bytes` to `lines`.
-void appendLines(RulesLines& lines, std::string_view bytes);
+RulesLines splitLines(std::string&& bytes);
+RulesLines splitLines(const char* bytes);
 
 /// Cuts every line at its first ";" and trims it; a line that was only a comment stays as an
 /// empty entry. Asks `progress` before each line and reports the lines done after it; when the
@@ -44,11 +86,11 @@ public:
     };
 
     Section() = default;
-    explicit Section(std::span<const std::string> lines);
+    explicit Section(std::span<const std::string_view> lines);
     /// A section that two files hold: each key (as spelt) from `over` where it defines one, else
     /// from `under`. A line without a value never hides a line of the same key that has one:
     /// the game drops such a line.
-    Section(std::span<const std::string> over, std::span<const std::string> under);
+    Section(std::span<const std::string_view> over, std::span<const std::string_view> under);
 
     bool empty() const { return m_lineCount == 0; }
     std::size_t lineCount() const { return m_lineCount; }
@@ -115,39 +157,46 @@ public:
 
     struct Header
     {
-        std::string_view line;                ///< the header line as the file spells it
-        const Section* section;               ///< nullptr when no reader asked for it
-        bool handled;                         ///< a reader asked for it or marked it
-        std::span<const std::string> lines;   ///< its lines, to the next header
-        std::span<const std::string> second;  ///< its lines in the second file (empty when none)
+        std::string_view line;                     ///< the header line as the file spells it
+        const Section* section;                    ///< nullptr when no reader asked for it
+        bool handled;                              ///< a reader asked for it or marked it
+        std::span<const std::string_view> lines;   ///< its lines, to the next header
+        std::span<const std::string_view> second;  ///< its lines in the second file (empty when none)
     };
-    /// Every distinct header in file order, once even when both files hold it, with the section
-    /// a reader asked for (or nullptr).
-    std::vector<Header> headers() const;
+    /// The distinct headers, each once even when both files hold it.
+    std::size_t headerCount() const { return m_entries.size(); }
+    /// The `i`th distinct header in file order, with the section a reader asked for (or nullptr).
+    Header header(std::size_t i) const;
 
 private:
     struct LineRange
     {
-        std::size_t first = 0;  ///< first line after the header
-        std::size_t end = 0;    ///< the next header line, the second file's start, or the line count
+        std::uint32_t first = 0;  ///< first line after the header
+        std::uint32_t end = 0;    ///< the next header line, the second file's start, or the line count
     };
     struct Entry
     {
-        LineRange lines;                  ///< where the section first appears
-        std::optional<LineRange> second;  ///< the same section in the second file
+        std::string_view name;           ///< "[" + the name as the file spells it + "]"
+        LineRange lines;                 ///< where the section first appears
+        LineRange second;                ///< the same section in the second file (when hasSecond)
+        std::uint32_t nextSpelling = 0;  ///< the next header spelt alike but for letter case, + 1
+        std::uint32_t lastSpelling = 0;  ///< on the first spelling: the last one so far, + 1
+        bool hasSecond = false;
+        mutable bool handled = false;
         /// Made when a reader first asks (most sections of a large text never are).
         mutable std::unique_ptr<Section> section;
-        mutable bool handled = false;
     };
-    std::span<const std::string> span(const LineRange& range) const;
+    std::span<const std::string_view> span(const LineRange& range) const;
+    /// The slot of `name` in `slots` (open addressing, entry + 1, 0 for free): the one that holds
+    /// it, or the free one where it goes.
+    std::size_t slotOf(const std::vector<std::uint32_t>& slots, std::string_view name, bool caseless) const;
+    const Entry* entry(std::string_view header) const;
 
     const RulesLines& m_lines;
-    /// "[" + the name as the file spells it + "]" -> its lines
-    std::unordered_map<std::string, Entry> m_headers;
-    /// the entries of m_headers (which never move), in file order
-    std::vector<const std::pair<const std::string, Entry>*> m_order;
-    /// upper-case header -> every spelling of it, in file order
-    std::unordered_map<std::string, std::vector<std::string_view>> m_spellings;
+    std::vector<Entry> m_entries;           ///< in file order
+    std::vector<std::uint32_t> m_exact;     ///< by the name as spelt
+    std::vector<std::uint32_t> m_caseless;  ///< the first spelling, by the name ignoring case
+    std::deque<std::string> m_ownNames;     ///< names that are no piece of their header line (never move)
 };
 
 /// Upper case of plain ASCII letters; other bytes stay as they are.
