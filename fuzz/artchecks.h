@@ -1,8 +1,10 @@
 #pragma once
 // What the art fuzz targets check on one input, shared with the corpus test so that every input
-// kept under tests/data/fuzz/mix/ and tests/data/fuzz/shp/ runs in the ordinary test suite too.
+// kept under tests/data/fuzz/mix/, tests/data/fuzz/shp/ and tests/data/fuzz/aud/ runs in the
+// ordinary test suite too.
 // Each check returns false when a promise breaks; the fuzz targets abort then.
 
+#include "art/aud.h"
 #include "art/mixfile.h"
 #include "art/palette.h"
 #include "art/shape.h"
@@ -59,6 +61,22 @@ inline bool checkShapeBytes(std::span<const std::uint8_t> data)
             return false;
     }
     return true;
+}
+
+/// Any bytes as a sound file: refused with a message, or samples of 8 or 16 bits in whole
+/// samples, never more than the file's size allows (a packed byte gives at most 64 samples).
+inline bool checkAudBytes(std::span<const std::uint8_t> data)
+{
+    using namespace core::art;
+    const auto sound = decodeAud(data);
+    if (!sound)
+        return !sound.error.empty();
+    if (sound->pcm.empty() || (sound->bits != 8 && sound->bits != 16)
+        || sound->pcm.size() % std::size_t(sound->bits / 8))
+        return false;
+    if (sound->channels != 1 && sound->channels != 2)
+        return false;
+    return sound->pcm.size() <= 64 * data.size() && sound->pcm.size() <= kMaxSoundBytes;
 }
 
 }  // namespace qrvn::fuzz

@@ -1,5 +1,5 @@
-// Writes the seeds of the art fuzz targets (tests/data/fuzz/mix/ and tests/data/fuzz/shp/) from the
-// tests' invented archives and shapes.
+// Writes the seeds of the art fuzz targets (tests/data/fuzz/mix/, tests/data/fuzz/shp/ and
+// tests/data/fuzz/aud/) from the tests' invented archives, shapes and sounds.
 // Run: build/fuzz/fuzz/artseeds tests/data/fuzz
 #include "artfixtures.h"
 using namespace qrvn::test::art;
@@ -8,6 +8,7 @@ int main(int, char** argv)
     const std::filesystem::path root = argv[1];
     const auto mix = root / "mix";
     const auto shp = root / "shp";
+    const auto aud = root / "aud";
     writeFile(mix / "plain.mix", buildMix({{"RULES.INI", bytesOf("TEST")}, {"E1ICON.SHP", bytesOf("icon bytes")}}));
     writeFile(mix / "extended.mix", buildMix({{"A", bytesOf("alpha")}, {"B", bytesOf("beta")}}, MixForm::Extended));
     writeFile(mix / "digest.mix", buildMix({{"A", bytesOf("alpha")}, {"B", bytesOf("beta")}}, MixForm::Digest));
@@ -31,4 +32,13 @@ int main(int, char** argv)
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = std::uint8_t(i % 7 == 0 ? i : 3);
     writeFile(shp / "mixed-commands.shp", buildShp(20, 15, {{0x80, big}, {0x40, Bytes(300, 9)}}));
+    std::filesystem::create_directories(aud);
+    writeFile(aud / "westwood.aud", westwoodSound());
+    writeFile(aud / "ima.aud", imaSound());
+    writeFile(aud / "plain-16bit-stereo.aud", buildAud(11025, 3, 0, {}, Bytes{1, 0, 0xff, 0xff, 2, 0x80, 0xfe, 0x7f}));
+    writeFile(aud / "ima-raw-chunk.aud",
+              buildAud(22000, 2, 99, {{{0x77, 0x77, 0x08}, 12}, {{0x05, 0x00}, 2}, {{0xf8, 0x9a}, 6}}));
+    writeFile(
+        aud / "westwood-all-commands.aud",
+        buildAud(22050, 0, 1, {{{0x80, 0x03, 0x40, 0x00, 0xbf, 0x00, 0xe4, 0xc5}, 14}, {{0x80, 0xfc, 0x40, 0xff}, 3}}));
 }

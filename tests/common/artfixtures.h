@@ -346,4 +346,58 @@ inline void writeGameFolder(const std::filesystem::path& folder, const std::vect
     writeFile(folder / "REDALERT.MIX", buildMix({{"LOCAL.MIX", local}, {"HIRES.MIX", hires}}, MixForm::Encrypted));
 }
 
+/// One chunk of a sound file: its packed bytes and the size it decodes to.
+struct AudChunk
+{
+    Bytes packed;
+    unsigned size;
+};
+
+/// A sound file: the 12-byte header, then each chunk behind its header (packed size, decoded size,
+/// the magic word); with `plain` samples and no chunks for kind 0.
+inline Bytes buildAud(
+    unsigned rate, std::uint8_t flags, std::uint8_t kind, const std::vector<AudChunk>& chunks, const Bytes& plain = {})
+{
+    Bytes body = plain;
+    unsigned decoded = unsigned(plain.size());
+    for (const AudChunk& c : chunks) {
+        put16(body, unsigned(c.packed.size()));
+        put16(body, c.size);
+        put32(body, 0x0000DEAF);
+        body.insert(body.end(), c.packed.begin(), c.packed.end());
+        decoded += c.size;
+    }
+    Bytes out;
+    put16(out, rate);
+    put32(out, std::uint32_t(body.size()));
+    put32(out, decoded);
+    out.push_back(flags);
+    out.push_back(kind);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+/// A Westwood-packed sound of 14 samples and a two-chunk IMA sound: the known answers of the
+/// game's two decoders.
+inline Bytes westwoodSound()
+{
+    return buildAud(22050, 0, 1, {{{0x41, 0xf9, 0x08, 0x00, 0xe4, 0xbf, 0x81, 0x10, 0x20, 0xc2}, 14}});
+}
+inline Bytes imaSound()
+{
+    return buildAud(22050, 2, 99, {{{0x77, 0x77, 0x08}, 12}, {{0xf8, 0x9a}, 6}});
+}
+
+/// Adds the second part of a game folder: MAIN.MIX holding SOUNDS.MIX with `sounds`, and
+/// `mainSounds` straight in MAIN.MIX (an archive the game leaves on disk).
+inline void writeSoundArchives(const std::filesystem::path& folder,
+                               const std::vector<MixMember>& sounds,
+                               const std::vector<MixMember>& mainSounds = {})
+{
+    std::filesystem::create_directories(folder);
+    std::vector<MixMember> main = mainSounds;
+    main.push_back({"SOUNDS.MIX", buildMix(sounds)});
+    writeFile(folder / "MAIN.MIX", buildMix(main, MixForm::Encrypted));
+}
+
 }  // namespace qrvn::test::art

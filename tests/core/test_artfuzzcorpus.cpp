@@ -1,5 +1,6 @@
-// Every input kept for the art fuzz targets (seeds and findings under tests/data/fuzz/mix/ and
-// tests/data/fuzz/shp/) passes the target's checks in the ordinary test run.
+// Every input kept for the art fuzz targets (seeds and findings under tests/data/fuzz/mix/,
+// tests/data/fuzz/shp/ and tests/data/fuzz/aud/) passes the target's checks in the ordinary test
+// run.
 #include "artchecks.h"
 #include "testpaths.h"
 
@@ -47,6 +48,12 @@ private slots:
     {
         QFETCH(QString, file);
         QVERIFY(qrvn::fuzz::checkShapeBytes(bytesOf(file)));
+    }
+    void aud_data() { addCorpusRows("aud"); }
+    void aud()
+    {
+        QFETCH(QString, file);
+        QVERIFY(qrvn::fuzz::checkAudBytes(bytesOf(file)));
     }
 };
 

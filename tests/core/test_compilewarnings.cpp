@@ -92,14 +92,31 @@ void TestCompileWarnings::oneWarningPerKind_data()
                 b.setString(vehicles::Name, "Renamed " + std::to_string(n), n);
         },
         "[*] Name=32 lines: the game keeps only the first 25 name overrides");
+    // Reports follow the game's own sound table, not the program's list.
     row(
         "report the game has no sound for",
         [](SettingsBlock& b) { b.setInt(weapons::Report, sound("DOGDIE"), 3); },
-        "[Vulcan] Report=DOGDIE: the game has no sound of this name");
+        "[Vulcan] Report=DOGDIE: the game's sound table has no such name: this weapon fires silently");
     row(
         "custom report outside the game's table",
         [](SettingsBlock& b) { b.setString(customWeapons::Report, "MYSOUND", 4); },
-        "[Maverick] Report=MYSOUND: the game only plays sounds of its own table; this weapon may be silent");
+        "[Maverick] Report=MYSOUND: the game's sound table has no such name: this weapon fires silently");
+    row(
+        "custom report spelt as the list spells the machine gun",
+        [](SettingsBlock& b) { b.setString(customWeapons::Report, "MGUNINF", 4); },
+        "[Maverick] Report=MGUNINF: the game's sound table has no such name: this weapon fires silently");
+    row(
+        "the list's machine gun is written as the game's MGUNINF1",
+        [](SettingsBlock& b) { b.setInt(weapons::Report, sound("MGUNINF"), 3); },
+        "");
+    row(
+        "custom report of the game's table in other letter case",
+        [](SettingsBlock& b) { b.setString(customWeapons::Report, "mguninf1", 4); },
+        "");
+    row(
+        "custom report of the game's table the list lacks",
+        [](SettingsBlock& b) { b.setString(customWeapons::Report, "ACKNO", 4); },
+        "");
     row(
         "Reload",
         [](SettingsBlock& b) { b.setFloat(vehicles::Reload, 2.5f, 2); },

@@ -149,6 +149,12 @@ private slots:
                   "unknown-name@7:11",
                   "unknown-name@8:7",
                   "unknown-name@9:14"});
+        // Sounds are the game's own table: MGUNINF is the program's list name, MGUNINF1 and ACKNO
+        // the game's (the list lacks ACKNO); an empty place of the table is no sound.
+        QTest::newRow("sounds by the game's table")
+            << std::string("[M60mg]\nReport=MGUNINF\n[Vulcan]\nReport=mguninf1\n[Camera]\nReport=ACKNO\n"
+                           "[Sniper]\nReport=x\n")
+            << l({"unknown-name@2:8", "unknown-name@8:8"});
         QTest::newRow("prerequisites past the first 32 and unknown structures")
             << std::string("[1TNK]\nPrerequisite=weap,SBAG,None,Bogus\n[2TNK]\nPrerequisite=QUEE\n")
             << l({"prerequisite-wrap@2:19", "unknown-name@2:29", "prerequisite-wrap@4:14"});

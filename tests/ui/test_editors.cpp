@@ -2,11 +2,14 @@
 // edit per control kind, Cancel and the close question, record navigation, the close-all
 // sequence, and values the controls cannot show.
 
+#include "artfixtures.h"
 #include "editors/currentselection.h"
 #include "editors/editorwindow.h"
 #include "editors/editorwindows.h"
 #include "editors/formview.h"
 #include "editors/recordeditor.h"
+#include "editors/soundoutput.h"
+#include "editors/soundpreview.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
 #include "platform/helpprovider.h"
@@ -37,6 +40,20 @@
 using namespace qrvn;
 using namespace qrvn::ui;
 using namespace qrvn::core::fields;
+
+namespace {
+
+// Takes the sounds the preview plays, in place of the sound player module.
+class RecordingOutput final : public SoundOutput
+{
+public:
+    void play(const SoundClip& clip) override { clips.append(clip); }
+    void stop() override {}
+    bool isPlaying() const override { return false; }
+    QList<SoundClip> clips;
+};
+
+}  // namespace
 
 class TestEditors : public QObject, protected qrvn::ui::testing::WindowTestDoubles
 {
@@ -597,16 +614,68 @@ private slots:
                  QStringLiteral("no effect in the game"));
     }
 
-    // Without a sound bundle in the program folder the firing-sound preview stays off.
-    void soundPreviewWithoutABundle()
+    // Play plays what the game plays for the weapon's Report=, from the player's own game files:
+    // without them it says where the sounds come from; a name outside the game's sound table is
+    // silence; the sound player module is loaded only for a sound that plays.
+    void soundPreviewPlaysTheGameSound()
     {
         RecordEditor* w = open(QStringLiteral("TWeapStatsFrm"));
         auto* play = w->view()->findChild<QToolButton*>(QStringLiteral("B_Play"));
         QVERIFY(play);
+        auto* preview = w->findChild<SoundPreview*>();
+        QVERIFY(preview);
         auto* report = static_cast<QComboBox*>(w->view()->controlNamed(QStringLiteral("CB_Report")));
-        report->setCurrentIndex(report->findData(1));
+        report->setCurrentIndex(report->findData(0));
         QVERIFY(!play->isEnabled());
-        QCOMPARE(play->toolTip(), QStringLiteral("No sound bundle (sounds.rcc) in the program's folder"));
+        const auto select = [report](std::string_view id) {
+            report->setCurrentIndex(report->findData(int(*core::findNumber(core::soundList(), id, false, 0))));
+        };
+        select("CANNON1");
+        QVERIFY(play->isEnabled());
+
+        m_main->preferences().gameFolder = core::kGameFolderNotFound;
+        m_prompter.expect(Answer::Ok);
+        play->click();
+        QCOMPARE(m_prompter.texts().last(),
+                 QStringLiteral("The firing sounds come from your own Red Alert game files (SOUNDS.MIX, inside "
+                                "MAIN.MIX); the program carries none. Set your Red Alert folder in Options, "
+                                "Preferences to hear the sound the game plays."));
+        QVERIFY(!preview->playerLoaded());
+
+        QTemporaryDir game;
+        const std::filesystem::path folder = game.path().toStdString();
+        m_main->preferences().gameFolder = folder.string();
+        m_prompter.expect(Answer::Ok);
+        play->click();
+        QCOMPARE(m_prompter.texts().last(),
+                 QStringLiteral("No Red Alert archives in %1.\n\nThe firing sounds come from your own Red Alert game "
+                                "files (SOUNDS.MIX, inside MAIN.MIX); the program carries none. Set your Red Alert "
+                                "folder in Options, Preferences to hear the sound the game plays.")
+                     .arg(game.path()));
+
+        qrvn::test::art::writeGameFolder(folder, {});
+        qrvn::test::art::writeSoundArchives(folder, {{"CANNON1.AUD", qrvn::test::art::westwoodSound()}});
+        m_main->preferences().gameFolder = folder.string() + "/";  // another name: its archives are read afresh
+        auto output = std::make_unique<RecordingOutput>();
+        RecordingOutput* heard = output.get();
+        preview->setOutput(std::move(output));
+        const int asked = int(m_prompter.asked().size());
+        play->click();
+        QCOMPARE(int(m_prompter.asked().size()), asked);
+        QCOMPARE(heard->clips.size(), 1);
+        QCOMPARE(heard->clips[0].rate, 22050);
+        QCOMPARE(heard->clips[0].bits, 8);
+        QCOMPARE(heard->clips[0].pcm.size(), 14);
+
+        // The program's list holds names the game lacks: the editor marks them, and Play says so.
+        select("DOGDIE");
+        QCOMPARE(w->view()->findChild<QLabel*>(QStringLiteral("CB_Report_Mark"))->text(),
+                 QStringLiteral("the game's sound table has no such name: this weapon fires silently"));
+        m_prompter.expect(Answer::Ok);
+        play->click();
+        QCOMPARE(m_prompter.texts().last(),
+                 QStringLiteral("The game's sound table has no sound DOGDIE: this weapon fires silently in the game."));
+        QCOMPARE(heard->clips.size(), 1);
     }
 
     // A commit says what it wrote; New runs the close-all sequence first and stops on Cancel.

@@ -10,14 +10,18 @@
 #include "editors/recordeditor.h"
 #include "model/catalogue.h"
 #include "platform/printsetup.h"
+#include "review/changesbrowser.h"
 #include "review/quickindex.h"
 #include "review/reviewwindows.h"
 #include "shell/mainwindow.h"
 #include "windowtest.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,8 +79,10 @@ private slots:
         m_store.values.clear();
         const std::filesystem::path game = std::filesystem::path(m_dir->path().toStdString()) / "game";
         // E1 in green-blue on a blue frame; the light tank a smaller icon in other colours.
-        test::art::writeGameFolder(
-            game, {{"E1ICON.SHP", test::art::iconShp(5, 9)}, {"1TNKICON.SHP", test::art::iconShp(7, 3, 32, 24)}});
+        test::art::writeGameFolder(game,
+                                   {{"E1ICON.SHP", test::art::iconShp(5, 9)},
+                                    {"1TNKICON.SHP", test::art::iconShp(7, 3, 32, 24)},
+                                    {"GPSSICON.SHP", test::art::iconShp(5, 9)}});
         Services s = services(m_dir->path());
         m_main = std::make_unique<TMain>(s);
         m_main->preferences().gameFolder = game.string();
@@ -166,6 +172,81 @@ private slots:
         QCOMPARE(button(qi, core::QuickFamily::Infantry, "E1")->text(), QStringLiteral("Rifle Soldier\n(E1)"));
         QCOMPARE(m_main->statusText(),
                  QStringLiteral("Pictures come from your Red Alert folder: set it in Options, Preferences"));
+    }
+
+    // Small pictures wherever an object is named: the Changes Browser's object headings and the
+    // Select menu; objects without an icon keep their names alone.
+    void changesBrowserAndSelectMenuShowSmallPictures()
+    {
+        m_main->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("Costs"), [](core::SettingsBlock& b) {
+            b.setInt(core::fields::infantry::Cost, 555, infantryRecord("E1"));
+            b.setInt(core::fields::infantry::Cost, 555, infantryRecord("E2"));
+        });
+        TChangesFrm* browser = m_review->openBrowser();
+        QVERIFY(browser);
+        QCOMPARE(m_main->statusText(),
+                 QStringLiteral("Pictures: the game's own icons from %1")
+                     .arg(QString::fromStdString(m_main->preferences().gameFolder)));
+        QAbstractItemModel* model = browser->grid()->model();
+        QVariant e1, e2;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex at = model->index(row, 0);
+            if (at.data().toString() == QStringLiteral("- Rifle Soldier"))
+                e1 = at.data(Qt::DecorationRole);
+            if (at.data().toString() == QStringLiteral("- Grenadier"))
+                e2 = at.data(Qt::DecorationRole);
+        }
+        QVERIFY(e1.isValid());
+        const QImage small = e1.value<QPixmap>().toImage();
+        QVERIFY(small.height() <= browser->grid()->verticalHeader()->defaultSectionSize());
+        QCOMPARE(small.pixelColor(small.width() / 2, small.height() / 2), kFill);
+        QVERIFY(!e2.isValid());
+
+        auto* editor = qobject_cast<RecordEditor*>(m_editors->open(QStringLiteral("Tinfantryform")));
+        auto* menu = editor->findChild<QMenu*>(QStringLiteral("PMnuSelect"));
+        QVERIFY(menu);
+        QIcon rifle, grenadier;
+        for (QAction* a : menu->actions()) {
+            if (a->data().toInt() == infantryRecord("E1"))
+                rifle = a->icon();
+            if (a->data().toInt() == infantryRecord("E2"))
+                grenadier = a->icon();
+        }
+        QVERIFY(!rifle.isNull());
+        QVERIFY(grenadier.isNull());
+    }
+
+    // The Special Weapons editor shows the superweapons' pictures beside their controls, and the
+    // weapon editor the objects that carry the shown weapon.
+    void superweaponsAndCarriers()
+    {
+        EditorWindow* special = m_editors->open(QStringLiteral("TSpecialWeapsFrm"));
+        QVERIFY(special);
+        auto* gps = special->findChild<QLabel*>(QStringLiteral("Img_SE_GPSTech"));
+        QVERIFY(gps);
+        QCOMPARE(gps->toolTip(), QStringLiteral("GPS Satellite"));
+        const QImage gpsImage = gps->pixmap().toImage();
+        QCOMPARE(gpsImage.pixelColor(gpsImage.width() / 2, gpsImage.height() / 2), kFill);
+        QVERIFY(!special->findChild<QLabel*>(QStringLiteral("Img_SE_ChronoTech")));  // no icon in the folder
+
+        const int e1 = infantryRecord("E1");
+        const int weapon = int(m_main->document().block().getInt(core::fields::infantry::Primary, e1));
+        auto* weapons = qobject_cast<RecordEditor*>(m_editors->open(QStringLiteral("TWeapStatsFrm")));
+        QVERIFY(weapons && weapons->EZIndexClick(weapon));
+        auto* rifle = weapons->findChild<QLabel*>(QStringLiteral("Img_Carrier_E1"));
+        QVERIFY(rifle);
+        QVERIFY(!rifle->pixmap().isNull());
+        QCOMPARE(rifle->toolTip(), QStringLiteral("Rifle Soldier [E1]"));
+        // Another infantry type takes the weapon: it joins the row, in a neutral tile without its icon.
+        m_main->document().apply(core::ChangeKind::EditorCommit, QStringLiteral("E2"), [&](core::SettingsBlock& b) {
+            b.setInt(core::fields::infantry::Secondary, weapon, infantryRecord("E2"));
+        });
+        auto* grenadier = weapons->findChild<QLabel*>(QStringLiteral("Img_Carrier_E2"));
+        QVERIFY(grenadier);
+        QVERIFY(grenadier->pixmap().isNull());
+        QCOMPARE(grenadier->text(), QStringLiteral("E2"));
+        QVERIFY(weapons->EZIndexClick(weapon == 1 ? 2 : 1));
+        QVERIFY(!weapons->findChild<QLabel*>(QStringLiteral("Img_Carrier_E2")));
     }
 
     void crispScaling_data()

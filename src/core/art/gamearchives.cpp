@@ -13,15 +13,31 @@ ArtEdition detectEdition(const std::filesystem::path& folder)
     return dos && !windows ? ArtEdition::Dos : ArtEdition::Windows;
 }
 
-std::vector<std::string_view> registrationOrder(ArtEdition edition)
+std::vector<ArchiveSlot> registrationOrder(ArtEdition edition)
 {
     const bool windows = edition == ArtEdition::Windows;
-    return {"EXPAND2.MIX",
-            windows ? "HIRES1.MIX" : "LORES1.MIX",
-            "EXPAND.MIX",
-            "REDALERT.MIX",
-            "LOCAL.MIX",
-            windows ? "HIRES.MIX" : "LORES.MIX"};
+    std::vector<ArchiveSlot> order = {{"EXPAND2.MIX", true},
+                                      {windows ? "HIRES1.MIX" : "LORES1.MIX", true},
+                                      {"EXPAND.MIX", true},
+                                      {"REDALERT.MIX", false},
+                                      {"LOCAL.MIX", true},
+                                      {windows ? "HIRES.MIX" : "LORES.MIX", true}};
+    if (windows)
+        order.push_back({"NCHIRES.MIX", false});
+    // The second part, registered once the game has started: MAIN.MIX and what it holds. The
+    // sounds' archives stay in memory while sound is on.
+    for (const ArchiveSlot slot : {ArchiveSlot{"MAIN.MIX", false},
+                                   ArchiveSlot{"CONQUER.MIX", true},
+                                   ArchiveSlot{"GENERAL.MIX", false},
+                                   ArchiveSlot{"MOVIES1.MIX", false},
+                                   ArchiveSlot{"MOVIES2.MIX", false},
+                                   ArchiveSlot{"SCORES.MIX", false},
+                                   ArchiveSlot{"SPEECH.MIX", false},
+                                   ArchiveSlot{"SOUNDS.MIX", true},
+                                   ArchiveSlot{"RUSSIAN.MIX", true},
+                                   ArchiveSlot{"ALLIES.MIX", true}})
+        order.push_back(slot);
+    return order;
 }
 
 GameArchives::GameArchives(const std::filesystem::path& folder)
@@ -46,12 +62,17 @@ GameArchives::GameArchives(const std::filesystem::path& folder, ArtEdition editi
         if (!added && held != upper && (name == upper || name < held))
             at->second = it->path();
     }
-    for (std::string_view name : registrationOrder(edition))
-        mount(name);
+    for (const ArchiveSlot& slot : registrationOrder(edition)) {
+        // The game registers the movies archive of the disc in the drive: one of the two.
+        if (slot.name == "MOVIES2.MIX" && !m_archives.empty() && m_archives.back().name == "MOVIES1.MIX")
+            continue;
+        mount(slot);
+    }
 }
 
-void GameArchives::mount(std::string_view name)
+void GameArchives::mount(const ArchiveSlot& slot)
 {
+    const std::string_view name = slot.name;
     std::shared_ptr<const ByteSource> source;
     std::string where = "loose";
     if (const auto loose = looseFile(name)) {
@@ -73,7 +94,7 @@ void GameArchives::mount(std::string_view name)
         m_problems.push_back(std::string(name) + ": " + archive.error);
         return;
     }
-    m_archives.push_back({std::string(name), where, std::move(*archive)});
+    m_archives.push_back({std::string(name), where, std::move(*archive), slot.cached});
 }
 
 std::optional<std::filesystem::path> GameArchives::looseFile(std::string_view name) const

@@ -2,8 +2,9 @@
 // The game's files as the game itself finds them: a loose file in the game folder first, then the
 // archives in the order the game registers them (the Aftermath archive when present, the
 // edition's extra hi-res or lo-res archive, the Counterstrike archive when present, REDALERT.MIX,
-// and inside it LOCAL.MIX and the edition's HIRES.MIX or LORES.MIX). An archive is itself found
-// through the same search, so an archive inside an archive opens like any other.
+// and inside it LOCAL.MIX and the edition's HIRES.MIX or LORES.MIX; then MAIN.MIX and the archives
+// it holds, the sounds among them). An archive is itself found through the same search, so an
+// archive inside an archive opens like any other.
 
 #include "art/mixfile.h"
 
@@ -27,8 +28,15 @@ enum class ArtEdition : std::uint8_t
 /// The edition a folder holds: MS-DOS when RA.EXE is there without RA95.EXE, else Windows.
 ArtEdition detectEdition(const std::filesystem::path& folder);
 
+struct ArchiveSlot
+{
+    std::string_view name;
+    /// The game keeps the archive in memory; sound effects play only from such archives.
+    bool cached = false;
+};
+
 /// The archive names in registration order for an edition.
-std::vector<std::string_view> registrationOrder(ArtEdition edition);
+std::vector<ArchiveSlot> registrationOrder(ArtEdition edition);
 
 struct GameFile
 {
@@ -67,15 +75,17 @@ public:
         std::string name;
         std::string where;  ///< "loose" or the archive that holds it
         MixArchive archive;
+        bool cached = false;
     };
     const std::vector<Mounted>& archives() const { return m_archives; }
     const std::vector<std::string>& problems() const { return m_problems; }
 
-private:
-    void mount(std::string_view name);
-    std::optional<std::filesystem::path> looseFile(std::string_view name) const;
-    // The archive entry of `name`: index into m_archives and the entry.
+    /// The first registered archive that holds `name` (loose files left out) and its entry.
     std::optional<std::pair<std::size_t, MixEntry>> findInArchives(std::string_view name) const;
+
+private:
+    void mount(const ArchiveSlot& slot);
+    std::optional<std::filesystem::path> looseFile(std::string_view name) const;
 
     std::filesystem::path m_folder;
     // The folder's files by upper-case name, read once: the name in upper case where the folder

@@ -1,6 +1,7 @@
 #include "game/gamenames.h"
 
 #include "game/gamekeys.h"
+#include "game/soundnames.h"
 #include "model/catalogue.h"
 
 #include <algorithm>
@@ -97,8 +98,11 @@ std::optional<std::string> knownName(std::string_view what, std::string_view nam
         return findIn(projectileList(), name, entryId);
     if (what == "warhead")
         return findIn(warheadList(), name, entryId);
-    if (what == "sound")
-        return findIn(soundList().subspan(1), name, entryId);  // entry 0 is the list's None
+    if (what == "sound") {
+        // The game's own sound table, not the program's list (which holds names the game lacks).
+        const GameSound* sound = findGameSound(name);
+        return sound ? std::optional(std::string(sound->name)) : std::nullopt;
+    }
     if (what == "armor")
         return findIn(kArmour, name, plain);
     if (what == "crate")

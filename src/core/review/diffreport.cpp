@@ -503,6 +503,18 @@ std::optional<std::string> nameOf(Ref names, std::int64_t n)
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<GroupId> reportSectionGroup(std::string_view title)
+{
+    for (const auto& s : kSections)
+        if (s.title == title)
+            return s.group;
+    return std::nullopt;
+}
+
+namespace {
+
 class ReportBuilder
 {
 public:

@@ -5,6 +5,7 @@
 #include "model/settingsblock.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ struct ReportRow
     std::string_view label() const;
     friend bool operator==(const ReportRow&, const ReportRow&) = default;
 };
+
+/// The group behind the report section titled `title` (a row's `group`); nothing for the extra
+/// rules.
+std::optional<GroupId> reportSectionGroup(std::string_view title);
 
 /// The relation texts: words (verbose) or a blank, a symbol-font code and a blank.
 enum class RelationStyle

@@ -2,6 +2,7 @@
 
 #include "files/messages.h"
 #include "game/gamefolder.h"
+#include "game/soundnames.h"
 #include "io/safewrite.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
@@ -430,23 +431,13 @@ collectWarnings(const SettingsBlock& b, const CompileOptions& o, const WarningSc
             w.add("*", "Name", std::to_string(names) + " lines", "the game keeps only the first 25 name overrides");
     }
 
-    // Reports the game has no sound for.
+    // Reports the game has no sound for: a name outside its own sound table is silence.
     for (int n = 1; n <= 43; ++n) {
         if (!w.wants(recordEntry(GroupId::Weapons, n).id))
             continue;
-        const std::string custom = b.getString(fields::customWeapons::Report, n);
-        const auto e = refEntry(Ref::Sound, b.getInt(fields::weapons::Report, n));
-        if (!custom.empty()) {
-            const bool known =
-                findNumber(soundList(), custom, true, 0).has_value() || custom == "MGUNINF1" || custom == "mguninf1";
-            if (!known)
-                w.add(sectionOf(GroupId::Weapons, n),
-                      "Report",
-                      custom,
-                      "the game only plays sounds of its own table; this weapon may be silent");
-        } else if (e && e->id == "DOGDIE") {
-            w.add(sectionOf(GroupId::Weapons, n), "Report", "DOGDIE", "the game has no sound of this name");
-        }
+        const std::string report = game::reportSoundName(b, n);
+        if (!report.empty() && !game::findGameSound(report))
+            w.add(sectionOf(GroupId::Weapons, n), "Report", report, std::string(game::kSilentReport));
     }
 
     // Keys the game never reads, set away from their defaults.

@@ -1,5 +1,6 @@
 #include "rules/rulesreader.h"
 
+#include "game/soundnames.h"
 #include "model/catalogue.h"
 #include "model/fieldtext.h"
 #include "rules/gamereader.h"
@@ -515,14 +516,17 @@ void readReport(KeyReader& r, SettingsBlock& block, const Field& report, const F
     const auto found = r.take(key);
     if (!found)
         return;
-    // Names of our list that the game's sound table lacks give no sound.
-    if (equalsIgnoringCase(found->second, "MGUNINF") || equalsIgnoringCase(found->second, "DOGDIE")) {
-        block.setInt(report, 0, record);
-        r.logIgnored(key.name,
-                     equalsIgnoringCase(found->second, "MGUNINF") ? "it knows this sound as MGUNINF1; value set to none"
-                                                                  : "it has no sound of this name; value set to none",
-                     found->second);
-        return;
+    // A name outside the game's own sound table gives no sound, whatever our list holds.
+    if (!game::findGameSound(found->second)) {
+        if (const auto n = lookUp(Ref::Sound, found->second); n && *n > 0) {
+            block.setInt(report, 0, record);
+            r.logIgnored(key.name,
+                         equalsIgnoringCase(found->second, "MGUNINF")
+                             ? "it knows this sound as MGUNINF1; value set to none"
+                             : "it has no sound of this name; value set to none",
+                         found->second);
+            return;
+        }
     }
     if (const auto n = lookUp(Ref::Sound, found->second)) {
         block.setInt(report, *n, record);

@@ -1,6 +1,7 @@
 #include "rules/ruleswriter.h"
 
 #include "game/gamekeys.h"
+#include "game/soundnames.h"
 #include "model/catalogue.h"
 #include "model/fieldtext.h"
 #include "rules/gamereader.h"
@@ -431,12 +432,6 @@ std::string shortestFixedText(std::uint16_t target, float value)
     }
 }
 
-// Report sounds whose catalogue name the game spells otherwise.
-std::string_view gameSoundName(std::string_view id)
-{
-    return id == "MGUNINF" ? std::string_view("MGUNINF1") : id;
-}
-
 }  // namespace
 
 RangeError::RangeError(std::string sec, std::string k, int rec, std::int64_t v)
@@ -845,7 +840,7 @@ bool writeWeaponSections(Lines& out, const SettingsBlock& b, Pass pass, const Co
         if (!custom.empty())
             s.line("Report", custom);
         else
-            s.smartLine("Report", gameSoundName(s.ref(Report)), s.num(Report) == 0);
+            s.smartLine("Report", game::writtenSoundName(s.ref(Report)), s.num(Report) == 0);
         s.smartLine("Burst", str(s.num(Burst)), s.num(Burst) == 1);
         for (const Field* f : {&Camera, &Charges, &Supress, &TurboBoost})
             s.smartLine(f->name, s.yn(*f), !s.flag(*f));

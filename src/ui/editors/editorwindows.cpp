@@ -6,10 +6,13 @@
 #include "editors/gamepictures.h"
 #include "editors/groupeditor.h"
 #include "editors/recordeditor.h"
+#include "model/catalogue.h"
+#include "model/weaponcarriers.h"
 #include "platform/textconv.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
 
 namespace qrvn::ui {
@@ -58,15 +61,6 @@ QString propertyQuestion(std::string_view className)
     if (className == "TProjStatsForm")
         return QStringLiteral("Save changes to projectile currently being editted in Weapon Statistics window?");
     return QStringLiteral("Save changes to warhead currently being editted in Warhead Characterists window?");
-}
-
-PictureSource::Kind pictureKindOf(core::GroupId g)
-{
-    using K = PictureSource::Kind;
-    return g == core::GroupId::Infantry     ? K::Infantry
-           : g == core::GroupId::Vehicles   ? K::Vehicle
-           : g == core::GroupId::Structures ? K::Structure
-                                            : K::None;
 }
 
 }  // namespace
@@ -171,6 +165,51 @@ const GamePictures* EditorWindows::pictureSource()
     return m_gamePictures.get();
 }
 
+void EditorWindows::showCarriers(RecordEditor& editor, int weapon)
+{
+    const core::SettingsBlock& block = m_main.document().block();
+    const GamePictures& pictures = *pictureSource();
+    std::vector<RecordEditor::Carrier> carriers;
+    for (const core::WeaponCarrier& c : core::weaponCarriers(block, weapon)) {
+        const core::Field* name = core::findField(core::group(c.group), "Name");
+        carriers.push_back(
+            {pictures.smallPixmap(pictureKindOf(c.group), c.record, kMenuPicture, editor.devicePixelRatioF()),
+             qs(core::recordEntry(c.group, c.record).id),
+             name ? fromCodePage(block.getString(*name, c.record)) : qs(core::recordEntry(c.group, c.record).name)});
+    }
+    editor.setCarriers(carriers);
+}
+
+void attachSuperweaponPictures(FormView& view, const GamePictures& pictures)
+{
+    using W = core::art::Superweapon;
+    // The superweapon each control belongs to, its picture beside the control.
+    const std::pair<const char*, W> beside[] = {{"SE_ChronoTech", W::Chronosphere},
+                                                {"SE_GPSTech", W::Gps},
+                                                {"SE_ParabombTech", W::ParaBomb},
+                                                {"SE_ParaInfTech", W::Paratroopers},
+                                                {"SE_SpyPlaneTech", W::SpyPlane},
+                                                {"FSE_IronDuration", W::IronCurtain}};
+    for (const auto& [control, weapon] : beside) {
+        QWidget* target = view.controlNamed(QString::fromLatin1(control));
+        for (std::size_t i = 0; target && i < view.form().controls.size(); ++i) {
+            if (view.control(i) != target)
+                continue;
+            const QPixmap picture =
+                pictures.smallSuperweaponPixmap(weapon, kSuperweaponPicture, view.devicePixelRatioF());
+            if (picture.isNull())
+                break;  // no art: the control's own caption names it, as before
+            auto* label = new QLabel(&view);
+            label->setObjectName(QStringLiteral("Img_") + QString::fromLatin1(control));
+            label->setPixmap(picture);
+            for (const core::art::SuperweaponInfo& info : core::art::superweapons())
+                if (info.weapon == weapon)
+                    label->setToolTip(qs(info.name));
+            view.addBeside(i, label);
+        }
+    }
+}
+
 // A child of the main window, gone with it: its slots leave the close-all sequence together.
 EditorWindows::~EditorWindows() = default;
 
@@ -204,6 +243,10 @@ EditorWindow* EditorWindows::open(const QString& className, int record)
         if (!core::group(slot.form.group).isArray()) {
             slot.window = new GroupEditor(
                 slot.form, m_main.document(), m_services.prompter, m_services.help, m_main.preferences(), &m_main);
+            if (slot.form.className == "TSpecialWeapsFrm") {
+                attachSuperweaponPictures(*slot.window->view(), *pictureSource());
+                m_main.setStatusText(pictureSource()->statusLine());
+            }
             watchViewItem(slot);
             focus(slot.window);
             return slot.window;
@@ -233,8 +276,20 @@ EditorWindow* EditorWindows::open(const QString& className, int record)
                 m_currentSelection->showObject(kind, n);
             e->setPicture(pictureSource()->pixmap(kind, n));
         });
-        if (const K kind = pictureKindOf(slot.form.group); kind != K::None)
+        if (const K kind = pictureKindOf(slot.form.group); kind != K::None) {
             e->setPicture(pictureSource()->pixmap(kind, e->currentRecord()));
+            e->setMenuPictures([this, e, kind](int n) {
+                return pictureSource()->smallPixmap(kind, n, kMenuPicture, e->devicePixelRatioF());
+            });
+        }
+        if (pictureKindOf(slot.form.group) != K::None || slot.form.group == core::GroupId::Weapons)
+            m_main.setStatusText(pictureSource()->statusLine());
+        if (slot.form.group == core::GroupId::Weapons) {
+            connect(e, &RecordEditor::recordShown, this, [this, e](core::GroupId, int n) { showCarriers(*e, n); });
+            connect(
+                &m_main.document(), &SettingsDocument::changed, e, [this, e] { showCarriers(*e, e->currentRecord()); });
+            showCarriers(*e, e->currentRecord());
+        }
     } else if (auto* e = qobject_cast<RecordEditor*>(slot.window.data());
                e && record > 0 && record != e->currentRecord()) {
         if (!e->settleForPropertyButton(propertyQuestion(slot.form.className)))

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 #include <map>
 #include <memory>
@@ -18,9 +19,19 @@ namespace qrvn::ui {
 
 class BundlePictureSource;
 class EditorWindow;
+class FormView;
 class GamePictures;
 class RecordEditor;
 class TMain;
+
+/// The size of the small pictures in the Select menus and the weapon editor's carriers, and of the
+/// superweapons' pictures in the Special Weapons editor.
+inline constexpr QSize kMenuPicture{32, 24};
+inline constexpr QSize kSuperweaponPicture{40, 30};
+
+/// The superweapons' pictures beside their controls in the Special Weapons editor (nothing
+/// without the game's art).
+void attachSuperweaponPictures(FormView& view, const GamePictures& pictures);
 
 class EditorWindows final : public QObject
 {
@@ -51,6 +62,8 @@ private:
     /// The object the Current Selection window shows: the last one an open unit editor showed.
     std::pair<PictureSource::Kind, int> currentObject() const;
     void focus(QWidget* window);
+    /// The weapon editor's row of the objects that carry weapon `weapon`.
+    void showCarriers(RecordEditor& editor, int weapon);
     void watchViewItem(Slot& slot);
 
     TMain& m_main;

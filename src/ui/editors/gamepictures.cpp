@@ -38,6 +38,7 @@ core::art::CameoLibrary& GamePictures::library() const
         m_folder = folder;
         m_windows = m_prefs.windowsEdition;
         m_pixmaps.clear();
+        m_small.clear();
         const auto edition = m_windows ? core::art::ArtEdition::Windows : core::art::ArtEdition::Dos;
         m_library = std::make_unique<core::art::CameoLibrary>(std::filesystem::path(folder), edition);
     }
@@ -86,6 +87,39 @@ QPixmap GamePictures::superweaponPixmap(core::art::Superweapon weapon) const
     return pixmapOf(library().superweaponCameo(weapon));
 }
 
+QPixmap GamePictures::smallOf(const core::art::Cameo& cameo, const QSize& box, qreal ratio) const
+{
+    if (cameo.file.empty() || box.isEmpty())
+        return {};
+    const QString key = QStringLiteral("%1@%2x%3@%4")
+                            .arg(QString::fromStdString(cameo.file))
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(ratio);
+    const auto it = m_small.constFind(key);
+    if (it != m_small.constEnd())
+        return *it;
+    QPixmap small = pixmapOf(cameo);
+    if (!small.isNull()) {
+        small = small.scaled((QSizeF(box) * ratio).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        small.setDevicePixelRatio(ratio);
+    }
+    m_small.insert(key, small);
+    return small;
+}
+
+QPixmap GamePictures::smallPixmap(Kind kind, int number, const QSize& box, qreal ratio) const
+{
+    if (kind != Kind::Infantry && kind != Kind::Vehicle && kind != Kind::Structure)
+        return {};
+    return smallOf(library().objectCameo(m_block, groupOf(kind), number), box, ratio);
+}
+
+QPixmap GamePictures::smallSuperweaponPixmap(core::art::Superweapon weapon, const QSize& box, qreal ratio) const
+{
+    return smallOf(library().superweaponCameo(weapon), box, ratio);
+}
+
 bool GamePictures::hasArt() const
 {
     return library().hasArt();
@@ -103,6 +137,15 @@ QString GamePictures::statusLine() const
     if (!lib.paletteProblem().empty())
         return QStringLiteral("No pictures from %1: %2").arg(folder, fromCodePage(lib.paletteProblem()));
     return QStringLiteral("Pictures: the game's own icons from %1").arg(folder);
+}
+
+PictureSource::Kind pictureKindOf(core::GroupId g)
+{
+    using K = PictureSource::Kind;
+    return g == core::GroupId::Infantry     ? K::Infantry
+           : g == core::GroupId::Vehicles   ? K::Vehicle
+           : g == core::GroupId::Structures ? K::Structure
+                                            : K::None;
 }
 
 QPixmap crispPixmap(const QPixmap& picture, const QSize& area, qreal ratio)

@@ -35,6 +35,11 @@ public:
     std::optional<QString> picture(Kind kind, int number) const override;
     QPixmap pixmap(Kind kind, int number) const override;
     QPixmap superweaponPixmap(core::art::Superweapon weapon) const;
+    /// The object's picture scaled smoothly to fit `box` (logical pixels) on a screen of `ratio`
+    /// device pixels per logical pixel, for rows and menus; made once, then kept. Null when the
+    /// game has no picture of it.
+    QPixmap smallPixmap(Kind kind, int number, const QSize& box, qreal ratio) const;
+    QPixmap smallSuperweaponPixmap(core::art::Superweapon weapon, const QSize& box, qreal ratio) const;
 
     /// Whether the game folder holds any of the game's art.
     bool hasArt() const;
@@ -49,6 +54,7 @@ public:
 private:
     core::art::CameoLibrary& library() const;
     QPixmap pixmapOf(const core::art::Cameo& cameo) const;
+    QPixmap smallOf(const core::art::Cameo& cameo, const QSize& box, qreal ratio) const;
 
     const core::Preferences& m_prefs;
     const core::SettingsBlock& m_block;
@@ -57,7 +63,11 @@ private:
     mutable std::string m_folder;
     mutable bool m_windows = true;
     mutable QHash<QString, QPixmap> m_pixmaps;
+    mutable QHash<QString, QPixmap> m_small;
 };
+
+/// The kind of picture of an object of group `g` (None for groups of no objects).
+PictureSource::Kind pictureKindOf(core::GroupId g);
 
 /// `picture` scaled by the largest whole factor that fits `area` (logical pixels) on a screen of
 /// `ratio` device pixels per logical pixel, so every game pixel stays a sharp square; smoothly

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -51,6 +52,36 @@ QIcon addOnMarker(core::AddOn addOn)
     p.drawText(
         pixmap.rect(), Qt::AlignCenter, addOn == core::AddOn::Aftermath ? QStringLiteral("A") : QStringLiteral("C"));
     return QIcon(pixmap);
+}
+
+// The Select menu of objects with pictures: room for a small picture on every item.
+class PictureMenuStyle final : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_SmallIconSize ? kMenuPictureHeight : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    static constexpr int kMenuPictureHeight = 24;
+};
+
+// A Select menu item's picture, with the add-on marker in its corner.
+QIcon pictureIcon(const QPixmap& picture, core::AddOn addOn)
+{
+    if (addOn == core::AddOn::None)
+        return QIcon(picture);
+    QPixmap marked = picture;
+    QPainter p(&marked);
+    const QSizeF size = QSizeF(marked.size()) / marked.devicePixelRatio();
+    const QRectF corner(size.width() - 11, size.height() - 11, 11, 11);
+    p.fillRect(corner, QColor(255, 255, 255, 210));
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(10);
+    p.setFont(f);
+    p.setPen(addOn == core::AddOn::Aftermath ? QColor(0, 140, 0) : QColor(200, 0, 0));
+    p.drawText(corner, Qt::AlignCenter, addOn == core::AddOn::Aftermath ? QStringLiteral("A") : QStringLiteral("C"));
+    return QIcon(marked);
 }
 
 // Which editor a property button beside a list opens.
@@ -134,6 +165,13 @@ RecordEditor::RecordEditor(const EditorForm& form,
     bar->addWidget(reset);
     bar->addWidget(m_banner, 1);
     column->addLayout(bar);
+    if (form.group == core::GroupId::Weapons) {
+        m_carriers = new QWidget(this);
+        m_carriers->setObjectName(QStringLiteral("P_Carriers"));
+        auto* row = new QHBoxLayout(m_carriers);
+        row->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(m_carriers);
+    }
     if (stepsWithButtons(form)) {
         m_back = new QPushButton(QStringLiteral("&Back"), this);
         m_back->setObjectName(QStringLiteral("BackBtn"));
@@ -198,6 +236,51 @@ void RecordEditor::setPicture(const QPixmap& picture)
 {
     m_picture->setPixmap(crispPixmap(picture, picture.size(), devicePixelRatioF()));
     m_picture->setVisible(!picture.isNull());
+}
+
+void RecordEditor::setMenuPictures(std::function<QPixmap(int record)> pictures)
+{
+    const bool first = !m_menuPictures;
+    m_menuPictures = std::move(pictures);
+    if (first) {
+        auto* style = new PictureMenuStyle;
+        style->setParent(m_selectMenu);
+        m_selectMenu->setStyle(style);
+    }
+    rebuildSelectMenu();
+}
+
+void RecordEditor::setCarriers(const std::vector<Carrier>& carriers)
+{
+    if (!m_carriers)
+        return;
+    // The row is made afresh: a weapon has a few carriers at most.
+    for (QWidget* old : m_carriers->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    auto* row = static_cast<QHBoxLayout*>(m_carriers->layout());
+    while (row->count() > 0)
+        delete row->takeAt(0);
+    auto* caption = new QLabel(
+        carriers.empty() ? QStringLiteral("Carried by no object") : QStringLiteral("Carried by:"), m_carriers);
+    caption->setObjectName(QStringLiteral("L_Carriers"));
+    row->addWidget(caption);
+    for (const Carrier& c : carriers) {
+        auto* tile = new QLabel(m_carriers);
+        tile->setObjectName(QStringLiteral("Img_Carrier_") + c.id);
+        tile->setToolTip(c.name + QStringLiteral(" [") + c.id + QStringLiteral("]"));
+        if (!c.picture.isNull()) {
+            tile->setPixmap(c.picture);
+        } else {
+            // No picture of it: its identifier in a neutral tile.
+            tile->setText(c.id);
+            tile->setFrameShape(QFrame::StyledPanel);
+            tile->setAlignment(Qt::AlignCenter);
+            tile->setMinimumHeight(24);
+            tile->setContentsMargins(4, 0, 4, 0);
+        }
+        row->addWidget(tile);
+    }
+    row->addStretch(1);
 }
 
 QString RecordEditor::closeAllName() const
@@ -314,7 +397,9 @@ void RecordEditor::rebuildSelectMenu()
             items.begin(), items.end(), [](const Item& a, const Item& b) { return a.caption < b.caption; });
     for (const Item& item : items) {
         // No mnemonics: typing letters searches the names (the menu's own type-ahead).
-        QAction* a = m_selectMenu->addAction(addOnMarker(core::addOnOf(form().group, item.record)),
+        const core::AddOn addOn = core::addOnOf(form().group, item.record);
+        const QPixmap picture = m_menuPictures ? m_menuPictures(item.record) : QPixmap();
+        QAction* a = m_selectMenu->addAction(picture.isNull() ? addOnMarker(addOn) : pictureIcon(picture, addOn),
                                              QString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(item.record);
         connect(a, &QAction::triggered, this, [this, r = item.record] { EZIndexClick(r); });

@@ -6,6 +6,9 @@
 
 #include "editors/editorwindow.h"
 
+#include <functional>
+#include <vector>
+
 class QLabel;
 class QMenu;
 class QPixmap;
@@ -56,6 +59,17 @@ public:
     bool settleForPropertyButton(const QString& question);
     /// The displayed object's picture beside the Select box (a null picture hides it).
     void setPicture(const QPixmap& picture);
+    /// Where the Select menu's small pictures come from: record → picture (null: none).
+    void setMenuPictures(std::function<QPixmap(int record)> pictures);
+    /// The weapon editor's row of the objects that carry the shown weapon: each one's small
+    /// picture, or its identifier in a neutral tile, named in the tool tip.
+    struct Carrier
+    {
+        QPixmap picture;
+        QString id;
+        QString name;
+    };
+    void setCarriers(const std::vector<Carrier>& carriers);
 
     // The close-all sequence.
     bool isOpen() const override { return isVisible(); }
@@ -101,6 +115,8 @@ private:
     FormView* m_view = nullptr;
     QLabel* m_banner = nullptr;
     QLabel* m_picture = nullptr;
+    QWidget* m_carriers = nullptr;
+    std::function<QPixmap(int)> m_menuPictures;
     QToolButton* m_select = nullptr;
     QMenu* m_selectMenu = nullptr;
     QMenu* m_saveMenu = nullptr;

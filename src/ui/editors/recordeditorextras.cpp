@@ -1,6 +1,7 @@
 #include "editors/formview.h"
 #include "editors/recordeditor.h"
 #include "editors/soundpreview.h"
+#include "game/soundnames.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
@@ -17,22 +18,29 @@ namespace qrvn::ui {
 
 void RecordEditor::wireSoundPreview()
 {
-    m_sounds = new SoundPreview(m_programFolder, this);
+    m_sounds = new SoundPreview(m_prefs, m_programFolder, this);
     auto* report = static_cast<QComboBox*>(m_view->controlNamed(QStringLiteral("CB_Report")));
     auto* play = new QToolButton(this);
     play->setObjectName(QStringLiteral("B_Play"));
     play->setText(QStringLiteral("&Play"));
+    play->setToolTip(QStringLiteral("Play the sound the game plays when this weapon fires"));
     for (std::size_t i = 0; i < form().controls.size(); ++i)
         if (m_view->control(i) == report)
             m_view->addBeside(i, play);
-    const auto update = [this, report, play] {
-        const int number = report->currentData().toInt();
-        play->setEnabled(number > 0 && m_sounds->sound(number).has_value());
-        play->setToolTip(m_sounds->isLoaded() ? QStringLiteral("Play the selected firing sound")
-                                              : QStringLiteral("No sound bundle (sounds.rcc) in the program's folder"));
+    // The name the compile writes for the controls as they are: the custom sound, else the list's.
+    const auto shownReport = [this] {
+        m_copy.buildChecked(m_record, m_view->values(), m_checked);
+        return core::game::reportSoundName(m_checked, m_record);
     };
-    connect(report, &QComboBox::currentIndexChanged, this, update);
-    connect(play, &QToolButton::clicked, this, [this, report] { m_sounds->play(report->currentData().toInt()); });
+    const auto update = [play, shownReport] { play->setEnabled(!shownReport().empty()); };
+    connect(m_view, &FormView::edited, this, update);
+    connect(play, &QToolButton::clicked, this, [this, shownReport] {
+        const QString why = m_sounds->play(shownReport());
+        if (why.isEmpty())
+            return;
+        m_prompter.ask(this,
+                       {Question::Kind::Information, QApplication::applicationName(), why, Buttons::Ok, Answer::Ok, 0});
+    });
     update();
 }
 

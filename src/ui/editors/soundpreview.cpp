@@ -1,23 +1,20 @@
 #include "editors/soundpreview.h"
 
 #include "editors/soundoutput.h"
-#include "model/catalogue.h"
 #include "platform/textconv.h"
+#include "prefs/preferences.h"
+#include "shell/settingsdocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
-#include <QResource>
-#include <QUrl>
 
 #include <map>
 
 namespace qrvn::ui {
 
 namespace {
-
-constexpr char kBundleRoot[] = "/qrvn-sounds";
 
 // The module's entry point, loaded once per file; the module stays for the run, as the outputs it
 // made live in it.
@@ -44,56 +41,79 @@ QString soundPlayerFileName()
 #endif
 }
 
-SoundPreview::SoundPreview(const QString& programFolder, QObject* parent)
-    : QObject(parent)
-    , m_folder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
+QString soundSourceText(const QString& gameFolder)
 {
-    const QString file = QDir(m_folder).absoluteFilePath(QStringLiteral("sounds.rcc"));
-    if (QFile::exists(file) && QResource::registerResource(file, QString::fromLatin1(kBundleRoot)))
-        m_file = file;
+    const QString source =
+        QStringLiteral("The firing sounds come from your own Red Alert game files (SOUNDS.MIX, inside MAIN.MIX); "
+                       "the program carries none. Set your Red Alert folder in Options, Preferences to hear "
+                       "the sound the game plays.");
+    return gameFolder.isEmpty() ? source : QStringLiteral("No Red Alert archives in %1.\n\n%2").arg(gameFolder, source);
 }
+
+SoundPreview::SoundPreview(const core::Preferences& prefs, const QString& programFolder, QObject* parent)
+    : QObject(parent)
+    , m_prefs(prefs)
+    , m_folder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
+{}
 
 SoundPreview::~SoundPreview()
 {
     stop();
-    m_output.reset();
-    if (!m_file.isEmpty())
-        QResource::unregisterResource(m_file, QString::fromLatin1(kBundleRoot));
 }
 
-std::optional<QString> SoundPreview::sound(int number) const
+const core::art::GameArchives& SoundPreview::archives()
 {
-    const auto sounds = core::soundList();
-    if (m_file.isEmpty() || number <= 0 || number >= int(sounds.size()))
-        return std::nullopt;
-    const QString path =
-        QStringLiteral(":%1/sounds/%2.wav")
-            .arg(QString::fromLatin1(kBundleRoot), fromCodePage(sounds[std::size_t(number)].id).toUpper());
-    if (!QFile::exists(path))
-        return std::nullopt;
-    return path;
+    // The archives' indexes are read once per game folder and edition.
+    const std::string folder = m_prefs.gameFolderKnown() ? m_prefs.gameFolder : std::string();
+    if (!m_archives || folder != m_gameFolder || m_prefs.windowsEdition != m_windows) {
+        m_gameFolder = folder;
+        m_windows = m_prefs.windowsEdition;
+        const auto edition = m_windows ? core::art::ArtEdition::Windows : core::art::ArtEdition::Dos;
+        m_archives = folder.empty() ? std::make_unique<core::art::GameArchives>()
+                                    : std::make_unique<core::art::GameArchives>(std::filesystem::path(folder), edition);
+    }
+    return *m_archives;
 }
 
-bool SoundPreview::play(int number)
+core::art::ReportSound SoundPreview::find(const std::string& report)
 {
-    const auto file = sound(number);
-    if (!file)
-        return false;
+    return core::art::loadReportSound(archives(), report);
+}
+
+QString SoundPreview::play(const std::string& report)
+{
+    using S = core::art::ReportSound::Status;
+    const core::art::ReportSound found = find(report);
+    if (found.status == S::NoArchives)
+        return soundSourceText(fromStd(m_gameFolder));
+    if (found.status != S::Found)
+        return fromCodePage(found.message);
     stop();
     if (!m_output) {
-        const CreateSoundOutputFn create = soundPlayer(QDir(m_folder).absoluteFilePath(soundPlayerFileName()));
+        const QString file = QDir(m_folder).absoluteFilePath(soundPlayerFileName());
+        const CreateSoundOutputFn create = soundPlayer(file);
         m_output.reset(create ? create(kSoundOutputVersion) : nullptr);
         if (!m_output)
-            return false;
+            return QStringLiteral("The sound player (%1) cannot be loaded.").arg(QDir::toNativeSeparators(file));
     }
-    m_output->play(QUrl(QStringLiteral("qrc") + *file));
-    return true;
+    SoundClip clip;
+    clip.rate = found.sound.playbackRate();
+    clip.channels = found.sound.channels;
+    clip.bits = found.sound.bits;
+    clip.pcm = QByteArray(reinterpret_cast<const char*>(found.sound.pcm.data()), qsizetype(found.sound.pcm.size()));
+    m_output->play(clip);
+    return {};
 }
 
 void SoundPreview::stop()
 {
     if (m_output)
         m_output->stop();
+}
+
+void SoundPreview::setOutput(std::unique_ptr<SoundOutput> output)
+{
+    m_output = std::move(output);
 }
 
 }  // namespace qrvn::ui

@@ -1,15 +1,21 @@
 #pragma once
-// The weapon editor's firing-sound preview. The sounds come from a sound bundle of our own (a Qt
-// resource file "sounds.rcc" in the program folder, opened by its absolute path, holding
-// ":/sounds/<sound identifier>.wav"); the game's sounds are not ours, so without a bundle the
-// preview is off. The sound player module ("SoundPlayer.so" beside the bundle) is loaded on the
-// first Play, so that the program does not load Qt Multimedia at start.
+// The weapon editor's firing-sound preview: the sound the game plays for a Report= name, read
+// from the player's own game files (the game folder the preferences name), found and decoded as
+// the game does. The game's sounds are not ours: without the game files Play says where the
+// sounds come from. The sound player module ("SoundPlayer.so" in the program's folder) is loaded
+// on the first sound played, so that the program does not load Qt Multimedia at start.
+
+#include "art/gamesounds.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
-#include <optional>
+#include <string>
+
+namespace qrvn::core {
+struct Preferences;
+}
 
 namespace qrvn::ui {
 
@@ -20,23 +26,36 @@ class SoundPreview final : public QObject
     Q_OBJECT
 
 public:
-    /// `programFolder` empty: the executable's folder.
-    explicit SoundPreview(const QString& programFolder, QObject* parent = nullptr);
-    /// Stops any sound before the bundle is let go.
+    /// `programFolder` empty: the executable's folder. Reads the game folder from `prefs` at
+    /// every Play.
+    SoundPreview(const core::Preferences& prefs, const QString& programFolder, QObject* parent = nullptr);
     ~SoundPreview() override;
 
-    bool isLoaded() const { return !m_file.isEmpty(); }
-    /// The bundle's file for firing sound `number` (1..148), or none.
-    std::optional<QString> sound(int number) const;
-    /// Plays firing sound `number`; false when the bundle has none or the player cannot be loaded.
-    bool play(int number);
+    /// The sound the game plays for Report=`report`.
+    core::art::ReportSound find(const std::string& report);
+    /// Plays it; the message that says why nothing plays, or empty when it plays.
+    QString play(const std::string& report);
     void stop();
 
+    /// Whether the sound player module is loaded (it is, after the first sound played).
+    bool playerLoaded() const { return m_output != nullptr; }
+    /// Plays through `output` from now on (the tests listen this way).
+    void setOutput(std::unique_ptr<SoundOutput> output);
+
 private:
+    const core::art::GameArchives& archives();
+
+    const core::Preferences& m_prefs;
     QString m_folder;
-    QString m_file;
+    std::unique_ptr<core::art::GameArchives> m_archives;
+    std::string m_gameFolder;
+    bool m_windows = true;
     std::unique_ptr<SoundOutput> m_output;
 };
+
+/// Where the firing sounds come from and how to get them, when the game folder (`gameFolder`,
+/// empty when unset) holds none of the game's archives.
+QString soundSourceText(const QString& gameFolder);
 
 /// The sound player module's file name in the program's folder.
 QString soundPlayerFileName();

@@ -1,5 +1,6 @@
 #include "review/changesbrowser.h"
 
+#include "editors/gamepictures.h"
 #include "files/session.h"
 #include "files/settingsfile.h"
 #include "io/safewrite.h"
@@ -93,6 +94,13 @@ public:
         return {};
     }
 
+    void setPictures(const GamePictures* pictures, int height, qreal ratio)
+    {
+        m_pictures = pictures;
+        m_pictureBox = QSize(height * 4 / 3, height);
+        m_ratio = ratio;
+    }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || std::size_t(index.row()) >= m_rows.size())
@@ -102,6 +110,8 @@ public:
         if (r.isHeading()) {
             if (col != 0)
                 return {};
+            if (role == Qt::DecorationRole)
+                return objectPicture(r);
             if (role == Qt::DisplayRole)
                 return fromCodePage(std::string_view(r.setting).substr(1));
             if (role == Qt::ForegroundRole)
@@ -147,8 +157,24 @@ public:
     }
 
 private:
+    // An object heading's small picture from the game's files (none without them: the row keeps
+    // its name alone).
+    QVariant objectPicture(const ReportRow& r) const
+    {
+        if (!m_pictures || r.record <= 0 || r.isGroupHeading())
+            return {};
+        const auto group = core::reportSectionGroup(r.group);
+        if (!group)
+            return {};
+        const QPixmap p = m_pictures->smallPixmap(pictureKindOf(*group), r.record, m_pictureBox, m_ratio);
+        return p.isNull() ? QVariant() : QVariant(p);
+    }
+
     const std::vector<ReportRow>& m_rows;
     const core::ChangesBrowserOptions& m_options;
+    const GamePictures* m_pictures = nullptr;
+    QSize m_pictureBox;
+    qreal m_ratio = 1;
 };
 
 TChangesFrm::TChangesFrm(SettingsDocument& document,
@@ -254,6 +280,14 @@ TChangesFrm::TChangesFrm(SettingsDocument& document,
 }
 
 TChangesFrm::~TChangesFrm() = default;
+
+void TChangesFrm::setPictures(const GamePictures* pictures)
+{
+    const int height = m_grid->verticalHeader()->defaultSectionSize() - 4;
+    m_grid->setIconSize(QSize(height * 4 / 3, height));
+    m_model->setPictures(pictures, height, devicePixelRatioF());
+    m_model->repaint();
+}
 
 void TChangesFrm::buildMenus(QWidget* barWidget)
 {

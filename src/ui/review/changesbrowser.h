@@ -21,6 +21,7 @@ class QTableView;
 namespace qrvn::ui {
 
 class FilePicker;
+class GamePictures;
 class HelpProvider;
 class PrintSetup;
 class Prompter;
@@ -81,6 +82,8 @@ public:
     /// The rows the grid shows (the filter applied).
     const std::vector<core::ReportRow>& shownRows() const { return m_shown; }
     QTableView* grid() const { return m_grid; }
+    /// Object headings show the object's small picture from these (none when null).
+    void setPictures(const GamePictures* pictures);
     void setFilterText(const QString& text);
 
 signals:

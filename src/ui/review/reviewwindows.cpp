@@ -126,6 +126,11 @@ TChangesFrm* ReviewWindows::openBrowser()
                               *m_colours,
                               &m_main);
     b->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* editors = m_main.findChild<EditorWindows*>()) {
+        const GamePictures* pictures = editors->pictureSource();
+        b->setPictures(pictures);
+        m_main.setStatusText(pictures->statusLine());
+    }
     m_browser = b;
     QAction* view = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewChangeBrow"));
     connect(b, &TChangesFrm::visibilityChanged, this, [view](bool visible) {
