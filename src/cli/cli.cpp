@@ -180,6 +180,41 @@ constexpr std::array kCommands{
             "(plain or extended, enciphered index, SHA-1 digest). Exit code 1 when the archive is\n"
             "damaged or its digest does not match.\n",
             runMix},
+    Command{"balance",
+            "balance FILE.qvs [--kind K] [--target ID] [--fps 15|20] [--country C] [--difficulty D] "
+            "[--stance standing|scared|prone] [--power P] [--columns KEY,...] [--format text|csv|json|md] | "
+            "balance FILE.qvs --matchup ATTACKER,... --vs DEFENDER,... [options]",
+            "Prints what the settings make of every object of a kind: the stored values beside the\n"
+            "computed ones (build time, refund, repair cost, cells per second, damage and damage per\n"
+            "second against each armour class, per 1 000 credits, hits and time to kill), as the game\n"
+            "computes them. Or the matchup grid: hits to kill and seconds for each attacker's primary\n"
+            "weapon against each defender.\n"
+            "\n"
+            "  --kind K        infantry, vehicles (the default), ships, aircraft, structures, weapons or\n"
+            "                  warheads\n"
+            "  --target ID     the fight columns against this object (an identifier or display name);\n"
+            "                  without it against heavy armour, with no hits or time to kill\n"
+            "  --fps N         frames per second: 15 (the design rate, the default) or 20\n"
+            "  --country C     both sides play this country (England ... Spain; none, the default, takes\n"
+            "                  the difficulty alone, as a campaign does)\n"
+            "  --difficulty D  Easy, Normal (the default) or Difficult for both sides\n"
+            "  --stance S      infantry that is hit: scared (the default: prone after the first hit),\n"
+            "                  standing or prone\n"
+            "  --power P       power over drain in percent for build times (100 by default)\n"
+            "  --columns K,... only these columns (their keys as the json format names them)\n"
+            "  --format F      text (aligned columns, the default), csv, json or md; UTF-8\n"
+            "  --matchup A,... --vs D,...   the grid of attackers against defenders\n"
+            "\n"
+            "Exit code 1: the settings file cannot be read; 2: a usage error or an unknown object.\n",
+            runBalance},
+    Command{"where-used",
+            "where-used FILE.qvs NAME",
+            "Lists what uses NAME in the settings: the objects carrying a weapon (primary, secondary),\n"
+            "the weapons using a warhead or a projectile, the objects a structure unlocks as their\n"
+            "prerequisite, the objects an owner (england, allies, ...) can build. Letter case is ignored.\n"
+            "\n"
+            "Exit code 1: the file cannot be read, or nothing is named NAME; 2: a usage error.\n",
+            runWhereUsed},
 };
 
 void printUsage(std::ostream& os)

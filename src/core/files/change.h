@@ -31,6 +31,7 @@ enum class ChangeKind : std::uint8_t
     NewSettings,     ///< New, or the defaults after a load that failed halfway
     Load,            ///< Open, Reopen or a file named on the command line
     LoadCorrection,  ///< the invalid prerequisites a load corrected
+    Workbench,       ///< an edit or a relative change in the balance workbench
 };
 
 /// New, Open, Reopen and a template replace the settings wholesale: they start a new history

@@ -7,17 +7,6 @@
 #include <cstdio>
 
 namespace qrvn::core {
-namespace {
-
-std::string utf8(std::string_view codePage)
-{
-    return codePageToUtf8(codePage);
-}
-
-std::string title(const ReportHeader& h)
-{
-    return utf8(reportTitle(h.source, h.currentFile));
-}
 
 // Markdown: characters that would start emphasis, code, links or HTML, and the cell separator.
 std::string markdownEscape(std::string_view utf8Text)
@@ -35,11 +24,6 @@ std::string markdownEscape(std::string_view utf8Text)
     return out;
 }
 
-std::string markdownCell(std::string_view codePage)
-{
-    return markdownEscape(utf8(codePage));
-}
-
 std::string csvCell(std::string_view utf8Text)
 {
     if (utf8Text.find_first_of(",\"\r\n") == std::string_view::npos)
@@ -51,30 +35,6 @@ std::string csvCell(std::string_view utf8Text)
         out += c;
     }
     return out + "\"";
-}
-
-std::string htmlText(std::string_view codePage)
-{
-    std::string out;
-    for (const char c : utf8(codePage)) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 std::string jsonString(std::string_view utf8Text)
@@ -100,6 +60,47 @@ std::string jsonString(std::string_view utf8Text)
         }
     }
     return out + "\"";
+}
+
+namespace {
+
+std::string utf8(std::string_view codePage)
+{
+    return codePageToUtf8(codePage);
+}
+
+std::string title(const ReportHeader& h)
+{
+    return utf8(reportTitle(h.source, h.currentFile));
+}
+
+std::string markdownCell(std::string_view codePage)
+{
+    return markdownEscape(utf8(codePage));
+}
+
+std::string htmlText(std::string_view codePage)
+{
+    std::string out;
+    for (const char c : utf8(codePage)) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
 }
 
 std::string_view relationName(Relation r)

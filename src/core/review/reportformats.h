@@ -30,6 +30,12 @@ enum class ReportFormat
     Json,
 };
 
+/// One cell of each form, from UTF-8 text: Markdown with its markup characters escaped and line
+/// breaks as blanks, CSV quoted when it must be, JSON as a quoted string.
+std::string markdownEscape(std::string_view utf8Text);
+std::string csvCell(std::string_view utf8Text);
+std::string jsonString(std::string_view utf8Text);
+
 /// The format a name stands for ("text", "md", "csv", "html", "json"), or nothing.
 std::optional<ReportFormat> reportFormatNamed(std::string_view name);
 /// The file name extension of a format (".txt", ".md", ...).
