@@ -132,11 +132,13 @@ void EditorWindows::toggleCurrentSelection()
     }
     if (!m_currentSelection) {
         m_currentSelection = new TF_CurrSel(pictureSource(), &m_main);
-        connect(m_currentSelection, &TF_CurrSel::closed, this, [item] {
+        connect(m_currentSelection, &TF_CurrSel::closed, this, [this, item] {
+            m_selectionWanted = false;
             if (item)
                 item->setChecked(false);
         });
     }
+    m_selectionWanted = true;
     const auto [kind, number] = currentObject();
     m_currentSelection->showObject(kind, number);
     m_currentSelection->show();
@@ -233,8 +235,20 @@ EditorWindow* EditorWindows::open(const QString& className, int record)
                 m_currentSelection->showObject(kind, n);
             e->setPicture(pictureSource()->pixmap(kind, n));
         });
-        if (const K kind = pictureKindOf(slot.form.group); kind != K::None)
+        if (const K kind = pictureKindOf(slot.form.group); kind != K::None) {
             e->setPicture(pictureSource()->pixmap(kind, e->currentRecord()));
+            // A unit editor made active brings back the Current Selection window the user left
+            // open (hidden or behind other windows), showing that editor's object.
+            connect(e, &EditorWindow::activated, this, [this, e, kind] {
+                if (!m_currentSelection || !m_selectionWanted)
+                    return;
+                if (!m_currentSelection->isVisible()) {
+                    m_currentSelection->showObject(kind, e->currentRecord());
+                    m_currentSelection->show();
+                }
+                m_currentSelection->raise();
+            });
+        }
     } else if (auto* e = qobject_cast<RecordEditor*>(slot.window.data());
                e && record > 0 && record != e->currentRecord()) {
         if (!e->settleForPropertyButton(propertyQuestion(slot.form.className)))
