@@ -239,11 +239,15 @@ private slots:
         QCOMPARE(description->maxLength(), 255);
     }
 
-    void aboutWithoutPictureIsCompact()
+    // Without the picture file the window shows the program's own moving picture.
+    void aboutWithoutPictureFileShowsItsOwn()
     {
         TAboutForm about(QStringLiteral("1.0"), m_dir.filePath(QStringLiteral("nothing")), m_help);
         about.show();
-        QVERIFY(about.findChild<QLabel*>(QStringLiteral("pictureLabel"))->isHidden());
+        auto* picture = about.findChild<AnimatedPicture*>(QStringLiteral("pictureLabel"));
+        QVERIFY(picture && picture->isVisible());
+        QVERIFY(picture->isAnimated());
+        QVERIFY(!picture->size().isEmpty());
         // The window is as tall as what it shows: no blank area where the picture would be.
         QCOMPARE(about.height(), about.sizeHint().height());
         QCOMPARE(about.windowTitle(), QStringLiteral("About Quorvane 98 1.0"));

@@ -1,13 +1,18 @@
 // The Options window, the toolbar editor, the shortcut window and the setup wizard, offscreen,
 // with the desktop integration writing into a temporary data folder.
 
+#include "editors/editorwindows.h"
+#include "editors/recordeditor.h"
 #include "opstestsupport.h"
 #include "platform/desktopintegration.h"
 #include "platform/helpprovider.h"
 #include "platform/processlauncher.h"
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
+#include "platform/textconv.h"
 #include "prefs/toolbar.h"
+#include "prefs/weblinks.h"
+#include "shell/appearance.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "utilities/optionsform.h"
@@ -21,6 +26,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -197,15 +203,96 @@ private slots:
         QCOMPARE(m_store.values.at("SortMenus"), std::string("False"));
     }
 
-    void dosOptionsFollowTheExecutable()
+    // The Dos version always runs inside the desktop: the MS-DOS mode options are not offered, and
+    // applying leaves their stored values as they were.
+    void dosModeOptionsAreNotOffered()
     {
         m_main->preferences().runInWin = false;
+        m_main->preferences().dosExitWarn = false;
         TOptsForm form(*m_main, services(), m_router->desktop());
-        child<QRadioButton>(&form, "winExe")->setChecked(true);
-        QVERIFY(!child<QCheckBox>(&form, "runInWin")->isEnabled());
-        QVERIFY(!child<QCheckBox>(&form, "runInWin")->isChecked());  // kept
-        child<QRadioButton>(&form, "dosExe")->setChecked(true);
-        QVERIFY(child<QCheckBox>(&form, "runInWin")->isEnabled());
+        QVERIFY(!form.findChild<QCheckBox*>(QStringLiteral("runInWin")));
+        QVERIFY(!form.findChild<QCheckBox*>(QStringLiteral("dosExitWarn")));
+        child(&form, "applyButton")->click();
+        QVERIFY(!m_main->preferences().runInWin && !m_main->preferences().dosExitWarn);
+    }
+
+    // Apply restyles every open window at once: the main toolbar and an open vehicle editor's
+    // buttons and banner, and a general editor's buttons.
+    void optionsApplyRestylesEveryOpenWindow()
+    {
+        const QColor texColour(200, 30, 30);
+        QImage texture(8, 8, QImage::Format_RGB32);
+        texture.fill(texColour);
+        const QString texFile = path(QStringLiteral("texture.bmp"));
+        QVERIFY(texture.save(texFile, "BMP"));
+        auto* editors = new EditorWindows(*m_main, services());
+        m_main->show();
+        m_main->HandleSetsWindRequest(nullptr, 29);
+        m_main->HandleSetsWindRequest(nullptr, 4);
+        RecordEditor* vehicles = editors->recordEditor(QStringLiteral("Tvehiclesettings"));
+        EditorWindow* combat = editors->editor(QStringLiteral("TCombatNDamageFrm"));
+        QVERIFY(vehicles && combat);
+        auto* select = child<QToolButton>(vehicles, "SearchButton");
+        auto* property = vehicles->findChild<QToolButton*>(QStringLiteral("B_CB_Pri"));
+        auto* combatOk = child(combat, "OKBtn");
+        auto* banner = child<Banner>(vehicles, "Banner");
+        QVERIFY(select && property && combatOk && banner);
+        // The defaults: flat, no texture, captions.
+        QVERIFY(select->autoRaise() && property->autoRaise() && !combatOk->styleSheet().isEmpty());
+        QCOMPARE(select->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QVERIFY(banner->grab().toImage().pixelColor(1, 1) != texColour);
+
+        TOptsForm form(*m_main, services(), m_router->desktop());
+        child<QCheckBox>(&form, "useFlatButtons")->setChecked(false);
+        child<QCheckBox>(&form, "showTBCaptions")->setChecked(false);
+        child<QCheckBox>(&form, "useTex")->setChecked(true);
+        m_picker.expect(texFile);
+        child(&form, "browseTexture")->click();
+        child(&form, "applyButton")->click();
+        QVERIFY(!m_main->toolbar()->buttonFor(18)->autoRaise());
+        QVERIFY(!select->autoRaise() && !property->autoRaise());
+        QVERIFY(combatOk->styleSheet().isEmpty());  // raised
+        QCOMPARE(select->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(banner->grab().toImage().pixelColor(1, 1), texColour);
+        const QImage bar = m_main->toolbar()->grab().toImage();
+        QCOMPARE(bar.pixelColor(bar.width() - 2, 1), texColour);
+
+        // Captions back on: the editor's toolbar buttons show them under their pictures.
+        child<QCheckBox>(&form, "showTBCaptions")->setChecked(true);
+        child(&form, "okButton")->click();
+        QCOMPARE(select->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(m_main->toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+
+    // The web site links open the addresses set on the Options page; a link without one is
+    // disabled and says where to set it.
+    void webLinksFollowTheirAddresses()
+    {
+        QAction* download = action("MnuLinkDownload");
+        QAction* uk = action("MnuLinkSiteUK");
+        QVERIFY(download && uk);
+        int links = 0;
+        for (QAction* a : m_main->menuBar()->findChildren<QAction*>())
+            if (a->property("webLinkKey").isValid()) {
+                ++links;
+                QVERIFY(!a->isEnabled());
+                QCOMPARE(a->statusTip(), qs(core::kWebLinkUnset));
+            }
+        QCOMPARE(links, 10);
+        TOptsForm form(*m_main, services(), m_router->desktop());
+        child<QLineEdit>(&form, "link_WebDownload")->setText(QStringLiteral(" https://example.net/get "));
+        child<QLineEdit>(&form, "link_LatestInfoURL")->setText(QStringLiteral("https://example.net/news"));
+        child(&form, "applyButton")->click();
+        QCOMPARE(m_store.values.at("WebDownload"), std::string("https://example.net/get"));
+        QCOMPARE(m_store.values.at("LatestInfoURL"), std::string("https://example.net/news"));
+        QVERIFY(download->isEnabled());
+        QVERIFY(download->statusTip().contains(QStringLiteral("https://example.net/get")));
+        QVERIFY(!uk->isEnabled());
+        // The shortcut window's web links share the three site addresses.
+        QCOMPARE(std::string(core::kWebLinks[5].key), std::string(desk::kWebSites[0].key));
+        m_prompter.expect(Answer::Ok);  // the launcher here opens nothing
+        download->trigger();
+        QCOMPARE(m_prompter.texts().last(), QStringLiteral("Could not open web page. (\"https://example.net/get\")"));
     }
 
     void gameFolderAndWarningWaitForApply()

@@ -20,16 +20,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <map>
 #include <memory>
@@ -73,10 +79,12 @@ private:
     }
     // The main window with every router main() adds, shown as at a start without splash,
     // welcome, hints or quick index.
-    void start()
+    // `fresh`: without the quick index; else as the preferences left by the last run say.
+    void start(bool fresh = true)
     {
         m_store.values["TOTD"] = "False";
-        m_store.values["ShowQI"] = "False";
+        if (fresh)
+            m_store.values["ShowQI"] = "False";
         m_store.values["ShowHints"] = "False";
         const Services s = services(m_dir->path());
         m_main = std::make_unique<TMain>(s);
@@ -267,6 +275,186 @@ private slots:
         QVERIFY(ai);
         QVERIFY2(ai->minimumSizeHint().height() <= 480, qPrintable(QString::number(ai->minimumSizeHint().height())));
         QVERIFY(ai->frameGeometry().height() <= ai->screen()->availableGeometry().height());
+    }
+
+    // The quick index left open at shutdown has its tab choices written and opens at the next
+    // start; closed by the user, it stays closed at the next start.
+    void quickIndexStateKeptAcrossRestarts()
+    {
+        start();
+        m_main->HandleSetsWindRequest(nullptr, 22);
+        QVERIFY(m_review->quickIndex()->isVisible());
+        m_store.values.erase("QuickIndex/ShowCaption");
+        QVERIFY(m_main->close());
+        QVERIFY(m_store.values.count("QuickIndex/ShowCaption"));
+        QCOMPARE(m_store.values.at("ShowQI"), std::string("True"));
+
+        m_main.reset();
+        start(false);
+        QVERIFY(m_review->quickIndex() && m_review->quickIndex()->isVisible());
+        m_review->quickIndex()->close();
+        QVERIFY(m_main->close());
+        m_main.reset();
+        start(false);
+        QVERIFY(!m_review->quickIndex() || !m_review->quickIndex()->isVisible());
+    }
+
+    // A unit editor made active brings back the Current Selection window the user left open;
+    // once the user has closed it, it stays closed.
+    void currentSelectionComesBackWithAUnitEditor()
+    {
+        start();
+        m_main->HandleSetsWindRequest(nullptr, 50);
+        TF_CurrSel* window = m_editors->currentSelection();
+        m_main->HandleSetsWindRequest(nullptr, 29);
+        RecordEditor* vehicles = m_editors->recordEditor(QStringLiteral("Tvehiclesettings"));
+        QVERIFY(window && vehicles);
+        window->hide();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(vehicles, &activate);
+        QVERIFY(window->isVisible());
+        window->close();
+        QApplication::sendEvent(vehicles, &activate);
+        QVERIFY(!window->isVisible());
+    }
+
+    // Every window's hints show in the main window's status line while the pointer is over them.
+    void hintsOfEveryWindowReachTheStatusLine()
+    {
+        start();
+        m_main->HandleSetsWindRequest(nullptr, 29);
+        m_main->HandleSetsWindRequest(nullptr, 21);
+        RecordEditor* vehicles = m_editors->recordEditor(QStringLiteral("Tvehiclesettings"));
+        QWidget* quickChange = m_main->findChild<QWidget*>(QStringLiteral("TF_QuickChange"));
+        QVERIFY(vehicles && quickChange);
+        QWidget* sight = vehicles->view()->controlNamed(QStringLiteral("SE_Sight"));
+        QWidget* apply = quickChange->findChild<QWidget*>(QStringLiteral("ApplyBtn"));
+        QStatusBar* status = m_main->statusBar();
+        for (QWidget* w : {sight, apply}) {
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QApplication::sendEvent(w, &enter);
+            QCOMPARE(status->currentMessage(), w->toolTip());
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(w, &leave);
+            QCOMPARE(status->currentMessage(), QString());
+        }
+        QCOMPARE(apply->toolTip(), QStringLiteral("Apply changes and continue"));
+        // A control's status text, as menus and some windows give it.
+        QStatusTipEvent tip(QStringLiteral("Reset this vehicle"));
+        QApplication::sendEvent(vehicles->findChild<QWidget*>(QStringLiteral("ResetButton")), &tip);
+        QCOMPARE(status->currentMessage(), QStringLiteral("Reset this vehicle"));
+
+        const std::pair<const char*, const char*> mapHints[] = {
+            {"MnuMapAttach", "Attach Current Settings To A Map File"},
+            {"MnuMapDetach", "Read In Settings from a map file"},
+            {"MnuMapRemove", "Remove Settings from a map file"},
+            {"MnuMapManager", "Start Map File Manager"},
+        };
+        for (const auto& [name, hint] : mapHints)
+            QCOMPARE(action(name)->statusTip(), QString::fromLatin1(hint));
+    }
+
+    // Show ToolTips off: no tool tip anywhere. On: shown for the set time, or with the smart
+    // timer 60 milliseconds a character of the hint.
+    void toolTipsFollowThePreferences()
+    {
+        start();
+        m_main->HandleSetsWindRequest(nullptr, 29);
+        QWidget* sight = m_editors->recordEditor(QStringLiteral("Tvehiclesettings"))
+                             ->view()
+                             ->controlNamed(QStringLiteral("SE_Sight"));
+        const auto hover = [sight] {
+            QToolTip::hideText();
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), sight->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(sight, &help);
+        };
+        core::Preferences& p = m_main->preferences();
+        p.showTT = false;
+        m_main->applyPreferenceChanges();
+        hover();
+        QVERIFY(!QToolTip::isVisible());
+
+        p.showTT = true;
+        p.smartTTTimer = true;
+        m_main->applyPreferenceChanges();
+        hover();
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), sight->toolTip());
+        QCOMPARE(sight->toolTipDuration(), 60 * int(sight->toolTip().size()));
+
+        p.smartTTTimer = false;
+        p.ttTime = 4000;
+        m_main->applyPreferenceChanges();
+        hover();
+        QCOMPARE(sight->toolTipDuration(), 4000);
+        QToolTip::hideText();
+    }
+
+    // The toolbar's Compile button has the compile popup: compile, or compile and run.
+    void compileButtonHasItsPopup()
+    {
+        start();
+        int compiles = 0;
+        m_main->setWindowHandler(5, [&compiles](QToolButton*) { ++compiles; });
+        QToolButton* compile = m_main->toolbar()->buttonFor(5);
+        QVERIFY(compile && compile->menu());
+        QCOMPARE(compile->popupMode(), QToolButton::MenuButtonPopup);
+        const QList<QAction*> items = compile->menu()->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0]->text(), QStringLiteral("&Compile Settings"));
+        QCOMPARE(items[1]->text(), QStringLiteral("Compile and Run"));
+        QSignalSpy compileAndRun(action("MnuFileCompileRun"), &QAction::triggered);
+        items[1]->trigger();
+        QCOMPARE(compileAndRun.count(), 1);
+        QCOMPARE(compiles, 1);
+        items[0]->trigger();
+        QCOMPARE(compiles, 2);
+    }
+
+    // The crate and country editors store the shown record with "&Save"; the countries ask their
+    // own question before another country is shown.
+    void crateAndCountrySaveButtons()
+    {
+        start();
+        const struct
+        {
+            int number;
+            const char* className;
+            const char* saveHint;
+            const char* selectHint;
+        } editors[] = {
+            {6, "TCrateSettings", "Save the settings for this powerup", "Click here to select a powerup"},
+            {9, "TCountrySets", "Save the settings for this country", "Click here to select a country"},
+        };
+        for (const auto& e : editors) {
+            m_main->HandleSetsWindRequest(nullptr, e.number);
+            RecordEditor* editor = m_editors->recordEditor(QString::fromLatin1(e.className));
+            QVERIFY2(editor, e.className);
+            auto* save = editor->findChild<QPushButton*>(QStringLiteral("SaveBtn"));
+            QVERIFY2(save, e.className);
+            QCOMPARE(save->text(), QStringLiteral("&Save"));
+            QCOMPARE(save->toolTip(), QString::fromLatin1(e.saveHint));
+            QCOMPARE(editor->findChild<QToolButton*>(QStringLiteral("SearchButton"))->toolTip(),
+                     QString::fromLatin1(e.selectHint));
+        }
+        RecordEditor* countries = m_editors->recordEditor(QStringLiteral("TCountrySets"));
+        auto* box = countries->view()->findChildren<QDoubleSpinBox*>().value(0);
+        QVERIFY(box);
+        const auto edit = [box] { box->setValue(box->value() == box->minimum() ? box->maximum() : box->minimum()); };
+        edit();
+        QVERIFY(countries->DataHasChanged());
+        countries->findChild<QPushButton*>(QStringLiteral("SaveBtn"))->click();
+        QVERIFY(!countries->DataHasChanged());
+        QVERIFY(countries->workingCopy().storesPending());
+
+        edit();
+        m_prompter.expect(Answer::Cancel);
+        QVERIFY(!countries->EZIndexClick(2));
+        QCOMPARE(m_prompter.asked().last().text, QStringLiteral("Changes have been made, do you wish to save them?"));
+        QCOMPARE(m_prompter.asked().last().helpContext, 0);
+        QCOMPARE(countries->currentRecord(), 1);
+        m_prompter.expect(Answer::No);
+        QVERIFY(countries->EZIndexClick(2));
     }
 };
 

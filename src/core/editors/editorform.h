@@ -83,6 +83,12 @@ struct RecordTexts
     std::string_view customIdMissing;  ///< blank custom identifier message
     std::string_view captionPrefix;    ///< "Vehicle Settings - [" comes before the object's name
     int questionHelp = 3;              ///< help context of the record questions, 0 for none
+    /// Asked before another record is shown while the shown one has changed; empty for
+    /// "Changes have been made, do you wish to temporarily save them?".
+    std::string_view moveQuestion = {};
+    /// The hint of the "&Save" button that stores the shown record; empty: no such button.
+    std::string_view saveHint = {};
+    std::string_view selectHint = {};  ///< the Select button's hint, empty for none
 };
 
 struct EditorForm

@@ -1559,7 +1559,10 @@ constexpr RecordTexts kCrateTexts{"Changes have been made to the crate settings,
                                   "Show Next Powerup",
                                   {},
                                   "Crate Settings - [",
-                                  3};
+                                  3,
+                                  {},
+                                  "Save the settings for this powerup",
+                                  "Click here to select a powerup"};
 constexpr RecordTexts kLandTexts{kOtherCloseQuestion,
                                  "&Reset ",
                                  "Reset &All ",
@@ -1583,7 +1586,10 @@ constexpr RecordTexts kCountryTexts{kOtherCloseQuestion,
                                     "Show Next Country",
                                     {},
                                     "Country Settings - [",
-                                    3};
+                                    0,
+                                    "Changes have been made, do you wish to save them?",
+                                    "Save the settings for this country",
+                                    "Click here to select a country"};
 constexpr RecordTexts kDifficultyTexts{kOtherCloseQuestion,
                                        "&Reset ",
                                        "Reset &All ",

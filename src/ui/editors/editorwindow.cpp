@@ -135,6 +135,13 @@ void EditorWindow::fitToScreen()
     move(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
 }
 
+bool EditorWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        emit activated();
+    return QWidget::event(event);
+}
+
 void EditorWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);

@@ -41,6 +41,8 @@ public:
 
 signals:
     void shown(bool visible);
+    /// The window became the active window.
+    void activated();
 
 protected:
     virtual Prompter& prompter() const = 0;
@@ -50,6 +52,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
     /// Sizes the window to its form, within the screen's free area.
     void fitToScreen();

@@ -126,11 +126,13 @@ void EditorWindows::toggleCurrentSelection()
     }
     if (!m_currentSelection) {
         m_currentSelection = new TF_CurrSel(pictureSource(), &m_main);
-        connect(m_currentSelection, &TF_CurrSel::closed, this, [item] {
+        connect(m_currentSelection, &TF_CurrSel::closed, this, [this, item] {
+            m_selectionWanted = false;
             if (item)
                 item->setChecked(false);
         });
     }
+    m_selectionWanted = true;
     const auto [kind, number] = currentObject();
     m_currentSelection->showObject(kind, number);
     m_currentSelection->show();
@@ -280,6 +282,17 @@ EditorWindow* EditorWindows::open(const QString& className, int record)
             e->setPicture(pictureSource()->pixmap(kind, e->currentRecord()));
             e->setMenuPictures([this, e, kind](int n) {
                 return pictureSource()->smallPixmap(kind, n, kMenuPicture, e->devicePixelRatioF());
+            });
+            // A unit editor made active brings back the Current Selection window the user left
+            // open (hidden or behind other windows), showing that editor's object.
+            connect(e, &EditorWindow::activated, this, [this, e, kind] {
+                if (!m_currentSelection || !m_selectionWanted)
+                    return;
+                if (!m_currentSelection->isVisible()) {
+                    m_currentSelection->showObject(kind, e->currentRecord());
+                    m_currentSelection->show();
+                }
+                m_currentSelection->raise();
             });
         }
         if (pictureKindOf(slot.form.group) != K::None || slot.form.group == core::GroupId::Weapons)

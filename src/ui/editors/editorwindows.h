@@ -73,6 +73,7 @@ private:
     std::unique_ptr<GamePictures> m_gamePictures;
     QPointer<TF_CurrSel> m_currentSelection;
     PictureSource::Kind m_lastShown = PictureSource::Kind::None;
+    bool m_selectionWanted = false;  ///< the Current Selection window is open, not closed by the user
 };
 
 }  // namespace qrvn::ui

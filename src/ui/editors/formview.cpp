@@ -3,6 +3,7 @@
 #include "editors/formviewvalues.h"
 #include "editors/rangespinbox.h"
 #include "platform/textconv.h"
+#include "shell/appearance.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,6 +237,7 @@ QWidget* FormView::build(std::size_t index)
                 : c.list == core::Ref::Projectile ? QStringLiteral("See The Properties Of The Selected Projectile")
                 : c.list == core::Ref::Warhead    ? QStringLiteral("See The Properties Of The Selected Warhead")
                                                   : QStringLiteral("See The Properties Of The Selected Weapon"));
+            markSpeedButton(button);
             connect(button, &QToolButton::clicked, this, [this, index] { emit propertyRequested(index); });
             m_propertyButtons[index] = button;
         }

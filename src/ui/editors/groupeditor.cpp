@@ -7,7 +7,7 @@
 #include "prefs/preferences.h"
 #include "rules/compiledriver.h"
 #include "rules/importrun.h"
-#include "shell/flatbutton.h"
+#include "shell/appearance.h"
 #include "shell/settingsdocument.h"
 
 #include <QCloseEvent>
@@ -47,8 +47,8 @@ GroupEditor::GroupEditor(const EditorForm& form,
     m_view = new FormView(form, this);
     if (form.group == core::GroupId::AI) {
         // The banner names the tab shown.
-        auto* banner = new QLabel(QStringLiteral("Artifical Intelligence"), this);
-        banner->setObjectName(QStringLiteral("Banner"));
+        auto* banner = new Banner(this);
+        banner->setText(QStringLiteral("Artifical Intelligence"));
         connect(m_view, &QTabWidget::currentChanged, banner, [banner](int tab) {
             banner->setText(tab == 0 ? QStringLiteral("Artifical Intelligence")
                                      : QStringLiteral("Base Composition Editor"));
@@ -72,9 +72,9 @@ GroupEditor::GroupEditor(const EditorForm& form,
     m_ok->setObjectName(QStringLiteral("OKBtn"));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelBtn"));
-    // Flat buttons at the bottom, as the general settings editors have them.
+    // The buttons at the bottom are flat or raised as the preferences say.
     for (QPushButton* b : {helpButton, reset, m_ok, cancel}) {
-        setFlatLook(b, true);
+        markSpeedButton(b);
         buttons->addWidget(b);
     }
     buttons->insertWidget(2, makeStatusLine(), 1);

@@ -10,6 +10,8 @@
 #include "prefs/preferences.h"
 #include "rules/compiledriver.h"
 #include "rules/importrun.h"
+#include "shell/appearance.h"
+#include "shell/icons.h"
 #include "shell/settingsdocument.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -132,7 +135,6 @@ RecordEditor::RecordEditor(const EditorForm& form,
     m_select = new QToolButton(this);
     m_select->setObjectName(QStringLiteral("SearchButton"));
     m_select->setText(QStringLiteral("&Select"));
-    m_select->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_selectMenu = new QMenu(this);
     m_selectMenu->setObjectName(QStringLiteral("PMnuSelect"));
     m_select->setMenu(m_selectMenu);
@@ -150,19 +152,32 @@ RecordEditor::RecordEditor(const EditorForm& form,
     resetAllAction->setToolTip(qs(form.texts.resetAllHint));
     resetMenu->setToolTipsVisible(true);
     reset->setMenu(resetMenu);
-    m_banner = new QLabel(this);
-    m_banner->setObjectName(QStringLiteral("Banner"));
-    QFont bannerFont = m_banner->font();
-    bannerFont.setBold(true);
-    bannerFont.setItalic(true);
-    bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.4);
-    m_banner->setFont(bannerFont);
+    m_banner = new Banner(this);
+    // The toolbar's buttons: pictured, captioned and flat as the preferences say.
+    m_select->setIcon(themeIcon("view-list-text", QStyle::SP_FileDialogListView));
+    reset->setIcon(themeIcon("edit-undo", QStyle::SP_BrowserReload));
+    for (QToolButton* b : {m_select, reset}) {
+        markSpeedButton(b);
+        markToolbarButton(b);
+    }
     bar->addWidget(m_select);
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("Img_Object"));
     m_picture->hide();
     bar->addWidget(m_picture);
     bar->addWidget(reset);
+    if (!form.texts.saveHint.empty()) {
+        // "&Save" stores the shown record into the working copy; Select gives up its access key.
+        m_select->setText(QStringLiteral("Select"));
+        auto* save = new QPushButton(QStringLiteral("&Save"), this);
+        save->setObjectName(QStringLiteral("SaveBtn"));
+        save->setToolTip(qs(form.texts.saveHint));
+        markSpeedButton(save);
+        connect(save, &QPushButton::clicked, this, [this] { SaveRec(); });
+        bar->addWidget(save);
+    }
+    if (!form.texts.selectHint.empty())
+        m_select->setToolTip(qs(form.texts.selectHint));
     bar->addWidget(m_banner, 1);
     column->addLayout(bar);
     if (form.group == core::GroupId::Weapons) {
@@ -183,6 +198,8 @@ RecordEditor::RecordEditor(const EditorForm& form,
         connect(m_next, &QPushButton::clicked, this, [this] { EZIndexClick(m_record + 1); });
         bar->insertWidget(0, m_back);
         bar->addWidget(m_next);
+        markSpeedButton(m_back);
+        markSpeedButton(m_next);
     }
 
     m_view = new FormView(form, this);
@@ -438,7 +455,9 @@ bool RecordEditor::EZIndexClick(int n)
         return true;
     if (DataHasChanged()) {
         Question q;
-        q.text = QStringLiteral("Changes have been made, do you wish to temporarily save them?");
+        q.text = form().texts.moveQuestion.empty()
+                     ? QStringLiteral("Changes have been made, do you wish to temporarily save them?")
+                     : qs(form().texts.moveQuestion);
         q.helpContext = form().texts.questionHelp;
         if (!askToSave(m_prompter, this, q, [this] { return SaveRec(); }))
             return false;

@@ -21,6 +21,7 @@ struct Preferences;
 
 namespace qrvn::ui {
 
+class Banner;
 class HelpProvider;
 class Prompter;
 class SettingsDocument;
@@ -113,7 +114,7 @@ private:
     core::SettingsBlock m_checked;  ///< the shown record as the controls describe it, for the checks
     int m_record = 1;
     FormView* m_view = nullptr;
-    QLabel* m_banner = nullptr;
+    Banner* m_banner = nullptr;
     QLabel* m_picture = nullptr;
     QWidget* m_carriers = nullptr;
     std::function<QPixmap(int)> m_menuPictures;

@@ -7,7 +7,7 @@
 #include "platform/textconv.h"
 #include "prefs/preferences.h"
 #include "review/quickchangetab.h"
-#include "shell/flatbutton.h"
+#include "shell/appearance.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -50,24 +50,20 @@ QString saveQuestion(QuickGroup g)
     return {};
 }
 
-QPushButton* button(QWidget* parent, const char* caption, const char* name, const char* hint, bool flat)
+QPushButton* button(QWidget* parent, const char* caption, const char* name, const char* hint)
 {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     if (hint)
         b->setToolTip(QString::fromLatin1(hint));
-    setFlatLook(b, flat);
+    markSpeedButton(b);
     return b;
 }
 
 }  // namespace
 
-TF_QuickChange::TF_QuickChange(SettingsDocument& document,
-                               EditorWindows& editors,
-                               Prompter& prompter,
-                               HelpProvider& help,
-                               const core::Preferences& prefs,
-                               QWidget* parent)
+TF_QuickChange::TF_QuickChange(
+    SettingsDocument& document, EditorWindows& editors, Prompter& prompter, HelpProvider& help, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_document(document)
     , m_editors(editors)
@@ -102,12 +98,11 @@ TF_QuickChange::TF_QuickChange(SettingsDocument& document,
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_autoShow);
     bottom->addStretch(1);
-    const bool flat = prefs.useFlatButtons;
-    auto* helpButton = button(this, "&Help", "HelpBtn", nullptr, flat);
-    auto* selectAll = button(this, "Select &All", "SelectAllBtn", "Selects all objects on the current tab", flat);
-    auto* apply = button(this, "&Apply", "ApplyBtn", "Apply changes and continue", flat);
-    auto* ok = button(this, "&OK", "OKBtn", "Accept changes", flat);
-    auto* cancel = button(this, "&Cancel", "CancelBtn", "Reject changes", flat);
+    auto* helpButton = button(this, "&Help", "HelpBtn", nullptr);
+    auto* selectAll = button(this, "Select &All", "SelectAllBtn", "Selects all objects on the current tab");
+    auto* apply = button(this, "&Apply", "ApplyBtn", "Apply changes and continue");
+    auto* ok = button(this, "&OK", "OKBtn", "Accept changes");
+    auto* cancel = button(this, "&Cancel", "CancelBtn", "Reject changes");
     for (QPushButton* b : {helpButton, selectAll, apply, ok, cancel})
         bottom->addWidget(b);
     column->addLayout(bottom);

@@ -34,7 +34,6 @@ public:
                    EditorWindows& editors,
                    Prompter& prompter,
                    HelpProvider& help,
-                   const core::Preferences& prefs,
                    QWidget* parent = nullptr);
 
     QuickChangeTab* tab(core::QuickGroup g) const { return m_tabs[std::size_t(g)]; }

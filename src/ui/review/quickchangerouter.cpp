@@ -59,8 +59,7 @@ TF_QuickChange* QuickChangeRouter::window() const
 TF_QuickChange* QuickChangeRouter::open()
 {
     if (!m_window) {
-        m_window = new TF_QuickChange(
-            m_main.document(), m_editors, m_services.prompter, m_services.help, m_main.preferences(), &m_main);
+        m_window = new TF_QuickChange(m_main.document(), m_editors, m_services.prompter, m_services.help, &m_main);
         QAction* view = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewQC"));
         connect(m_window, &TF_QuickChange::shown, this, [view](bool visible) {
             if (view)

@@ -481,9 +481,15 @@ bool TF_QI::eventFilter(QObject* watched, QEvent* event)
 
 void TF_QI::closeEvent(QCloseEvent* event)
 {
-    core::saveQuickIndex(m_state, m_store);
     emit closed();
     QWidget::closeEvent(event);
+}
+
+void TF_QI::hideEvent(QHideEvent* event)
+{
+    // Closed by the user, or hidden by the shutdown: the tab choices are kept for the next start.
+    core::saveQuickIndex(m_state, m_store);
+    QWidget::hideEvent(event);
 }
 
 }  // namespace qrvn::ui

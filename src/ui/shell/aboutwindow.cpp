@@ -8,11 +8,35 @@
 #include <QDir>
 #include <QLabel>
 #include <QMovie>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace qrvn::ui {
+
+AnimatedPicture::AnimatedPicture(const QString& file, QWidget* parent)
+    : QWidget(parent)
+    , m_renderer(new QSvgRenderer(file, this))
+{
+    setObjectName(QStringLiteral("pictureLabel"));
+    // The renderer asks for each frame while the picture moves.
+    connect(m_renderer, &QSvgRenderer::repaintNeeded, this, qOverload<>(&QWidget::update));
+    setFixedSize(m_renderer->isValid() ? m_renderer->defaultSize() : QSize());
+}
+
+bool AnimatedPicture::isAnimated() const
+{
+    return m_renderer->isValid() && m_renderer->animated();
+}
+
+void AnimatedPicture::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    m_renderer->render(&p, rect());
+}
 
 TAboutForm::TAboutForm(const QString& version, const QString& programFolder, HelpProvider& help, QWidget* parent)
     : QDialog(parent)
@@ -40,10 +64,13 @@ TAboutForm::TAboutForm(const QString& version, const QString& programFolder, Hel
     if (movie->isValid()) {
         picture->setMovie(movie);
         movie->start();
+        layout->addWidget(picture);
     } else {
-        picture->hide();  // no empty space where the picture would be
+        // Without the picture file, the program's own animation: the window always has one.
+        delete picture;
+        delete movie;
+        layout->addWidget(new AnimatedPicture(QStringLiteral(":/pictures/about.svg"), this), 0, Qt::AlignCenter);
     }
-    layout->addWidget(picture);
 
     auto* legal = new QLabel(
         QStringLiteral("Warning: this program is protected by copyright law. Quorvane 98 is not made or supported by "

@@ -5,7 +5,25 @@
 
 class QLabel;
 
+class QSvgRenderer;
+
 namespace qrvn::ui {
+
+/// A picture that moves by itself (an animated SVG), as large as it is drawn.
+class AnimatedPicture final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AnimatedPicture(const QString& file, QWidget* parent = nullptr);
+    bool isAnimated() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSvgRenderer* m_renderer;
+};
 
 class HelpProvider;
 

@@ -1,6 +1,7 @@
 #include "shell/mainmenus.h"
 
 #include "prefs/toolbar.h"
+#include "prefs/weblinks.h"
 #include "shell/icons.h"
 
 #include <QAction>
@@ -119,15 +120,15 @@ void buildFileMenu(QMenuBar* bar, MainMenus& m)
               {"MnuFileImport", "Import...", 0, nullptr, "Import a rules file or a Red Alchemist file"}});
     QMenu* maps = addSubMenu(m.file, "MnuFileMaps", "Map Files (*.MPR)");
     addItems(maps,
-             {{"MnuMapManager", "&Map File Manager"},
-              {"MnuMapAttach", "&Attach Settings"},
+             {{"MnuMapManager", "&Map File Manager", 0, nullptr, "Start Map File Manager"},
+              {"MnuMapAttach", "&Attach Settings", 0, nullptr, "Attach Current Settings To A Map File"},
               {"MnuMapAttachCopies",
                "Attach Settings to &Copies...",
                0,
                nullptr,
                "Attach the settings to copies of all maps in a folder"},
-              {"MnuMapDetach", "&Detach Settings"},
-              {"MnuMapRemove", "&Remove Settings"}});
+              {"MnuMapDetach", "&Detach Settings", 0, nullptr, "Read In Settings from a map file"},
+              {"MnuMapRemove", "&Remove Settings", 0, nullptr, "Remove Settings from a map file"}});
     addItems(m.file,
              {kSeparator,
               {"MnuFileCompile", "&Compile Settings", 5, "Ctrl+P"},
@@ -255,7 +256,20 @@ void buildOtherMenus(QMenuBar* bar, MainMenus& m)
                nullptr,
                "Send Any Comments or Thoughts You Have About Quorvane 98 to Pellmoor using the built in "
                "E-mailer."}});
-    addItems(addSubMenu(online, "MnuOnlineLinks", "&Web Site Links"), {{"MnuOnlineLatest", "&Get Latest Info", 14}});
+    QMenu* links = addSubMenu(online, "MnuOnlineLinks", "&Web Site Links");
+    links->setToolTipsVisible(true);  // a link without an address says why it is disabled
+    int index = 0;
+    for (const core::WebLink& link : core::kWebLinks) {
+        // Support pages, the download page, the official sites.
+        if (index == 4 || index == 5)
+            links->addSeparator();
+        ++index;
+        QAction* a = links->addAction(QString::fromLatin1(link.caption.data(), qsizetype(link.caption.size())));
+        a->setObjectName(QString::fromLatin1(link.name.data(), qsizetype(link.name.size())));
+        a->setProperty(kWebLinkKeyProperty, QString::fromLatin1(link.key.data(), qsizetype(link.key.size())));
+    }
+    links->addSeparator();
+    addItems(links, {{"MnuOnlineLatest", "&Get Latest Info", 14}});
     addItems(addMenu(bar, "MnuHelp", "&Help"),
              {{"MnuHelpContents", "&Contents...", 32, "F1"},
               {"MnuHelpIndex", "&Help File Index...", 0, "Shift+F1", "Show the index of the help"},

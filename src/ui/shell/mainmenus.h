@@ -12,6 +12,8 @@ class QMenu;
 namespace qrvn::ui {
 
 inline constexpr char kWindowNumberProperty[] = "windowNumber";
+/// The preference key of a web site link's address, on the link's menu entry.
+inline constexpr char kWebLinkKeyProperty[] = "webLinkKey";
 
 struct MainMenus
 {

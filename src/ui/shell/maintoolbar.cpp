@@ -1,6 +1,7 @@
 #include "shell/maintoolbar.h"
 
 #include "prefs/toolbar.h"
+#include "shell/appearance.h"
 #include "shell/appinfo.h"
 #include "shell/icons.h"
 
@@ -140,39 +141,17 @@ QRect MainToolbar::titleArea() const
 
 void MainToolbar::paintEvent(QPaintEvent* event)
 {
-    QToolBar::paintEvent(event);
-    const QRect area = titleArea();
-    if (area.isEmpty())
-        return;
-    // The title, embossed, as large as fits the free part of the bar.
+    const AppearanceStyle& style = Appearance::current();
     QPainter p(this);
-    p.setClipRect(area);
-    const QString title = QString::fromUtf8(core::kApplicationTitle.data());
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setItalic(true);
-    int size = 2;
-    for (;; ++size) {
-        font.setPixelSize(size + 1);
-        const QFontMetrics m(font);
-        if (m.height() >= area.height() || m.horizontalAdvance(title) + 4 >= area.width())
-            break;
+    if (style.texture.isNull()) {
+        p.end();
+        QToolBar::paintEvent(event);
+        p.begin(this);
+    } else {
+        paintBannerBackground(p, rect(), style, palette());
     }
-    if (size < 8)
-        return;  // too small to read
-    font.setPixelSize(size);
-    p.setFont(font);
-    const int width = QFontMetrics(font).horizontalAdvance(title);
-    int x = area.left();
-    if (m_align == core::TextAlign::Centre)
-        x = area.left() + (area.width() - width) / 2;
-    else if (m_align == core::TextAlign::Right)
-        x = area.right() - width - 2;
-    const QRect textRect(x, 0, width, height());
-    p.setPen(palette().color(QPalette::Highlight));
-    p.drawText(textRect.translated(2, 2), Qt::AlignVCenter, title);
-    p.setPen(palette().color(QPalette::Button));
-    p.drawText(textRect.translated(-1, -1), Qt::AlignVCenter, title);
+    // The title, embossed, as large as fits the free part of the bar.
+    paintBannerText(p, titleArea(), QString::fromUtf8(core::kApplicationTitle.data()), m_align, palette());
 }
 
 }  // namespace qrvn::ui

@@ -2,10 +2,13 @@
 
 #include "model/defaults.h"
 #include "platform/helpprovider.h"
+#include "platform/processlauncher.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 #include "prefs/toolbar.h"
+#include "prefs/weblinks.h"
 #include "shell/aboutwindow.h"
+#include "shell/appearance.h"
 #include "shell/appinfo.h"
 #include "shell/maintoolbar.h"
 
@@ -22,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 namespace qrvn::ui {
 
@@ -52,6 +56,8 @@ TMain::TMain(const Services& services, QWidget* parent)
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusLine"));
     statusBar()->addWidget(m_status, 1);
+    // Every window's hints go to the status line, as the main window's own do.
+    m_appearance = new Appearance([this](const QString& hint) { statusBar()->showMessage(hint); }, this);
     m_autoSave = new QTimer(this);
     connect(m_autoSave, &QTimer::timeout, this, &TMain::autoSaveTick);
 
@@ -77,6 +83,7 @@ TMain::TMain(const Services& services, QWidget* parent)
     m_status->setText(qs(core::welcomeText(m_version.toStdString())));
     applyPreferences();
     refreshAvailability();
+    refreshWebLinks();
     fixHeight();
     placeWindow();
 }
@@ -106,6 +113,23 @@ QToolButton* TMain::buttonFor(int number) const
 void TMain::buildToolbar()
 {
     m_prefs.toolbarConfig = m_toolbar->build(m_prefs.toolbarConfig);
+    // The Compile button's popup: compile, or compile and run the game.
+    if (!m_compileMenu) {
+        m_compileMenu = new QMenu(this);
+        m_compileMenu->setObjectName(QStringLiteral("PmnuCompile"));
+        for (const char* name : {"MnuFileCompile", "MnuFileCompileRun"}) {
+            QAction* item = action(name);
+            QAction* twin = m_compileMenu->addAction(item->icon(), item->text());
+            twin->setObjectName(QStringLiteral("Pmnu") + QString::fromLatin1(name + 3));
+            twin->setStatusTip(item->statusTip());
+            connect(twin, &QAction::triggered, item, &QAction::trigger);
+            connect(m_compileMenu, &QMenu::aboutToShow, twin, [twin, item] { twin->setEnabled(item->isEnabled()); });
+        }
+    }
+    if (QToolButton* compile = m_toolbar->buttonFor(5)) {
+        compile->setMenu(m_compileMenu);
+        compile->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     refreshAvailability();
 }
 
@@ -113,6 +137,7 @@ void TMain::applyPreferenceChanges()
 {
     buildToolbar();
     applyPreferences();
+    refreshWebLinks();
 }
 
 void TMain::fixHeight()
@@ -138,11 +163,8 @@ void TMain::placeWindow()
 
 void TMain::applyPreferences()
 {
-    m_toolbar->setShowCaptions(m_prefs.showTBCaptions);
-    m_toolbar->setFlat(m_prefs.useFlatButtons);
-    m_toolbar->setBackgroundText(m_prefs.showCoolbarText, m_prefs.coolbarTextAlign);
-    for (QToolButton* b : m_toolbar->findChildren<QToolButton*>())
-        b->setToolTipDuration(m_prefs.showTT ? m_prefs.ttTime : 0);
+    // Every open window at once: this one's toolbar, the editors' buttons and banners.
+    m_appearance->setStyle(AppearanceStyle::from(m_prefs));
     if (m_prefs.autoSave)
         m_autoSave->start(m_prefs.autoSaveTime * 60000);
     else
@@ -336,6 +358,16 @@ void TMain::connectSettingsMenu()
 
 void TMain::connectOtherMenus()
 {
+    for (QAction* a : menuBar()->findChildren<QAction*>()) {
+        if (!a->property(kWebLinkKeyProperty).isValid())
+            continue;
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (const QString address = webLinkAddress(a->property(kWebLinkKeyProperty).toString()); !address.isEmpty())
+                openWebPage(address);
+        });
+    }
+    if (auto* links = menuBar()->findChild<QMenu*>(QStringLiteral("MnuOnlineLinks")))
+        connect(links, &QMenu::aboutToShow, this, &TMain::refreshWebLinks);
     connect(action("MnuOptClearRecent"), &QAction::triggered, this, &TMain::clearRecentFiles);
     connect(m_menus.utilities, &QMenu::aboutToShow, this, &TMain::refreshUtilitiesMenu);
     connect(action("MnuUtilRestore"), &QAction::triggered, this, &TMain::restoreDefaultsCommand);
@@ -362,6 +394,36 @@ QMenu* TMain::createPopupMenu()
     properties->setEnabled(editor->isEnabled());
     connect(properties, &QAction::triggered, editor, &QAction::trigger);
     return menu;
+}
+
+QString TMain::webLinkAddress(const QString& key) const
+{
+    return fromStd(m_services.store.read(toStd(key)).value_or(std::string())).trimmed();
+}
+
+void TMain::refreshWebLinks()
+{
+    for (QAction* a : menuBar()->findChildren<QAction*>()) {
+        const QVariant key = a->property(kWebLinkKeyProperty);
+        if (!key.isValid())
+            continue;
+        const QString address = webLinkAddress(key.toString());
+        a->setEnabled(!address.isEmpty());
+        QString hint = qs(core::kWebLinkUnset);
+        for (const core::WebLink& link : core::kWebLinks)
+            if (!address.isEmpty() && qs(link.name) == a->objectName())
+                hint = qs(link.hint) + QStringLiteral(" (") + address + QLatin1Char(')');
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+    }
+}
+
+void TMain::openWebPage(const QString& address)
+{
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid() || !m_services.launcher.openUrl(url))
+        m_services.prompter.tell(this,
+                                 QStringLiteral("Could not open web page. (\"") + address + QStringLiteral("\")"));
 }
 
 void TMain::refreshMiscChecks()

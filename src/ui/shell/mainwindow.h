@@ -30,6 +30,7 @@ class QToolButton;
 
 namespace qrvn::ui {
 
+class Appearance;
 class MainToolbar;
 
 class TMain final : public QMainWindow
@@ -112,6 +113,12 @@ public:
     void rollbackCommand();
     /// "Get Latest Info": the maker's latest-information page (LatestInfoURL) in the browser.
     void latestInfoCommand();
+    /// Opens a web page in the user's browser; says so when it cannot.
+    void openWebPage(const QString& address);
+    /// The address a web site link's preference holds (empty while unset).
+    QString webLinkAddress(const QString& key) const;
+    /// Enables the web site links that have an address; the others say how to set one.
+    void refreshWebLinks();
     /// The game folder finder, modal; true when a folder was chosen.
     bool locateGame();
     /// The page the preferences window opens on while a message sends the user there; else empty.
@@ -184,7 +191,9 @@ private:
     CloseAllSequence m_settingsWindows;
     MainMenus m_menus;
     MainToolbar* m_toolbar = nullptr;
+    Appearance* m_appearance = nullptr;
     QToolBar* m_undoBar = nullptr;
+    QMenu* m_compileMenu = nullptr;  ///< PmnuCompile, the Compile button's popup
     QLabel* m_status = nullptr;
     QTimer* m_autoSave = nullptr;
     QTimer* m_startTimer = nullptr;

@@ -76,8 +76,9 @@ void TMain::RunRedAlert()
     host.dosLauncher = m_prefs.dosLauncher;
     host.foundWine = toStd(m_services.launcher.findCommand(QStringLiteral("wine")));
     host.foundDosbox = toStd(m_services.launcher.findCommand(QStringLiteral("dosbox")));
-    const core::LaunchPlan plan =
-        core::planGameLaunch(m_prefs.gameFolder, m_prefs.windowsEdition, m_prefs.runInWin, host);
+    // The Dos version runs inside the desktop whatever an older RunInWin says: no MS-DOS mode is
+    // offered, so no notice about it either.
+    const core::LaunchPlan plan = core::planGameLaunch(m_prefs.gameFolder, m_prefs.windowsEdition, true, host);
     if (!plan.notice.empty())
         m_services.prompter.inform(this, qs(plan.notice), 6);
     if (plan.program.empty())
@@ -117,10 +118,7 @@ void TMain::latestInfoCommand()
         m_services.prompter.inform(this, QString::fromLatin1(kLatestInfoUnset).arg(where));
         return;
     }
-    const QUrl url = QUrl::fromUserInput(address);
-    if (!url.isValid() || !m_services.launcher.openUrl(url))
-        m_services.prompter.tell(this,
-                                 QStringLiteral("Could not open web page. (\"") + address + QStringLiteral("\")"));
+    openWebPage(address);
 }
 
 // ---- start-up ----

@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 #include "prefs/preferences.h"
+#include "prefs/weblinks.h"
 #include "shell/flatbutton.h"
 #include "shell/locatedialog.h"
 #include "shell/mainwindow.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,6 +72,7 @@ TOptsForm::TOptsForm(TMain& main, const Services& services, DesktopIntegration& 
     m_tabs->addTab(buildFilePage(), QStringLiteral("File Settings"));
     m_tabs->addTab(buildAssociationsPage(), QStringLiteral("File Associations"));
     m_tabs->addTab(buildMailPage(), QStringLiteral("Feedback Mail"));
+    m_tabs->addTab(buildLinksPage(), QStringLiteral("Web Site Links"));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -181,13 +184,10 @@ QWidget* TOptsForm::buildVersionPage()
     m_dosExe->setObjectName(QStringLiteral("dosExe"));
     m_winExe = new QRadioButton(QStringLiteral("RA95.EXE (Windows 95)"), exe);
     m_winExe->setObjectName(QStringLiteral("winExe"));
-    m_runInWin = box(QStringLiteral("Run Dos version under windows"), "runInWin", exe);
-    m_exitWarn = box(QStringLiteral("Show Exit Windows Warning"), "dosExitWarn", exe);
     exeLayout->addWidget(m_dosExe);
     exeLayout->addWidget(m_winExe);
-    exeLayout->addWidget(m_runInWin);
-    exeLayout->addWidget(m_exitWarn);
-    connect(m_winExe, &QRadioButton::toggled, this, &TOptsForm::refreshEnabled);
+    // The Dos version always runs inside the desktop through its launcher: there is no MS-DOS
+    // mode to leave the desktop for, so neither a choice of it nor a warning before it is offered.
 
     auto* folderBox = new QGroupBox(QStringLiteral("Red Alert Folder"), page);
     auto* folderLayout = new QHBoxLayout(folderBox);
@@ -326,6 +326,30 @@ QWidget* TOptsForm::buildAssociationsPage()
     return page;
 }
 
+QWidget* TOptsForm::buildLinksPage()
+{
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    auto* note = new QLabel(QStringLiteral("The addresses the On Line menu's links open. A link without an address is "
+                                           "shown disabled."),
+                            page);
+    note->setWordWrap(true);
+    form->addRow(note);
+    const auto addField = [this, page, form](std::string_view caption, std::string_view key) {
+        auto* edit = new QLineEdit(page);
+        edit->setObjectName(QStringLiteral("link_") + qs(key));
+        edit->setPlaceholderText(QStringLiteral("https://"));
+        QString label = qs(caption);
+        label.remove(QLatin1Char('&'));
+        form->addRow(label, edit);
+        m_links.emplace_back(qs(key), edit);
+    };
+    for (const core::WebLink& link : core::kWebLinks)
+        addField(link.caption, link.key);
+    addField("Get Latest Info", kLatestInfoKey);
+    return page;
+}
+
 void TOptsForm::loadControls()
 {
     const core::Preferences& p = m_main.preferences();
@@ -349,8 +373,6 @@ void TOptsForm::loadControls()
         loadTexture(m_texturePath);
     m_winExe->setChecked(p.windowsEdition);
     m_dosExe->setChecked(!p.windowsEdition);
-    m_runInWin->setChecked(p.runInWin);
-    m_exitWarn->setChecked(p.dosExitWarn);
     m_csEnhance->setChecked(p.useCSEnhance);
     m_amEnhance->setChecked(p.amEnhanced);
     m_smartCompile->setChecked(p.smartCompile);
@@ -370,6 +392,8 @@ void TOptsForm::loadControls()
     m_mailUser->setText(fromStd(mail.user));
     m_mailCaBundle->setText(fromStd(mail.caBundle));
     m_mailTimeout->setValue(mail.timeoutSeconds);
+    for (const auto& [key, edit] : m_links)
+        edit->setText(fromStd(m_services.store.read(toStd(key)).value_or(std::string())).trimmed());
     refreshDetection();
     refreshEnabled();
 }
@@ -410,9 +434,6 @@ void TOptsForm::refreshEnabled()
     for (QRadioButton* r : {m_alignLeft, m_alignCentre, m_alignRight})
         r->setEnabled(m_coolbarText->isChecked());
     m_texturePanel->setVisible(m_useTex->isChecked());
-    // The DOS options keep their values while the Windows executable is chosen.
-    m_runInWin->setEnabled(!m_winExe->isChecked());
-    m_exitWarn->setEnabled(!m_winExe->isChecked());
     m_autoSaveTime->setEnabled(m_autoSave->isChecked());
 }
 
@@ -489,8 +510,6 @@ void TOptsForm::apply()
     }
     p.useCSEnhance = m_csEnhance->isChecked();
     p.amEnhanced = m_amEnhance->isChecked();
-    p.runInWin = m_runInWin->isChecked();
-    p.dosExitWarn = m_exitWarn->isChecked();
     p.saveB4Run = m_saveB4Run->isChecked();
     p.autoSave = m_autoSave->isChecked();
     p.autoSaveTime = m_autoSaveTime->value();
@@ -521,6 +540,8 @@ void TOptsForm::apply()
         p.useTex = false;
         m_useTex->setChecked(false);
     }
+    for (const auto& [key, edit] : m_links)
+        m_services.store.write(toStd(key), toStd(edit->text().trimmed()));
     m_main.applyPreferenceChanges();
     core::savePreferences(p, m_services.store);
     refreshDetection();

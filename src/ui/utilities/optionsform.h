@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -51,6 +53,7 @@ private:
     QWidget* buildFilePage();
     QWidget* buildAssociationsPage();
     QWidget* buildMailPage();
+    QWidget* buildLinksPage();
     void loadControls();
     void refreshEnabled();
     void refreshDetection();
@@ -90,8 +93,6 @@ private:
     // Red Alert Version
     QRadioButton* m_dosExe;
     QRadioButton* m_winExe;
-    QCheckBox* m_runInWin;
-    QCheckBox* m_exitWarn;
     QLabel* m_folder;
     // File Settings
     QCheckBox* m_csEnhance;
@@ -114,6 +115,8 @@ private:
     QLineEdit* m_mailUser;
     QLineEdit* m_mailCaBundle;
     QSpinBox* m_mailTimeout;
+    /// The web site links' addresses: preference key and its field.
+    std::vector<std::pair<QString, QLineEdit*>> m_links;
 };
 
 inline constexpr char kTextureError[] = "An error occurred when trying to load the texture bitmap (%1).";

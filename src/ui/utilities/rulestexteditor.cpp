@@ -6,6 +6,7 @@
 #include "platform/textconv.h"
 #include "rules/importrun.h"
 #include "rules/rulestextfile.h"
+#include "shell/appearance.h"
 #include "shell/settingsdocument.h"
 #include "utilities/linenumberedit.h"
 #include "utilities/rulestextwidget.h"
@@ -203,7 +204,7 @@ void TF_WordPro::buildToolbar()
         auto* button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(text);
-        button->setAutoRaise(true);
+        markSpeedButton(button);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
