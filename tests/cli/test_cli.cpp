@@ -1,5 +1,6 @@
 // qrvn-cli new, dump and set, through run() and once through the built program; the checks
 // every writing command makes on its outputs; --help, "-" and the message style of every command.
+#include "testpaths.h"
 #include "cli/cli.h"
 #include "clirun.h"
 #include "files/settingsfile.h"
@@ -388,7 +389,7 @@ void TestCli::diffFormats()
 void TestCli::builtProgram()
 {
     QProcess p;
-    p.start(QStringLiteral(QRVN_CLI_BINARY),
+    p.start(QString::fromUtf8(qrvn::test::built::cliBinary),
             {QStringLiteral("new"), QStringLiteral("-o"), QString::fromStdString(path("p.qvs"))});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);

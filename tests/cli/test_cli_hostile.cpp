@@ -1,5 +1,6 @@
 // qrvn-cli against hostile files and mistakes: nothing is overwritten without a backup or a
 // refusal, damaged and oversized settings files say so, and no input makes a command crash.
+#include "testpaths.h"
 #include "cli/cli.h"
 #include "clirun.h"
 #include "files/settingsfile.h"
@@ -200,7 +201,7 @@ void TestCliHostile::standardOutputErrorsFail()
         QStringList list;
         for (const auto& a : args)
             list << QString::fromStdString(a);
-        p.start(QStringLiteral(QRVN_CLI_BINARY), list);
+        p.start(QString::fromUtf8(qrvn::test::built::cliBinary), list);
         QVERIFY(p.waitForFinished(60000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable(list.join(' ')));

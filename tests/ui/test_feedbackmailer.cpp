@@ -1,6 +1,7 @@
 // The feedback mailer window: what it shows before sending, the form checks, the send on its
 // worker thread against a local SMTP server (delivery, refusal, cancel), and the On Line menu.
 
+#include "testpaths.h"
 #include "platform/helpprovider.h"
 #include "platform/processlauncher.h"
 #include "platform/scriptedprompter.h"
@@ -41,7 +42,7 @@ FeedbackSetup setupFor(int port, const QString& caFile)
     s.version = QStringLiteral("1.2");
     s.userName = QStringLiteral("Tanya");
     s.systemDetails = {{"Operating system", "Testix 1"}, {"Qt", "6.x"}};
-    s.transportFile = QStringLiteral(QRVN_MAIL_TRANSPORT_MODULE);
+    s.transportFile = QString::fromUtf8(qrvn::test::built::mailTransportModule);
     if (port > 0) {
         s.mail.server = "127.0.0.1";
         s.mail.port = port;
