@@ -1,10 +1,10 @@
 // qrvn-cli new, dump and set, through run() and once through the built program; the checks
 // every writing command makes on its outputs; --help, "-" and the message style of every command.
-#include "testpaths.h"
 #include "cli/cli.h"
 #include "clirun.h"
 #include "files/settingsfile.h"
 #include "model/defaults.h"
+#include "testpaths.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

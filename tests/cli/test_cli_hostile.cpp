@@ -1,10 +1,10 @@
 // qrvn-cli against hostile files and mistakes: nothing is overwritten without a backup or a
 // refusal, damaged and oversized settings files say so, and no input makes a command crash.
-#include "testpaths.h"
 #include "cli/cli.h"
 #include "clirun.h"
 #include "files/settingsfile.h"
 #include "model/defaults.h"
+#include "testpaths.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

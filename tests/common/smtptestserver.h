@@ -4,6 +4,7 @@
 // server ends when this object goes (its standard input closes), and after two minutes anyway.
 
 #include "testpaths.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>

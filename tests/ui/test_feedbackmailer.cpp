@@ -1,13 +1,13 @@
 // The feedback mailer window: what it shows before sending, the form checks, the send on its
 // worker thread against a local SMTP server (delivery, refusal, cancel), and the On Line menu.
 
-#include "testpaths.h"
 #include "platform/helpprovider.h"
 #include "platform/processlauncher.h"
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
 #include "smtptestserver.h"
+#include "testpaths.h"
 #include "utilities/feedbackcommand.h"
 #include "utilities/feedbackmailer.h"
 #include "windowtest.h"

@@ -1,7 +1,6 @@
 // The hints library (loaded from the program's folder by absolute path only, refused without
 // GetID), the hints window, the welcome window with the tips, and Show Me.
 
-#include "testpaths.h"
 #include "editors/editorwindow.h"
 #include "editors/editorwindows.h"
 #include "editors/formview.h"
@@ -11,6 +10,7 @@
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
+#include "testpaths.h"
 #include "utilities/hintslibrary.h"
 #include "utilities/hintswindow.h"
 #include "utilities/showme.h"

@@ -1,7 +1,6 @@
 // The main window driven offscreen: menus and toolbar, the file commands with their questions,
 // recent files, auto-save, the game commands, the command line and shutdown.
 
-#include "testpaths.h"
 #include "files/settingsfile.h"
 #include "model/defaults.h"
 #include "platform/helpprovider.h"
@@ -14,6 +13,7 @@
 #include "shell/locatedialog.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "testpaths.h"
 #include "windowtest.h"
 
 #include <QAction>
