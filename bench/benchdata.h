@@ -12,11 +12,14 @@
 
 namespace qrvn::core::bench {
 
+/// The build's default folder of the stock rules files.
+const char* stockFolderDefault();
+
 /// The folder of the stock RULES.INI and AFTRMATH.INI: QRVN_STOCK_RULES, or the build's default.
 inline std::filesystem::path stockFolder()
 {
     const char* env = std::getenv("QRVN_STOCK_RULES");
-    return env ? env : QRVN_STOCK_RULES_DEFAULT;
+    return env ? env : stockFolderDefault();
 }
 
 /// The bytes of stock file `name`; empty when it cannot be read.

@@ -4,6 +4,7 @@
 #include "clirun.h"
 #include "files/settingsfile.h"
 #include "model/defaults.h"
+#include "testpaths.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -388,7 +389,7 @@ void TestCli::diffFormats()
 void TestCli::builtProgram()
 {
     QProcess p;
-    p.start(QStringLiteral(QRVN_CLI_BINARY),
+    p.start(QString::fromUtf8(qrvn::test::built::cliBinary),
             {QStringLiteral("new"), QStringLiteral("-o"), QString::fromStdString(path("p.qvs"))});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);

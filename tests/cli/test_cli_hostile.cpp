@@ -4,6 +4,7 @@
 #include "clirun.h"
 #include "files/settingsfile.h"
 #include "model/defaults.h"
+#include "testpaths.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -200,7 +201,7 @@ void TestCliHostile::standardOutputErrorsFail()
         QStringList list;
         for (const auto& a : args)
             list << QString::fromStdString(a);
-        p.start(QStringLiteral(QRVN_CLI_BINARY), list);
+        p.start(QString::fromUtf8(qrvn::test::built::cliBinary), list);
         QVERIFY(p.waitForFinished(60000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable(list.join(' ')));

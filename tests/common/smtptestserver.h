@@ -3,6 +3,8 @@
 // run by a python3 that has aiosmtpd, with a certificate made here by openssl for 127.0.0.1. The
 // server ends when this object goes (its standard input closes), and after two minutes anyway.
 
+#include "testpaths.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -64,7 +66,7 @@ public:
             return false;
         QDir(m_dir.path()).mkpath(QStringLiteral("out"));
         static const char* const kModes[] = {"plain", "starttls", "smtps", "silent"};
-        QStringList args{QStringLiteral(QRVN_TEST_DATA "/feedback/smtpserver.py"),
+        QStringList args{QString::fromStdString((qrvn::test::testDataDir() / "feedback" / "smtpserver.py").string()),
                          QString::fromLatin1(kModes[static_cast<int>(mode)]),
                          outFolder(),
                          caFile(),

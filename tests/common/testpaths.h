@@ -8,17 +8,30 @@
 
 namespace qrvn::test {
 
+/// The absolute paths of this build, generated into one source per test program (the window
+/// program has the last five as well).
+namespace built {
+extern const char* const stockRulesDefault;
+extern const char* const testData;
+extern const char* const cliBinary;
+extern const char* const guiBinary;
+extern const char* const mailTransportModule;
+extern const char* const soundPlayerModule;
+extern const char* const hintsModule;
+extern const char* const brokenHintsModule;
+}  // namespace built
+
 /// Folder holding the game's stock RULES.INI and AFTRMATH.INI: $QRVN_STOCK_RULES, or the shared
 /// fixtures folder beside the repository. Tests that need the files skip when it is absent.
 inline std::filesystem::path stockRulesDir()
 {
     const QByteArray env = qgetenv("QRVN_STOCK_RULES");
-    return std::filesystem::path(env.isEmpty() ? QRVN_STOCK_RULES_DEFAULT : env.constData());
+    return std::filesystem::path(env.isEmpty() ? built::stockRulesDefault : env.constData());
 }
 
 inline std::filesystem::path testDataDir()
 {
-    return std::filesystem::path(QRVN_TEST_DATA);
+    return std::filesystem::path(built::testData);
 }
 
 }  // namespace qrvn::test

@@ -7,6 +7,7 @@
 #include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
 #include "smtptestserver.h"
+#include "testpaths.h"
 #include "utilities/feedbackcommand.h"
 #include "utilities/feedbackmailer.h"
 #include "windowtest.h"
@@ -41,7 +42,7 @@ FeedbackSetup setupFor(int port, const QString& caFile)
     s.version = QStringLiteral("1.2");
     s.userName = QStringLiteral("Tanya");
     s.systemDetails = {{"Operating system", "Testix 1"}, {"Qt", "6.x"}};
-    s.transportFile = QStringLiteral(QRVN_MAIL_TRANSPORT_MODULE);
+    s.transportFile = QString::fromUtf8(qrvn::test::built::mailTransportModule);
     if (port > 0) {
         s.mail.server = "127.0.0.1";
         s.mail.port = port;

@@ -10,6 +10,7 @@
 #include "platform/scriptedprompter.h"
 #include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
+#include "testpaths.h"
 #include "utilities/hintslibrary.h"
 #include "utilities/hintswindow.h"
 #include "utilities/showme.h"
@@ -57,7 +58,7 @@ private:
     TextAndHintsWindows* m_windows = nullptr;
 
     QString folder() const { return m_dir->path(); }
-    void installLibrary(const char* module = QRVN_HINTS_MODULE)
+    void installLibrary(const char* module = qrvn::test::built::hintsModule)
     {
         QFile::remove(QDir(folder()).filePath(HintsLibrary::fileName()));
         QVERIFY(QFile::copy(QString::fromLocal8Bit(module), QDir(folder()).filePath(HintsLibrary::fileName())));
@@ -123,7 +124,7 @@ private slots:
 
     void libraryWithoutGetIdIsRefused()
     {
-        installLibrary(QRVN_BROKEN_HINTS_MODULE);
+        installLibrary(qrvn::test::built::brokenHintsModule);
         HintsLibrary library;
         QVERIFY(!library.load(folder()));
         QVERIFY(!library.isLoaded());

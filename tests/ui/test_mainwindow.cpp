@@ -13,6 +13,7 @@
 #include "shell/locatedialog.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "testpaths.h"
 #include "windowtest.h"
 
 #include <QAction>
@@ -548,7 +549,6 @@ private slots:
         QCOMPARE(handleInfoSwitches({QStringLiteral("--help")}, QStringLiteral("1.0"), out), std::optional<int>(0));
         for (const char* sw : {"-file NAME", "-compile NAME", "setup", "skipsplash", "runoncerecover", "resume", "?"})
             QVERIFY2(printed.contains(QString::fromLatin1(sw)), sw);
-#ifdef QRVN_GUI_BINARY
         // The program itself prints it and ends, without a display.
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -556,12 +556,11 @@ private slots:
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(QRVN_GUI_BINARY), {QStringLiteral("--help")});
+        program.start(QString::fromUtf8(qrvn::test::built::guiBinary), {QStringLiteral("--help")});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), commandLineHelpText());
-#endif
     }
 
     void saveAfterNewAsksForAName()
