@@ -45,6 +45,25 @@ void applyCaptions(QToolButton* button, bool captions)
                                           : Qt::ToolButtonIconOnly);
 }
 
+// Paints the texture behind a toolbar in place of the style's panel.
+class TextureBehind final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const AppearanceStyle& s = currentStyle();
+        if (event->type() != QEvent::Paint || s.texture.isNull())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        QPainter p(w);
+        p.drawTiledPixmap(w->rect(), s.texture);
+        return true;  // the buttons are widgets of their own and paint themselves
+    }
+};
+
 // The hint a control gives: its status text where it has one, else its tool tip.
 QString hintOf(const QWidget* w)
 {
@@ -86,6 +105,7 @@ Appearance::~Appearance()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    currentStyle() = AppearanceStyle();  // windows made later start from the defaults
 }
 
 const AppearanceStyle& Appearance::current()
@@ -160,6 +180,11 @@ void markSpeedButton(QAbstractButton* button)
 {
     button->setProperty(kSpeedButton, true);
     applyFlat(button, currentStyle().flatButtons);
+}
+
+void markTexturedToolbar(QWidget* bar)
+{
+    bar->installEventFilter(new TextureBehind(bar));
 }
 
 void markToolbarButton(QToolButton* button)

@@ -67,6 +67,9 @@ void markSpeedButton(QAbstractButton* button);
 /// A toolbar button of an editor: its caption shown under its picture, or the picture alone.
 void markToolbarButton(QToolButton* button);
 
+/// A toolbar beside the main one: the texture is tiled behind its buttons as well.
+void markTexturedToolbar(QWidget* bar);
+
 /// The background behind a toolbar or banner: the tiled texture, else the button face colour.
 void paintBannerBackground(QPainter& p, const QRect& area, const AppearanceStyle& style, const QPalette& palette);
 /// The embossed text behind a toolbar or banner, in bold italic Arial as large as `area` holds,

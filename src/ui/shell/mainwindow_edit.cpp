@@ -1,6 +1,7 @@
 // The main window's Edit menu and its Undo and Redo buttons: both follow the document's undo
 // stack, their tool tips name the change ("Undo Vehicle Settings: 1TNK"), and the menu says
 // where the history begins after New, Open, Reopen or a template started it anew.
+#include "shell/appearance.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 
@@ -16,6 +17,7 @@ void TMain::connectEditMenu()
     m_undoBar = new QToolBar(QStringLiteral("Undo"), this);
     m_undoBar->setObjectName(QStringLiteral("undoToolbar"));
     m_undoBar->setMovable(false);
+    markTexturedToolbar(m_undoBar);
     // Arrows on the bar, so that its width stays the same whatever the change is called; the
     // change's name is in the tool tip.
     m_undoBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
