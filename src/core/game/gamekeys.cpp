@@ -35,13 +35,6 @@ constexpr std::array<std::string_view, 23> kMissions{
 constexpr std::array<std::string_view, 8> kSingleSections{
     "General", "MultiplayerDefaults", "Recharge", "Maximums", "AI", "Powerups", "IQ", "Aftermath"};
 
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // Section name to kind, built once.
 const std::map<std::string, std::string_view, std::less<>>& kindBySection()
 {
@@ -197,10 +190,16 @@ const GameKey* findGameKeyIgnoringCase(std::string_view kind, std::string_view k
 
 std::string findSectionIgnoringCase(std::string_view section)
 {
-    for (const auto& [known, kind] : kindBySection())
-        if (equalIgnoringCase(known, section))
-            return known;
-    return {};
+    // Asked for every section a text holds that the game does not know: by the name in lower
+    // case, the first known spelling (in name order) of each.
+    static const auto byLowerName = [] {
+        std::unordered_map<std::string, std::string_view> m;
+        for (const auto& [known, kind] : kindBySection())
+            m.try_emplace(lowerCase(known), known);
+        return m;
+    }();
+    const auto it = byLowerName.find(lowerCase(section));
+    return it == byLowerName.end() ? std::string() : std::string(it->second);
 }
 
 }  // namespace qrvn::core::game

@@ -740,15 +740,30 @@ private:
                 row(r.label, a, Relation::Changed, b, &f);
             return true;
         }
-        case Kind::Owners:
+        case Kind::Owners: {
+            // The labels are made once: every record of every object compares its flags.
+            static const auto labels = [] {
+                std::array<std::string, 13> out;
+                for (std::size_t i = 0; i < out.size(); ++i)
+                    out[i] = "Owner - " + std::string(kOwnerFlags[i].label);
+                return out;
+            }();
             for (int i = 0; i < 13; ++i)
-                if (!compareYesNo("Owner - " + std::string(kOwnerFlags[std::size_t(i)].label), f, n, i))
+                if (!compareYesNo(labels[std::size_t(i)], f, n, i))
                     return false;
             return true;
-        case Kind::Verses:
+        }
+        case Kind::Verses: {
+            static const auto labels = [] {
+                std::array<std::string, 5> out;
+                for (std::size_t i = 0; i < out.size(); ++i)
+                    out[i] = "Versus " + std::string(armourList()[i].name);
+                return out;
+            }();
             for (int i = 0; i < 5; ++i)
-                compareInteger("Versus " + std::string(armourList()[std::size_t(i)].name), f, n, i);
+                compareInteger(labels[std::size_t(i)], f, n, i);
             return true;
+        }
         case Kind::Image:
             return compareImage(r, n);
         case Kind::Report:

@@ -86,9 +86,15 @@ std::unordered_map<std::string, SectionSpan> sectionSpans(const std::vector<std:
 /// Replaces the values of the keys `lines` writes in their sections; returns the rest.
 ExtraRules replaceWritten(std::vector<std::string>& lines, ExtraRules extra)
 {
-    std::unordered_map<std::string_view, std::size_t> byName;
+    // The sections the lines hold, each with the first extra section of its name: the lines are
+    // few, the extra sections may be millions.
+    std::unordered_map<std::string_view, std::optional<std::size_t>> byName;
+    for (const std::string& line : lines)
+        if (const auto name = headerOf(line))
+            byName.try_emplace(*name);
     for (std::size_t i = 0; i < extra.size(); ++i)
-        byName.emplace(extra[i].name, i);
+        if (const auto it = byName.find(extra[i].name); it != byName.end() && !it->second)
+            it->second = i;
     // The first line of each key the lines write in a section that the extra rules hold, by
     // section and key: the written lines are few, the extra keys may be millions.
     struct Written
@@ -109,8 +115,7 @@ ExtraRules replaceWritten(std::vector<std::string>& lines, ExtraRules extra)
     std::optional<std::size_t> current;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const auto name = headerOf(lines[i])) {
-            const auto it = byName.find(*name);
-            current = it == byName.end() ? std::nullopt : std::optional<std::size_t>(it->second);
+            current = byName.at(*name);
             continue;
         }
         if (!current)
@@ -188,22 +193,26 @@ ExtraRules parseExtraRules(std::string_view text)
 {
     ExtraRules rules;
     const std::vector<std::string_view> lines = linesOf(text);
-    std::unordered_map<std::string_view, std::size_t> sectionAt;  // views into `text`
-    // The keys seen, as (section + 1) << 32 | key, in one open-addressed table sized for every
-    // line: no table grows and no key is allocated on its own.
+    // The sections (section + 1) and the keys seen ((section + 1) << 32 | key) in open-addressed
+    // tables sized for every line: no table grows and no name is allocated on its own.
     std::size_t capacity = 16;
     while (capacity < 2 * lines.size())
         capacity *= 2;
+    std::vector<std::uint32_t> sectionAt(capacity, 0);
     std::vector<std::uint64_t> seen(capacity, 0);
     const std::hash<std::string_view> hash;
     std::size_t current = 0;
     bool inSection = false;
     for (const std::string_view line : lines) {
         if (const auto name = headerOf(line)) {
-            auto [it, added] = sectionAt.try_emplace(*name, rules.size());
-            if (added)
+            std::size_t at = hash(*name) & (capacity - 1);
+            while (sectionAt[at] != 0 && rules[sectionAt[at] - 1].name != *name)
+                at = (at + 1) & (capacity - 1);
+            if (sectionAt[at] == 0) {
                 rules.push_back(ExtraSection{std::string(*name), {}});
-            current = it->second;
+                sectionAt[at] = static_cast<std::uint32_t>(rules.size());
+            }
+            current = sectionAt[at] - 1;
             inSection = true;
             continue;
         }
