@@ -70,14 +70,20 @@ void TestBalanceWorkbench::sortChangeAndFollow()
     const auto& t = w.model().table();
     const auto* col = core::balance::findColumn(t.columns, "dps_per_1000");
     const int column = int(col - t.columns.data());
+    // Unarmed vehicles (no value) come last, whichever the order.
     double previous = 1e9;
+    bool blank = false;
     for (int r = 0; r < w.filter().rowCount(); ++r) {
         const QVariant v = w.filter().data(w.filter().index(r, column), BalanceModel::SortRole);
-        if (!v.isValid())
+        if (!v.isValid()) {
+            blank = true;
             continue;
+        }
+        QVERIFY(!blank);
         QVERIFY(v.toDouble() <= previous);
         previous = v.toDouble();
     }
+    QVERIFY(blank);
     QVERIFY(chartHasPoint(w, QPointF(800, 400)));
 
     // The Medium Tank's cost up 10 % from the table: one change, and everything follows.

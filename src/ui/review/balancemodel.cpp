@@ -230,4 +230,17 @@ bool BalanceFilter::filterAcceptsRow(int row, const QModelIndex& /*parent*/) con
     return sourceModel()->headerData(row, Qt::Vertical).toString().contains(m_text, Qt::CaseInsensitive);
 }
 
+bool BalanceFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QVariant l = sourceModel()->data(left, sortRole());
+    const QVariant r = sourceModel()->data(right, sortRole());
+    if (!l.isValid() || !r.isValid()) {
+        if (l.isValid() == r.isValid())
+            return false;
+        // The view reverses the order for descending: a blank is "less" there so it still ends last.
+        return sortOrder() == Qt::AscendingOrder ? l.isValid() : !l.isValid();
+    }
+    return l.toDouble() < r.toDouble();
+}
+
 }  // namespace qrvn::ui
