@@ -3,7 +3,7 @@ set -euo pipefail
 
 QRVN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What building and starting the program needs (./run).
-QRVN_RUN_PACKAGES=(build-essential cmake ninja-build pkg-config ccache lld qt6-base-dev qt6-svg-dev qt6-multimedia-dev
+QRVN_RUN_PACKAGES=(build-essential cmake ninja-build pkg-config ccache lld qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-charts-dev
                    libcurl4-openssl-dev libgl-dev nettle-dev libgmp-dev libpng-dev)
 # And what the tests, the benchmarks, the fuzz targets and the format check need besides (./test).
 QRVN_PACKAGES=("${QRVN_RUN_PACKAGES[@]}" qt6-tools-dev libbenchmark-dev python3-aiosmtpd openssl xvfb clang

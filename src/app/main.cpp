@@ -1,11 +1,13 @@
 // Quorvane 98: builds the real services, creates the main window and runs.
 
 #include "editors/editorwindows.h"
+#include "editors/gamepictures.h"
 #include "platform/helpviewer.h"
 #include "platform/printsetup.h"
 #include "platform/processlauncher.h"
 #include "platform/settingsstore.h"
 #include "platform/widgetprompter.h"
+#include "review/balancewindows.h"
 #include "review/quickchangerouter.h"
 #include "review/reviewwindows.h"
 #include "shell/appinfo.h"
@@ -74,6 +76,7 @@ int main(int argc, char* argv[])
     new qrvn::ui::ReviewWindows(window, services, printSetup);      // owned by the window
     new qrvn::ui::PreferenceWindows(window, services);              // owned by the window
     new qrvn::ui::QuickChangeRouter(window, services, *editors);
+    new qrvn::ui::BalanceWindows(window, services, [editors] { return editors->pictureSource(); });
     new qrvn::ui::TextAndHintsWindows(window, services);  // owned by the window
     window.setCommandLine(params);
     window.show();

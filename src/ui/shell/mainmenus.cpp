@@ -215,13 +215,15 @@ void buildViewMenu(QMenuBar* bar, MainMenus& m)
     m.viewSeparator = m.view->addSeparator();
     m.viewSeparator->setObjectName(QStringLiteral("MnuViewSep1"));
     m.viewSeparator->setVisible(false);
-    addItems(m.view,
-             {{"MnuViewStayOnTop", "&Stay On Top", 0, nullptr, "Makes the main form stay ontop of all others"},
-              kSeparator,
-              {"MnuViewQI", "Quick Index Window", 22},
-              {"MnuViewHistory", "History Window", 0, nullptr, "Every change made to the settings"},
-              {"MnuViewCurrSel", "Current Selection Window", 50, nullptr, "Show the Current Selection Window"},
-              {"MnuViewHints", "Hints Window", 33}});
+    addItems(
+        m.view,
+        {{"MnuViewStayOnTop", "&Stay On Top", 0, nullptr, "Makes the main form stay ontop of all others"},
+         kSeparator,
+         {"MnuViewQI", "Quick Index Window", 22},
+         {"MnuViewHistory", "History Window", 0, nullptr, "Every change made to the settings"},
+         {"MnuViewBalance", "Balance Workbench", 0, nullptr, "Every object side by side, and what it does in a fight"},
+         {"MnuViewCurrSel", "Current Selection Window", 50, nullptr, "Show the Current Selection Window"},
+         {"MnuViewHints", "Hints Window", 33}});
     for (const char* name : {"MnuViewStayOnTop", "MnuViewQI", "MnuViewCurrSel", "MnuViewHints"})
         m.view->findChild<QAction*>(QString::fromLatin1(name))->setCheckable(true);
 }
@@ -237,6 +239,11 @@ void buildOtherMenus(QMenuBar* bar, MainMenus& m)
     addItems(m.utilities,
              {{"MnuUtilQuickChange", "&Quick Change Window...", 21},
               {"MnuUtilReview", "Re&view Changes Made...", 3},
+              {"MnuUtilBalance",
+               "&Balance Workbench...",
+               0,
+               nullptr,
+               "Every object side by side, and what it does in a fight"},
               kSeparator,
               {"MnuUtilTemplates", "&Template Manager...", 0, nullptr, "Manage the templates"},
               kSeparator,

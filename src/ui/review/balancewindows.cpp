@@ -1,0 +1,48 @@
+#include "review/balancewindows.h"
+
+#include "review/balanceworkbench.h"
+#include "shell/mainwindow.h"
+
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace qrvn::ui {
+
+BalanceWindows::BalanceWindows(TMain& main, const Services& services, std::function<const PictureSource*()> pictures)
+    : QObject(&main)
+    , m_main(main)
+    , m_services(services)
+    , m_pictures(std::move(pictures))
+{
+    for (const QString& name : {QStringLiteral("MnuUtilBalance"), QStringLiteral("MnuViewBalance")})
+        if (QAction* a = m_main.menuBar()->findChild<QAction*>(name))
+            connect(a, &QAction::triggered, this, [this] { open(); });
+    if (QToolBar* bar = m_main.undoToolbar()) {
+        bar->addSeparator();
+        QAction* a = bar->addAction(QStringLiteral("Balance"));
+        a->setObjectName(QStringLiteral("BalanceWorkbenchBtn"));
+        a->setToolTip(QStringLiteral("Balance Workbench"));
+        connect(a, &QAction::triggered, this, [this] { open(); });
+    }
+}
+
+BalanceWorkbench* BalanceWindows::open()
+{
+    if (!m_workbench) {
+        m_workbench = new BalanceWorkbench(m_main.document(),
+                                           m_services.prompter,
+                                           m_services.picker,
+                                           m_services.store,
+                                           m_pictures ? m_pictures() : nullptr,
+                                           &m_main);
+        m_workbench->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (m_workbench->isMinimized())
+        m_workbench->showNormal();
+    m_workbench->show();
+    m_workbench->raise();
+    m_workbench->activateWindow();
+    return m_workbench;
+}
+
+}  // namespace qrvn::ui
