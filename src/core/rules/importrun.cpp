@@ -12,6 +12,7 @@
 #include "rules/importsteps.h"
 #include "text/asciitext.h"
 #include "text/numberparse.h"
+#include "platform/pathtext.h"
 
 #include <algorithm>
 #include <chrono>
@@ -445,7 +446,7 @@ std::optional<std::filesystem::path> findAftermathBeside(const std::filesystem::
     std::error_code ec;
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!equalsIgnoringCase(it->path().filename().string(), "Aftrmath.ini"))
+        if (!equalsIgnoringCase(utf8Text(it->path().filename()), "Aftrmath.ini"))
             continue;
         if (!it->is_regular_file(ec) || std::filesystem::equivalent(it->path(), file, ec))
             continue;
@@ -463,7 +464,7 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
         result.error = std::move(error);
         return result;
     }
-    return importRulesText(std::move(bytes), request.file.string(), request, block);
+    return importRulesText(std::move(bytes), utf8Text(request.file), request, block);
 }
 
 ImportResult
@@ -475,7 +476,7 @@ importRulesText(std::string bytes, std::string_view name, const ImportRequest& r
         result.message = std::string(name) + ": not a rules text file (UTF-16 text or binary data)";
         return result;
     }
-    const std::string fileName = std::filesystem::path(name).filename().string();
+    const std::string fileName = utf8Text(pathFromUtf8(name).filename());
     RulesLines lines = splitLines(bytes);
     std::vector<std::string> notices;
     loadAsTheGame(lines, bytes, fileName, notices);
@@ -509,7 +510,7 @@ importRulesText(std::string bytes, std::string_view name, const ImportRequest& r
             return result;
         }
         RulesLines more = splitLines(bytes);
-        loadAsTheGame(more, bytes, aftermath->filename().string(), notices);
+        loadAsTheGame(more, bytes, utf8Text(aftermath->filename()), notices);
         lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     std::string().swap(bytes);
