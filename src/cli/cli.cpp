@@ -257,7 +257,8 @@ bool checkOutputs(const Command& c,
             const auto a = std::filesystem::weakly_canonical(outputs[i], ec1);
             const auto b = std::filesystem::weakly_canonical(outputs[j], ec2);
             if (!ec1 && !ec2 && a == b) {
-                failure(c, err, "\"" + core::utf8Text(outputs[j]) + "\" is named for two outputs; nothing was written.");
+                failure(
+                    c, err, "\"" + core::utf8Text(outputs[j]) + "\" is named for two outputs; nothing was written.");
                 return false;
             }
         }
@@ -281,8 +282,8 @@ std::optional<std::string> readRulesInput(const std::string& name, std::string& 
             return std::nullopt;
         }
     }
-    const auto error =
-        standard ? core::readInputStream(standardInput(), bytes, "standard input") : core::readInputFile(core::pathFromUtf8(name), bytes);
+    const auto error = standard ? core::readInputStream(standardInput(), bytes, "standard input")
+                                : core::readInputFile(core::pathFromUtf8(name), bytes);
     if (error) {
         problem = error->kind == core::FileError::Kind::TooLarge
                       ? core::inputTooLargeMessage(standard ? "standard input" : name)

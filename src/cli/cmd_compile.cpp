@@ -117,7 +117,8 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
 
     // The compile driver checks every target against the settings file before writing.
     request.inputs = {core::pathFromUtf8(input)};
-    if (!toStandardOutput && !request.toGameFolder() && !checkOutputs(self, {request.targetFile}, {core::pathFromUtf8(input)}, err))
+    if (!toStandardOutput && !request.toGameFolder()
+        && !checkOutputs(self, {request.targetFile}, {core::pathFromUtf8(input)}, err))
         return kExitError;
     core::SettingsBlock block;
     if (!loadSettingsOrReport(self, input, block, err))

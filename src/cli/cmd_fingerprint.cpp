@@ -3,8 +3,8 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "files/mapfile.h"
-#include "rules/fingerprint.h"
 #include "platform/pathtext.h"
+#include "rules/fingerprint.h"
 
 #include <algorithm>
 #include <ostream>

@@ -6,9 +6,9 @@
 #include "files/settingsfile.h"
 #include "io/inputread.h"
 #include "model/defaults.h"
+#include "platform/pathtext.h"
 #include "rules/importrun.h"
 #include "text/oledate.h"
-#include "platform/pathtext.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -9,9 +9,8 @@ namespace {
 
 int unavailable(const char* name, std::ostream& err)
 {
-    return failure(command(name),
-                   err,
-                   "this build of qrvn-cli reads no game art (it was built without Nettle, GMP and libpng)");
+    return failure(
+        command(name), err, "this build of qrvn-cli reads no game art (it was built without Nettle, GMP and libpng)");
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include "files/session.h"
 #include "files/settingsfile.h"
 #include "model/fieldpath.h"
+#include "platform/pathtext.h"
 #include "rules/compiledriver.h"
 #include "rules/extrarules.h"
 #include "rules/importrun.h"
 #include "text/codepage.h"
 #include "text/decimal.h"
-#include "platform/pathtext.h"
 
 #include <ostream>
 

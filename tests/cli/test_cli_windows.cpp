@@ -52,17 +52,22 @@ constexpr Case kCases[] = {
     {"diff none", "diff base.qvs base.qvs", false},
     {"lint", "lint game/RULES.INI ;; lint map.mpr --format json", true},
     {"fingerprint", "fingerprint game/RULES.INI game/AFTRMATH.INI ;; fingerprint map.mpr", true},
-    {"map attach and remove", "map attach changed.qvs map.mpr ;; fingerprint map.mpr ;; map remove map.mpr --yes", false},
+    {"map attach and remove",
+     "map attach changed.qvs map.mpr ;; fingerprint map.mpr ;; map remove map.mpr --yes",
+     false},
     {"missing input", "dump nothing-here.qvs ;; compile nothing-here.qvs -o out.ini", false},
     // What only Windows makes different.
     {"drive letter and backslashes",
-     "new -o @DIR@/sub/drive.qvs ;; compile @DIR@/sub/drive.qvs -o @DIR@/sub/drive.ini ;; dump @DIR@/nothing.qvs",
+     "new -o @DIR@/sub/drive.qvs ;; compile @DIR@/sub/drive.qvs -o @DIR@/sub/drive.ini ;; dump @DIR@/nothing.qvs ;; "
+     "new -o @DIR@/no-folder/drive.qvs",
      false},
-    {"non-ASCII file names", "new -o Ünïcødé-地图.qvs ;; set Ünïcødé-地图.qvs vehicles.V2RL.Cost=900 ;; "
-                             "compile Ünïcødé-地图.qvs -o Ärger.ini ;; diff Ünïcødé-地图.qvs --format csv",
+    {"non-ASCII file names",
+     "new -o Ünïcødé-地图.qvs ;; set Ünïcødé-地图.qvs vehicles.V2RL.Cost=900 ;; "
+     "compile Ünïcødé-地图.qvs -o Ärger.ini ;; diff Ünïcødé-地图.qvs --format csv",
      false},
-    {"replacing existing files", "new -o existing.qvs ;; compile changed.qvs -o existing.ini ;; "
-                                 "compile base.qvs -o existing.ini",
+    {"replacing existing files",
+     "new -o existing.qvs ;; compile changed.qvs -o existing.ini ;; "
+     "compile base.qvs -o existing.ini",
      false},
     {"read-only target", "set readonly.qvs vehicles.V2RL.Cost=900 ;; compile base.qvs -o readonly.ini", false},
 };
@@ -113,6 +118,13 @@ private:
         }
     }
 
+    // Normalisation: the import log tells how long the import took, which differs from run to run.
+    static QByteArray withoutElapsedTime(QByteArray text)
+    {
+        static const QRegularExpression elapsed("Time elasped : [0-9.]+ seconds");
+        return QString::fromUtf8(text).replace(elapsed, "Time elasped : N seconds").toUtf8();
+    }
+
     static QMap<QString, QByteArray> filesIn(const QString& folder)
     {
         QMap<QString, QByteArray> files;
@@ -121,7 +133,8 @@ private:
             const QString file = it.next();
             QFile f(file);
             f.open(QIODevice::ReadOnly);
-            files.insert(QDir(folder).relativeFilePath(file), f.readAll());
+            files.insert(QDir(folder).relativeFilePath(file),
+                         file.endsWith(".log") ? withoutElapsedTime(f.readAll()) : f.readAll());
         }
         return files;
     }
@@ -146,7 +159,10 @@ private slots:
         QFile::copy(dir + "/base.qvs", dir + "/changed.qvs");
         QCOMPARE(run(false,
                      dir,
-                     {"set", "changed.qvs", "vehicles.1TNK.Cost=850", "vehicles.V2RL.Strength=200",
+                     {"set",
+                      "changed.qvs",
+                      "vehicles.1TNK.Cost=850",
+                      "vehicles.V2RL.Strength=200",
                       "general.BuildSpeed=0.7"})
                      .left(6),
                  QByteArray("exit 0"));
@@ -156,7 +172,6 @@ private slots:
             QFile::setPermissions(dir + ro, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         QFile::copy(dir + "/changed.qvs", dir + "/existing.qvs");
         QFile::copy(dir + "/base.qvs", dir + "/existing.ini");
-        QDir(dir).mkpath("sub");
         QFile::copy(QString::fromStdString((qrvn::test::testDataDir() / "fuzz/map/multiplayer.mpr").string()),
                     dir + "/map.mpr");
         const auto stock = qrvn::test::stockRulesDir();
@@ -184,6 +199,8 @@ private slots:
         QTemporaryDir linuxDir, windowsDir;
         copyInto(m_fixtures.path(), linuxDir.path());
         copyInto(m_fixtures.path(), windowsDir.path());
+        for (const QTemporaryDir* d : {&linuxDir, &windowsDir})
+            QDir(d->path()).mkpath("sub");
         // Copies lose the read-only mark: set it again.
         for (const QTemporaryDir* d : {&linuxDir, &windowsDir})
             for (const char* ro : {"/readonly.qvs", "/readonly.ini"})
@@ -200,13 +217,19 @@ private slots:
                         if (windows)
                             a.replace('/', '\\');
                     }
-                QByteArray text = "$ " + command.toUtf8() + "\n" + run(windows, folder, args) + "\n";
+                QByteArray text =
+                    "$ " + command.toUtf8() + "\n" + withoutElapsedTime(run(windows, folder, args)) + "\n";
                 // Normalisation: a path the command was given in absolute form names the case folder,
                 // which has a different name (and spelling) on each system; both become <DIR>.
                 text.replace(folderText(windows, folder).toUtf8(), "<DIR>");
-                if (windows && command.contains("@DIR@"))
+                if (windows && command.contains("@DIR@")) {
                     // ... and the rest of such a path is spelt with backslashes on Windows.
-                    text.replace("<DIR>\\sub\\", "<DIR>/sub/").replace("<DIR>\\", "<DIR>/");
+                    static const QRegularExpression rest(R"(<DIR>((\\[^\\\s"]+)+))");
+                    QString shown = QString::fromUtf8(text);
+                    for (auto m = rest.match(shown); m.hasMatch(); m = rest.match(shown, m.capturedStart() + 5))
+                        shown.replace(m.capturedStart(1), m.capturedLength(1), m.captured(1).replace('\\', '/'));
+                    text = shown.toUtf8();
+                }
                 outputs[windows] += text;
             }
         }

@@ -44,12 +44,17 @@ private slots:
     void holdsItsFiles_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char* f :
-             {"usr/bin/qrvn", "usr/bin/qrvn-cli", "usr/lib/quorvane98/qrvn", "usr/lib/quorvane98/Hints.so",
-              "usr/lib/quorvane98/MailTransport.so", "usr/lib/quorvane98/SoundPlayer.so",
-              "usr/share/applications/quorvane98.desktop", "usr/share/mime/packages/quorvane98.xml",
-              "usr/share/icons/hicolor/scalable/apps/quorvane98.svg", "usr/share/man/man1/qrvn-cli.1",
-              "usr/share/doc/quorvane98/help/contents.html"})
+        for (const char* f : {"usr/bin/qrvn",
+                              "usr/bin/qrvn-cli",
+                              "usr/lib/quorvane98/qrvn",
+                              "usr/lib/quorvane98/Hints.so",
+                              "usr/lib/quorvane98/MailTransport.so",
+                              "usr/lib/quorvane98/SoundPlayer.so",
+                              "usr/share/applications/quorvane98.desktop",
+                              "usr/share/mime/packages/quorvane98.xml",
+                              "usr/share/icons/hicolor/scalable/apps/quorvane98.svg",
+                              "usr/share/man/man1/qrvn-cli.1",
+                              "usr/share/doc/quorvane98/help/contents.html"})
             QTest::newRow(f) << QString::fromLatin1(f);
     }
 

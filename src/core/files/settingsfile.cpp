@@ -107,7 +107,7 @@ std::string readExtraRulesChunk(const std::uint8_t* tail, std::size_t size, std:
 
 std::string systemErrorText(int code)
 {
-    return std::system_category().message(code);
+    return std::generic_category().message(code);  // an error number of <cerrno> on every system
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/gamefolder.h"
+
 #include "platform/pathtext.h"
 
 #include <algorithm>

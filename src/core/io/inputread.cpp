@@ -1,4 +1,5 @@
 #include "io/inputread.h"
+
 #include "platform/pathtext.h"
 
 #include <fstream>

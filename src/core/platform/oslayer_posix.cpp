@@ -160,7 +160,8 @@ std::vector<std::string> commandLineArguments(int argc, char** argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-void useBinaryStandardStreams() {}  // POSIX streams never translate line ends
+void useBinaryStandardStreams()
+{}  // POSIX streams never translate line ends
 
 bool removeOnInterrupt(const std::filesystem::path& path)
 {

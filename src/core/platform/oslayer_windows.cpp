@@ -16,8 +16,9 @@
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
-// windows.h first: shellapi.h needs its types.
 #include <windows.h>
+
+// After windows.h, whose types it needs.
 #include <shellapi.h>
 
 namespace qrvn::core::os {

@@ -4,6 +4,7 @@
 #include "io/inputread.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
+#include "platform/pathtext.h"
 #include "rules/compiledriver.h"
 #include "rules/extrarules.h"
 #include "rules/fingerprint.h"
@@ -12,7 +13,6 @@
 #include "rules/importsteps.h"
 #include "text/asciitext.h"
 #include "text/numberparse.h"
-#include "platform/pathtext.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "rules/rulestextfile.h"
 
-#include "text/codepage.h"
 #include "platform/pathtext.h"
+#include "text/codepage.h"
 
 #include <system_error>
 
