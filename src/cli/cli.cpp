@@ -4,6 +4,7 @@
 #include "files/settingsfile.h"
 #include "io/inputread.h"
 #include "io/safewrite.h"
+#include "platform/pathtext.h"
 #include "rules/importrun.h"
 
 #include <algorithm>
@@ -294,7 +295,8 @@ bool checkOutputs(const Command& c,
             const auto a = std::filesystem::weakly_canonical(outputs[i], ec1);
             const auto b = std::filesystem::weakly_canonical(outputs[j], ec2);
             if (!ec1 && !ec2 && a == b) {
-                failure(c, err, "\"" + outputs[j].string() + "\" is named for two outputs; nothing was written.");
+                failure(
+                    c, err, "\"" + core::utf8Text(outputs[j]) + "\" is named for two outputs; nothing was written.");
                 return false;
             }
         }
@@ -313,13 +315,13 @@ std::optional<std::string> readRulesInput(const std::string& name, std::string& 
     const bool standard = name == kStandardStream;
     if (!standard) {
         std::error_code ec;
-        if (std::filesystem::is_directory(name, ec)) {
+        if (std::filesystem::is_directory(core::pathFromUtf8(name), ec)) {
             problem = "\"" + name + "\" is a folder, not a file; it could not be read.";
             return std::nullopt;
         }
     }
-    const auto error =
-        standard ? core::readInputStream(standardInput(), bytes, "standard input") : core::readInputFile(name, bytes);
+    const auto error = standard ? core::readInputStream(standardInput(), bytes, "standard input")
+                                : core::readInputFile(core::pathFromUtf8(name), bytes);
     if (error) {
         problem = error->kind == core::FileError::Kind::TooLarge
                       ? core::inputTooLargeMessage(standard ? "standard input" : name)

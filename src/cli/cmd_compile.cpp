@@ -3,6 +3,7 @@
 #include "cli/settingsio.h"
 #include "files/settingsfile.h"
 #include "game/gamefolder.h"
+#include "platform/pathtext.h"
 #include "rules/compiledriver.h"
 #include "text/oledate.h"
 
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <ostream>
-#include <unistd.h>
 
 namespace qrvn::cli {
 namespace {
@@ -50,7 +50,7 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
         const auto value = [&](std::filesystem::path& target) {
             if (i + 1 >= args.size())
                 return false;
-            target = args[++i];
+            target = core::pathFromUtf8(args[++i]);
             return true;
         };
         if (a == "-o") {
@@ -98,7 +98,7 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
                 self, err, "--cs-installed and --am-installed are for -o targets; a game folder is examined");
         std::error_code ec;
         if (!std::filesystem::is_directory(request.gameFolder, ec))
-            return failure(self, err, "game folder not found: " + request.gameFolder.string());
+            return failure(self, err, "game folder not found: " + core::utf8Text(request.gameFolder));
         // The enhancements of the packs found are on unless switched off.
         request.options.installed = core::detectAddOns(request.gameFolder);
         request.options.useCSEnhance =
@@ -116,8 +116,9 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
     request.now = *now;
 
     // The compile driver checks every target against the settings file before writing.
-    request.inputs = {input};
-    if (!toStandardOutput && !request.toGameFolder() && !checkOutputs(self, {request.targetFile}, {input}, err))
+    request.inputs = {core::pathFromUtf8(input)};
+    if (!toStandardOutput && !request.toGameFolder()
+        && !checkOutputs(self, {request.targetFile}, {core::pathFromUtf8(input)}, err))
         return kExitError;
     core::SettingsBlock block;
     if (!loadSettingsOrReport(self, input, block, err))

@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "files/mapfile.h"
+#include "platform/pathtext.h"
 #include "rules/fingerprint.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ int runFingerprint(const Args& args, std::ostream& out, std::ostream& err)
         files.push_back({text, core::game::looksLikeMap(text)});
     out << core::game::rulesFingerprint(files) << "\n";
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string name = std::filesystem::path(args[i]).filename().string();
+        const std::string name = core::utf8Text(core::pathFromUtf8(args[i]).filename());
         out << args[i] << ": " << (files[i].isMap ? "a map's rules; " : "rules; ")
             << core::game::networkCheckText(core::game::networkCheckOf(name, texts[i])) << "\n";
     }

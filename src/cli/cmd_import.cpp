@@ -6,6 +6,7 @@
 #include "files/settingsfile.h"
 #include "io/inputread.h"
 #include "model/defaults.h"
+#include "platform/pathtext.h"
 #include "rules/importrun.h"
 #include "text/oledate.h"
 
@@ -148,7 +149,7 @@ bool writeLog(const std::vector<std::string>& log,
     std::string text;
     for (const std::string& line : log)
         text.append(line).append("\r\n");
-    if (const auto error = writeFileAtomically(*logFile, text)) {
+    if (const auto error = writeFileAtomically(pathFromUtf8(*logFile), text)) {
         failure(command("import"), err, saveErrorMessage(*logFile, error->systemText));
         return false;
     }
@@ -182,20 +183,20 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
     // Every output is checked against every input (and the other output) before anything is read.
     std::vector<std::filesystem::path> inputs;
     if (!fromStandardInput)
-        inputs.emplace_back(a.input);
+        inputs.push_back(pathFromUtf8(a.input));
     for (const auto& file : {a.aftermath, a.merge})
         if (file)
-            inputs.emplace_back(*file);
-    std::vector<std::filesystem::path> outputs{a.output};
+            inputs.push_back(pathFromUtf8(*file));
+    std::vector<std::filesystem::path> outputs{pathFromUtf8(a.output)};
     if (a.logFile && *a.logFile != kStandardStream)
-        outputs.emplace_back(*a.logFile);
+        outputs.push_back(pathFromUtf8(*a.logFile));
     if (!checkOutputs(self, outputs, inputs, err))
         return kExitError;
 
     SettingsBlock block = defaultBlock(nowAsOleDate());
     if (a.merge) {
         std::string damaged;
-        if (const auto error = readSettingsFile(*a.merge, block, &damaged))
+        if (const auto error = readSettingsFile(pathFromUtf8(*a.merge), block, &damaged))
             return failure(self, err, readErrorMessage(*error, *a.merge));
         if (!damaged.empty())
             warning(self, err, damagedExtraRulesMessage(fileNameOnly(*a.merge), damaged));
@@ -203,17 +204,17 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
     }
 
     ImportRequest request;
-    request.file = a.input;
+    request.file = pathFromUtf8(a.input);
     request.options = a.options;
     request.now = nowAsOleDate();
     request.versionText = QRVN_VERSION_TEXT;
     if (a.aftermath) {
-        request.aftermathFile = *a.aftermath;
+        request.aftermathFile = pathFromUtf8(*a.aftermath);
     } else if (!a.noAftermath && !fromStandardInput) {
-        if (const auto beside = findAftermathBeside(a.input))
+        if (const auto beside = findAftermathBeside(pathFromUtf8(a.input)))
             report(self,
                    err,
-                   beside->string()
+                   utf8Text(*beside)
                        + " stands beside the file and is not read (--aftermath FILE appends it, --no-aftermath "
                          "silences this)");
     }
@@ -222,7 +223,7 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
         fromStandardInput ? importStandardInput(request, block) : importRulesFile(request, block);
     switch (result.status) {
     case ImportStatus::Unreadable:
-        return failure(self, err, readErrorMessage(*result.error, result.error->path.string()));
+        return failure(self, err, readErrorMessage(*result.error, utf8Text(result.error->path)));
     case ImportStatus::NotText:
         return failure(self, err, result.message + "; nothing imported");
     case ImportStatus::Empty:
@@ -235,7 +236,7 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err)
         return kExitError;
     if (!result.failure.empty())
         return failure(self, err, "the conversion stopped: " + result.failure + "; " + a.output + " not written");
-    if (const auto error = writeSettingsFile(a.output, block))
+    if (const auto error = writeSettingsFile(pathFromUtf8(a.output), block))
         return failure(self, err, saveErrorMessage(a.output, error->systemText));
     const ImportCounts& c = result.counts;
     report(self,

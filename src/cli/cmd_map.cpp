@@ -5,6 +5,7 @@
 #include "cli/settingsio.h"
 #include "files/mapsettings.h"
 #include "files/session.h"
+#include "platform/pathtext.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,20 +27,22 @@ int attachToCopies(const std::vector<std::string>& files,
     const Command& self = command("map");
     if (files.size() < 2)
         return usageError(self, err, "attach --to-folder needs SETTINGS.qvs and maps or folders of maps");
-    std::vector<std::filesystem::path> named(files.begin() + 1, files.end());
+    std::vector<std::filesystem::path> named;
+    for (auto f = files.begin() + 1; f != files.end(); ++f)
+        named.push_back(pathFromUtf8(*f));
     std::vector<std::filesystem::path> missing;
     const std::vector<std::filesystem::path> maps = mapsNamedBy(named, missing);
     for (const std::filesystem::path& m : missing)
-        report(self, err, notFoundMessage(m.string()));
+        report(self, err, notFoundMessage(utf8Text(m)));
     if (maps.empty())
         return failure(self, err, "no map files found; nothing was written.");
     SettingsBlock block;
     if (!loadSettingsOrReport(self, files[0], block, err))
         return kExitError;
     request.now = commandNow();
-    request.inputs = {files[0]};
+    request.inputs = {pathFromUtf8(files[0])};
     NoProgress progress;
-    const BatchAttachResult result = attachSettingsToMaps(block, maps, folder, request, progress);
+    const BatchAttachResult result = attachSettingsToMaps(block, maps, pathFromUtf8(folder), request, progress);
     for (const CompileWarning& w : result.warnings)
         warning(self, err, w.text());
     if (!result.compiled)
@@ -81,15 +84,15 @@ int attach(const Args& args, std::ostream& out, std::ostream& err)
     if (files.size() != 2)
         return usageError(self, err, "attach needs SETTINGS.qvs and MAP.mpr");
     // The map is read and written again; the settings file must not be it.
-    if (!checkOutputs(self, {files[1]}, {files[0]}, err))
+    if (!checkOutputs(self, {pathFromUtf8(files[1])}, {pathFromUtf8(files[0])}, err))
         return kExitError;
     SettingsBlock block;
     if (!loadSettingsOrReport(self, files[0], block, err))
         return kExitError;
     request.now = commandNow();
-    request.inputs = {files[0]};
+    request.inputs = {pathFromUtf8(files[0])};
     NoProgress progress;
-    const MapCommandResult result = attachSettingsToMap(block, files[1], request, progress);
+    const MapCommandResult result = attachSettingsToMap(block, pathFromUtf8(files[1]), request, progress);
     for (const CompileWarning& w : result.warnings)
         warning(self, err, w.text());
     if (!result.ok)
@@ -115,9 +118,9 @@ int remove(const Args& args, std::ostream& out, std::ostream& err)
         return usageError(self, err, "remove needs one map file");
     if (!yes)
         return usageError(self, err, std::string(kRemoveQuestion) + " (answer with --yes)");
-    if (!checkOutputs(self, {files[0]}, {}, err))
+    if (!checkOutputs(self, {pathFromUtf8(files[0])}, {}, err))
         return kExitError;
-    const MapCommandResult result = removeSettingsFromMap(files[0]);
+    const MapCommandResult result = removeSettingsFromMap(pathFromUtf8(files[0]));
     if (!result.ok)
         return failure(self, err, result.message);
     out << result.message << "\n";

@@ -8,6 +8,7 @@
 #include "files/session.h"
 #include "files/settingsfile.h"
 #include "model/fieldpath.h"
+#include "platform/pathtext.h"
 #include "rules/compiledriver.h"
 #include "rules/extrarules.h"
 #include "rules/importrun.h"
@@ -23,7 +24,7 @@ using namespace core;
 
 bool saveOrReport(const Command& self, const std::string& file, const SettingsBlock& block, std::ostream& err)
 {
-    if (const auto error = writeSettingsFile(file, block)) {
+    if (const auto error = writeSettingsFile(pathFromUtf8(file), block)) {
         failure(self, err, saveErrorMessage(file, error->systemText));
         return false;
     }
@@ -105,7 +106,7 @@ int runNew(const Args& args, std::ostream&, std::ostream& err)
         return usageError(self, err, "expected -o FILE.qvs");
     if (isCompileTargetName(args[1]))
         return usageError(self, err, "a settings file name is expected (use qrvn-cli compile for rules files)");
-    if (!checkOutputs(self, {args[1]}, {}, err))
+    if (!checkOutputs(self, {pathFromUtf8(args[1])}, {}, err))
         return kExitError;
     SettingsSession session(commandNow());
     const SaveReport report = session.save(args[1], true);
@@ -143,7 +144,7 @@ int runSet(const Args& args, std::ostream&, std::ostream& err)
         if (rest[i].find('=') == std::string::npos)
             return usageError(self, err, "\"" + rest[i] + "\" is not PATH=VALUE");
     // The file is read and written again: it must be a file that may be replaced.
-    if (!checkOutputs(self, {rest[0]}, {}, err))
+    if (!checkOutputs(self, {pathFromUtf8(rest[0])}, {}, err))
         return kExitError;
     SettingsBlock block;
     bool damaged = false;

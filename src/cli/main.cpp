@@ -1,11 +1,11 @@
 #include "cli/cli.h"
+#include "platform/oslayer.h"
 
 #include <iostream>
-#include <string>
-#include <vector>
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return qrvn::cli::run(args, std::cout, std::cerr);
+    // Arguments as UTF-8 and output bytes as written, on every system.
+    qrvn::core::os::useBinaryStandardStreams();
+    return qrvn::cli::run(qrvn::core::os::commandLineArguments(argc, argv), std::cout, std::cerr);
 }

@@ -1,6 +1,7 @@
 #include "cli/settingsio.h"
 
 #include "files/session.h"
+#include "platform/pathtext.h"
 
 #include <ostream>
 
@@ -20,7 +21,7 @@ bool loadSettingsOrReport(const Command& command,
     std::string damaged;
     if (extraRulesDamaged)
         *extraRulesDamaged = false;
-    if (const ReadOutcome error = readSettingsFile(file, block, &damaged)) {
+    if (const ReadOutcome error = readSettingsFile(pathFromUtf8(file), block, &damaged)) {
         failure(command,
                 err,
                 error->kind == FileError::Kind::Truncated ? loadErrorMessage(upperCaseName(file))

@@ -1,5 +1,7 @@
 #include "feedback/feedbackmessage.h"
 
+#include "platform/oslayer.h"
+
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -178,8 +180,7 @@ MessageStamp newStamp(std::string_view domain)
     static constexpr std::array<const char*, 12> kMonths{
         "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    const std::tm utc = os::utcTime(now).value_or(std::tm{});
     char date[64];
     std::snprintf(date,
                   sizeof date,

@@ -3,6 +3,7 @@
 #include "files/session.h"
 #include "game/gamefolder.h"
 #include "io/safewrite.h"
+#include "platform/pathtext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,8 +16,8 @@ namespace {
 
 std::string fileErrorText(const FileError& e)
 {
-    return e.kind == FileError::Kind::WriteFailed ? saveErrorMessage(e.path.string(), e.systemText)
-                                                  : loadErrorMessage(e.path.string());
+    return e.kind == FileError::Kind::WriteFailed ? saveErrorMessage(utf8Text(e.path), e.systemText)
+                                                  : loadErrorMessage(utf8Text(e.path));
 }
 
 // The rules text is an ordinary compile into one target, built in memory.
@@ -40,7 +41,7 @@ std::optional<std::vector<std::string>> compileRulesLines(const SettingsBlock& b
 
 std::string lowerName(const std::filesystem::path& p)
 {
-    std::string s = p.string();
+    std::string s = utf8Text(p);
     for (char& c : s)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -88,7 +89,7 @@ MapCommandResult attachSettingsToMap(const SettingsBlock& b,
     }
     const auto original = readWholeFile(map);
     if (!original) {
-        result.message = loadErrorMessage(map.string());
+        result.message = loadErrorMessage(utf8Text(map));
         return result;
     }
     const auto rules = compileRulesLines(b, request, progress, result.warnings, result.stamp, result.message);
@@ -110,7 +111,7 @@ MapCommandResult removeSettingsFromMap(const std::filesystem::path& map)
     }
     const auto original = readWholeFile(map);
     if (!original) {
-        result.message = loadErrorMessage(map.string());
+        result.message = loadErrorMessage(utf8Text(map));
         return result;
     }
     const MapFileResult written = writeMapFile(map, removeSettingsText(*original), kRemovedMessage);
@@ -173,7 +174,7 @@ BatchAttachResult attachSettingsToMaps(const SettingsBlock& b,
     BatchAttachResult result;
     std::error_code ec;
     if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
-        result.message = "\"" + folder.string() + "\" is not a folder; nothing was written.";
+        result.message = "\"" + utf8Text(folder) + "\" is not a folder; nothing was written.";
         return result;
     }
     if (const auto sections = mapSectionsSetBy(b.extraRules()); !sections.empty()) {
@@ -196,7 +197,7 @@ BatchAttachResult attachSettingsToMaps(const SettingsBlock& b,
         return result;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec)) {
-        result.message = saveErrorMessage(folder.string(), ec ? ec.message() : "not a folder");
+        result.message = saveErrorMessage(utf8Text(folder), ec ? ec.message() : "not a folder");
         return result;
     }
     result.compiled = true;
@@ -213,15 +214,15 @@ BatchAttachResult attachSettingsToMaps(const SettingsBlock& b,
         const std::filesystem::path backup = backupName(out);
         const std::string key = lowerName(backup.filename());
         if (key == lowerName(out.filename()))
-            return "\"" + out.string() + "\" would be its own backup (.BAK); nothing was written for it.";
+            return "\"" + utf8Text(out) + "\" would be its own backup (.BAK); nothing was written for it.";
         if (backedUp.contains(key) || written.contains(key))
-            return "\"" + out.string() + "\" exists and its backup \"" + backup.filename().string()
+            return "\"" + utf8Text(out) + "\" exists and its backup \"" + utf8Text(backup.filename())
                    + "\" was made for an earlier file; nothing was written for it.";
         if (const OutputCheck check = checkOutput(backup, inputs); check.refused())
             return check.message;
         const auto previous = readWholeFile(out);
         if (!previous)
-            return loadErrorMessage(out.string());
+            return loadErrorMessage(utf8Text(out));
         if (auto error = writeFileAtomically(backup, *previous))
             return fileErrorText(*error);
         backedUp.emplace(key, out);
@@ -232,14 +233,14 @@ BatchAttachResult attachSettingsToMaps(const SettingsBlock& b,
         BatchMapOutcome& outcome = result.maps.emplace_back();
         outcome.map = maps[i];
         outcome.output = folder / maps[i].filename();
-        progress.step("Attaching to " + maps[i].filename().string());
+        progress.step("Attaching to " + utf8Text(maps[i].filename()));
         std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies{{maps[i], outcome.output}};
         for (const std::filesystem::path& s : sides[i])
             copies.emplace_back(s, folder / s.filename());
         std::string refusal;
         for (const auto& [source, out] : copies) {
             if (const auto it = written.find(lowerName(out.filename())); it != written.end() && it->second != source) {
-                refusal = "\"" + out.string() + "\" was written for an earlier map; nothing was written.";
+                refusal = "\"" + utf8Text(out) + "\" was written for an earlier map; nothing was written.";
                 break;
             }
             if (const OutputCheck check = checkOutput(out, inputs); check.refused()) {
@@ -253,7 +254,7 @@ BatchAttachResult attachSettingsToMaps(const SettingsBlock& b,
         }
         const auto original = readWholeFile(maps[i]);
         if (!original) {
-            outcome.message = loadErrorMessage(maps[i].string());
+            outcome.message = loadErrorMessage(utf8Text(maps[i]));
             continue;
         }
         const MapEdit edit = attachSettingsText(*original, *rules);
@@ -299,11 +300,11 @@ std::string batchSummary(const BatchAttachResult& result)
 {
     std::string text;
     for (const BatchMapOutcome& m : result.maps) {
-        text += m.map.string() + ": " + (m.ok ? "" : "not attached: ") + m.message;
+        text += utf8Text(m.map) + ": " + (m.ok ? "" : "not attached: ") + m.message;
         for (const std::filesystem::path& s : m.sideFiles)
-            text += (&s == &m.sideFiles.front() ? " Copied along: " : ", ") + s.filename().string();
+            text += (&s == &m.sideFiles.front() ? " Copied along: " : ", ") + utf8Text(s.filename());
         for (const auto& [file, backup] : m.backups)
-            text += " Kept the earlier " + file.filename().string() + " as " + backup.filename().string() + ".";
+            text += " Kept the earlier " + utf8Text(file.filename()) + " as " + utf8Text(backup.filename()) + ".";
         text += "\n";
     }
     return text;

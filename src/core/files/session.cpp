@@ -2,6 +2,7 @@
 
 #include "io/safewrite.h"
 #include "model/defaults.h"
+#include "platform/pathtext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,7 +35,7 @@ constexpr int kFileErrorHelp = 7;
 // The first two bytes of a file as a settings file version; -1 when they cannot be read.
 int fileVersionOf(const std::string& fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(pathFromUtf8(fileName), std::ios::binary);
     unsigned char bytes[2] = {};
     if (!in.read(reinterpret_cast<char*>(bytes), 2))
         return -1;
@@ -166,7 +167,7 @@ LoadReport SettingsSession::load(const std::string& fileName, bool remember, dou
     report.upperName = upperCaseName(fileName);
     // File systems that tell case apart need the name as given; the program shows it upper-cased.
     std::error_code ec;
-    if (!std::filesystem::exists(fileName, ec)) {
+    if (!std::filesystem::exists(pathFromUtf8(fileName), ec)) {
         report.status = LoadReport::Status::NotFound;
         report.messages.push_back(plain(notFoundMessage(fileName)));
         return report;
@@ -177,7 +178,7 @@ LoadReport SettingsSession::load(const std::string& fileName, bool remember, dou
     }
     std::string damaged;
     auto read = std::make_shared<SettingsBlock>(m_block);
-    if (const ReadOutcome error = readSettingsFile(fileName, *read, &damaged)) {
+    if (const ReadOutcome error = readSettingsFile(pathFromUtf8(fileName), *read, &damaged)) {
         report.status = LoadReport::Status::Failed;
         if (error->kind == FileError::Kind::Truncated) {
             // Whatever was read is discarded: the live settings fall back to the defaults.
@@ -219,12 +220,12 @@ SaveReport SettingsSession::save(const std::string& fileName, bool remember, boo
         report.addToRecent = remember;
         return report;
     }
-    if (const OutputCheck check = checkOutput(fileName); check.refused()) {
+    if (const OutputCheck check = checkOutput(pathFromUtf8(fileName)); check.refused()) {
         report.status = SaveReport::Status::Failed;
         report.error = Message{Message::Kind::Error, Message::Buttons::Ok, check.message, 0};
         return report;
     }
-    if (const auto error = writeSettingsFile(fileName, m_block, replaceReadOnly)) {
+    if (const auto error = writeSettingsFile(pathFromUtf8(fileName), m_block, replaceReadOnly)) {
         report.status = SaveReport::Status::Failed;
         report.error = information(saveErrorMessage(fileName, error->systemText), kFileErrorHelp);
         return report;

@@ -2,6 +2,7 @@
 
 #include "io/inputread.h"
 #include "io/safewrite.h"
+#include "platform/oslayer.h"
 
 #include <algorithm>
 #include <array>
@@ -106,7 +107,7 @@ std::string readExtraRulesChunk(const std::uint8_t* tail, std::size_t size, std:
 
 std::string systemErrorText(int code)
 {
-    return std::system_category().message(code);
+    return std::generic_category().message(code);  // an error number of <cerrno> on every system
 }
 
 }  // namespace
@@ -197,9 +198,9 @@ std::optional<FileError> writeFileAtomically(const std::filesystem::path& path,
         return FileError{FileError::Kind::WriteFailed, path, 0, {}, std::string(kReadOnlyReason)};
     const TemporaryWrite tmp = writeTemporaryBeside(check.target, bytes, write);
     int error = tmp.error;
-    if (error == 0 && std::rename(tmp.path.c_str(), check.target.c_str()) != 0) {
-        error = errno;
-        std::remove(tmp.path.c_str());
+    if (error == 0 && (error = os::replaceFile(tmp.path, check.target)) != 0) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp.path, ignored);
     }
     forgetTemporary(tmp.path);
     if (error != 0)

@@ -1,5 +1,7 @@
 #include "game/gamefolder.h"
 
+#include "platform/pathtext.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -21,7 +23,7 @@ std::optional<std::filesystem::path> findGameFile(const std::filesystem::path& f
     std::error_code ec;
     std::optional<std::string> best;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string found = it->path().filename().string();
+        const std::string found = utf8Text(it->path().filename());
         if (found == name)
             return it->path();
         if (sameIgnoringCase(found, name) && (!best || found < *best))
@@ -29,14 +31,14 @@ std::optional<std::filesystem::path> findGameFile(const std::filesystem::path& f
     }
     if (!best)
         return std::nullopt;
-    return folder / *best;
+    return folder / pathFromUtf8(*best);
 }
 
 std::filesystem::path gameFilePath(const std::filesystem::path& folder, std::string_view name)
 {
     if (auto found = findGameFile(folder, name))
         return *found;
-    return folder / name;
+    return folder / pathFromUtf8(name);
 }
 
 std::filesystem::path backupName(const std::filesystem::path& file)

@@ -1,5 +1,7 @@
 #include "game/gameinstall.h"
 
+#include "platform/oslayer.h"
+
 #include <system_error>
 
 namespace qrvn::core {
@@ -16,8 +18,7 @@ void removeQuietly(const fs::path& p)
 
 void renameQuietly(const fs::path& from, const fs::path& to)
 {
-    std::error_code ec;
-    fs::rename(from, to, ec);
+    os::replaceFile(from, to);
 }
 
 void restorePair(const fs::path& folder, std::string_view ini, std::string_view bak)

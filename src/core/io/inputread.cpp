@@ -1,5 +1,7 @@
 #include "io/inputread.h"
 
+#include "platform/pathtext.h"
+
 #include <fstream>
 #include <system_error>
 
@@ -25,7 +27,7 @@ std::optional<FileError> readInputFile(const std::filesystem::path& path, std::s
         if (!ec)
             bytes.reserve(std::size_t(size));
     }
-    return readInputStream(in, bytes, path.string(), limit);
+    return readInputStream(in, bytes, utf8Text(path), limit);
 }
 
 std::optional<FileError> readInputStream(std::istream& in, std::string& bytes, std::string_view name, std::size_t limit)

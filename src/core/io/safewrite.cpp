@@ -1,10 +1,11 @@
 #include "io/safewrite.h"
 
 #include "platform/oslayer.h"
+#include "platform/pathtext.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
+#include <system_error>
 
 namespace qrvn::core {
 namespace {
@@ -51,7 +52,7 @@ fs::path followLinks(fs::path p)
 
 OutputCheck refuse(OutputCheck check, const fs::path& output, std::string reason)
 {
-    check.message = "\"" + output.string() + "\" " + reason + "; nothing was written.";
+    check.message = "\"" + utf8Text(output) + "\" " + reason + "; nothing was written.";
     check.reason = std::move(reason);
     return check;
 }
@@ -80,7 +81,7 @@ OutputCheck checkOutput(const fs::path& output, const std::vector<fs::path>& inp
     check.readOnly = info->readOnly;
     for (const fs::path& input : inputs)
         if (sameFile(check.target, input))
-            return refuse(check, output, "is the same file as the input \"" + input.string() + "\"");
+            return refuse(check, output, "is the same file as the input \"" + utf8Text(input) + "\"");
     return check;
 }
 
@@ -88,7 +89,10 @@ TemporaryWrite writeTemporaryBeside(const fs::path& target, std::string_view byt
 {
     TemporaryWrite result;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const os::NewTemporary file = os::createTemporaryFile((folder / ("." + target.filename().string() + ".")).string());
+    fs::path namePrefix = ".";
+    namePrefix += target.filename();
+    namePrefix += ".";
+    const os::NewTemporary file = os::createTemporaryFile(folder, namePrefix);
     if (file.handle < 0) {
         result.error = file.error;
         return result;
@@ -119,7 +123,8 @@ TemporaryWrite writeTemporaryBeside(const fs::path& target, std::string_view byt
     if (const int error = os::finishFile(file.handle); error != 0 && result.error == 0)
         result.error = error;
     if (result.error != 0) {
-        std::remove(result.path.c_str());
+        std::error_code ignored;
+        fs::remove(result.path, ignored);
         forgetTemporary(result.path);
         result.path.clear();
     }

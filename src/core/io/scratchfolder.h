@@ -22,7 +22,7 @@ public:
         const auto temp = std::filesystem::temp_directory_path(ec);
         if (ec)
             return;
-        m_path = os::createPrivateFolder((temp / (std::string(prefix) + "-")).string());
+        m_path = os::createPrivateFolder(temp, std::string(prefix) + "-");
     }
     ~ScratchFolder()
     {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <signal.h>
@@ -86,10 +87,10 @@ std::optional<EntryInfo> entryInfo(const std::filesystem::path& path)
     return info;
 }
 
-NewTemporary createTemporaryFile(const std::string& pathPrefix)
+NewTemporary createTemporaryFile(const std::filesystem::path& folder, const std::filesystem::path& namePrefix)
 {
     NewTemporary result;
-    std::string pattern = pathPrefix + "XXXXXX";
+    std::string pattern = (folder / namePrefix).native() + "XXXXXX";
     result.handle = ::mkstemp(pattern.data());
     if (result.handle < 0)
         result.error = errno;
@@ -127,11 +128,40 @@ int noSpaceError()
     return ENOSPC;
 }
 
-std::filesystem::path createPrivateFolder(const std::string& pathPrefix)
+std::filesystem::path createPrivateFolder(const std::filesystem::path& folder, std::string_view namePrefix)
 {
-    std::string pattern = pathPrefix + "XXXXXX";
+    std::string pattern = (folder / namePrefix).native() + "XXXXXX";
     return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
 }
+
+int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::optional<std::tm> localTime(std::time_t t)
+{
+    std::tm result{};
+    if (!::localtime_r(&t, &result))
+        return std::nullopt;
+    return result;
+}
+
+std::optional<std::tm> utcTime(std::time_t t)
+{
+    std::tm result{};
+    if (!::gmtime_r(&t, &result))
+        return std::nullopt;
+    return result;
+}
+
+std::vector<std::string> commandLineArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void useBinaryStandardStreams()
+{}  // POSIX streams never translate line ends
 
 bool removeOnInterrupt(const std::filesystem::path& path)
 {

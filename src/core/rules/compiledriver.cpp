@@ -7,6 +7,8 @@
 #include "model/catalogue.h"
 #include "model/defaults.h"
 #include "model/fieldtext.h"
+#include "platform/oslayer.h"
+#include "platform/pathtext.h"
 #include "rules/extrarules.h"
 #include "rules/fingerprint.h"
 #include "rules/gamereader.h"
@@ -64,7 +66,7 @@ void removeTemporaries(std::vector<Target>& targets)
 // The ASCII upper-case form of a file name, for comparing names as the game folder does.
 std::string upperName(const fs::path& p)
 {
-    std::string s = p.filename().string();
+    std::string s = utf8Text(p.filename());
     for (char& c : s)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -75,7 +77,7 @@ fs::path existingBackup(const fs::path& file)
 {
     const fs::path wanted = backupName(file);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    if (auto found = findGameFile(folder, wanted.filename().string()))
+    if (auto found = findGameFile(folder, utf8Text(wanted.filename())))
         return *found;
     return wanted;
 }
@@ -659,10 +661,10 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
             return SaveFailure{0,
                                t.final,
                                false,
-                               "\"" + t.final.string()
+                               "\"" + utf8Text(t.final)
                                    + "\" would be its own backup (.BAK); choose another name. Nothing was written."};
         if (check.readOnly && !(request.replaceReadOnly && request.replaceReadOnly(t.final)))
-            return SaveFailure{0, t.final, false, readOnlyRefusal(t.final.string())};
+            return SaveFailure{0, t.final, false, readOnlyRefusal(utf8Text(t.final))};
         t.final = check.target;
     }
     // 1. Every text complete in a temporary file first: a failure here changes nothing.
@@ -681,21 +683,19 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
         fs::path backup;
         if (exists) {
             backup = existingBackup(t.final);
-            fs::rename(t.final, backup, ec);  // replaces an older backup in one step
-            if (ec) {
+            // Replaces an older backup in one step.
+            if (const int error = os::replaceFile(t.final, backup); error != 0) {
                 removeTemporaries(targets);
-                return SaveFailure{ec.value(), t.final, false, {}};
+                return SaveFailure{error, t.final, false, {}};
             }
         }
         if (t.temp.empty())
             continue;
-        fs::rename(t.temp, t.final, ec);
-        if (ec) {
-            std::error_code ignored;
+        if (const int error = os::replaceFile(t.temp, t.final); error != 0) {
             if (exists)
-                fs::rename(backup, t.final, ignored);
+                os::replaceFile(backup, t.final);
             removeTemporaries(targets);
-            return SaveFailure{ec.value(), t.final, false, {}};
+            return SaveFailure{error, t.final, false, {}};
         }
         forgetTemporary(t.temp);
         t.temp.clear();
@@ -777,7 +777,7 @@ compileSettings(const SettingsBlock& b, const CompileRequest& request, Progress&
         }
         if (failure->cannotCreate) {
             result.status = CompileStatus::WriteFailed;
-            result.message = "Cannot create file " + failure->path.string();
+            result.message = "Cannot create file " + utf8Text(failure->path);
             return result;
         }
         if (!retry || !retry(writeErrorMessage(failure->code))) {

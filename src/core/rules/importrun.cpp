@@ -4,6 +4,7 @@
 #include "io/inputread.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
+#include "platform/pathtext.h"
 #include "rules/compiledriver.h"
 #include "rules/extrarules.h"
 #include "rules/fingerprint.h"
@@ -476,7 +477,7 @@ std::optional<std::filesystem::path> findAftermathBeside(const std::filesystem::
     std::error_code ec;
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!equalsIgnoringCase(it->path().filename().string(), "Aftrmath.ini"))
+        if (!equalsIgnoringCase(utf8Text(it->path().filename()), "Aftrmath.ini"))
             continue;
         if (!it->is_regular_file(ec) || std::filesystem::equivalent(it->path(), file, ec))
             continue;
@@ -494,7 +495,7 @@ ImportResult importRulesFile(const ImportRequest& request, SettingsBlock& block)
         result.error = std::move(error);
         return result;
     }
-    return importRulesText(std::move(bytes), request.file.string(), request, block);
+    return importRulesText(std::move(bytes), utf8Text(request.file), request, block);
 }
 
 ImportResult
@@ -506,7 +507,7 @@ importRulesText(std::string bytes, std::string_view name, const ImportRequest& r
         result.message = std::string(name) + ": not a rules text file (UTF-16 text or binary data)";
         return result;
     }
-    const std::string fileName = std::filesystem::path(name).filename().string();
+    const std::string fileName = utf8Text(pathFromUtf8(name).filename());
     std::vector<std::string> notices;
     const bool lastLineEnded = bytes.empty() || bytes.back() == '\n';
     RulesLines lines = splitLines(std::move(bytes));
@@ -542,7 +543,7 @@ importRulesText(std::string bytes, std::string_view name, const ImportRequest& r
         }
         const bool aftermathEnded = bytes.empty() || bytes.back() == '\n';
         RulesLines more = splitLines(std::move(bytes));
-        loadAsTheGame(more, aftermathEnded, aftermath->filename().string(), notices);
+        loadAsTheGame(more, aftermathEnded, utf8Text(aftermath->filename()), notices);
         lines.append(more);
     }
 

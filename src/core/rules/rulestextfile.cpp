@@ -1,5 +1,6 @@
 #include "rules/rulestextfile.h"
 
+#include "platform/pathtext.h"
 #include "text/codepage.h"
 
 #include <system_error>
@@ -48,7 +49,7 @@ std::string saveFailureMessage(const SaveFailure& failure)
 {
     if (!failure.refusal.empty())
         return failure.refusal;
-    return "\"" + failure.path.string() + "\" could not be saved: " + std::generic_category().message(failure.code)
+    return "\"" + utf8Text(failure.path) + "\" could not be saved: " + std::generic_category().message(failure.code)
            + ". The file was left as it was.";
 }
 

@@ -1,6 +1,7 @@
 #include "shell/desktopfiles.h"
 
 #include "io/safewrite.h"
+#include "platform/oslayer.h"
 
 #include <cerrno>
 #include <fstream>
@@ -467,7 +468,8 @@ std::string writeTextFile(const fs::path& path, std::string_view text, bool exec
     if (executable)
         fs::permissions(temporary.path, fs::perms::owner_exec, fs::perm_options::add, ec);
     if (!ec)
-        fs::rename(temporary.path, check.target, ec);
+        if (const int error = os::replaceFile(temporary.path, check.target); error != 0)
+            ec = std::error_code(error, std::generic_category());
     if (ec) {
         std::error_code ignored;
         fs::remove(temporary.path, ignored);

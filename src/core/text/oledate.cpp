@@ -1,5 +1,7 @@
 #include "text/oledate.h"
 
+#include "platform/oslayer.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -44,8 +46,7 @@ Civil civilFromDays(long long z)
 
 double oleDateFromTime(std::time_t t)
 {
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = os::localTime(t).value_or(std::tm{});
     const long long days = daysFromCivil(local.tm_year + 1900LL, unsigned(local.tm_mon + 1), unsigned(local.tm_mday));
     const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
     return double(days + kDaysFrom1899To1970) + seconds / kSecondsPerDay;
