@@ -99,7 +99,7 @@ private:
         if (windows)
             p.start(qEnvironmentVariable("QRVN_WINE", "wine"), QStringList{m_windowsCli} + args);
         else
-            p.start(QStringLiteral(QRVN_CLI_BINARY), args);
+            p.start(QString::fromUtf8(qrvn::test::built::cliBinary), args);
         if (!p.waitForFinished(120000))
             return "did not finish";
         QByteArray result = "exit " + QByteArray::number(p.exitCode()) + "\n--- stdout\n" + p.readAllStandardOutput()

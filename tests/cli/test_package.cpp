@@ -3,6 +3,8 @@
 //
 // QRVN_PACKAGE_DEB names the .deb (scripts/windows-check.sh builds it and runs this test under the
 // CTest label `package`); without it the test is skipped.
+#include "testpaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -95,7 +97,7 @@ private slots:
         QVERIFY2(code == 0, out.constData());
         out = run(installed, {"compile", "defaults.qvs", "-o", "installed.ini", "--no-smart"}, work.path(), &code);
         QVERIFY2(code == 0, out.constData());
-        out = run(QStringLiteral(QRVN_CLI_BINARY),
+        out = run(QString::fromUtf8(qrvn::test::built::cliBinary),
                   {"compile", "defaults.qvs", "-o", "tree.ini", "--no-smart"},
                   work.path(),
                   &code);
