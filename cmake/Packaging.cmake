@@ -10,7 +10,7 @@ install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMA
     file(CREATE_LINK ../${CMAKE_INSTALL_LIBDIR}/quorvane98/qrvn
          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/qrvn\" SYMBOLIC)")
 install(TARGETS qrvn-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/ui/help/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/help)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/ui/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane98/help)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/quorvane98.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/quorvane98.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${CMAKE_SOURCE_DIR}/src/ui/icons/compile.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps

@@ -224,7 +224,7 @@ private slots:
                 text.replace(folderText(windows, folder).toUtf8(), "<DIR>");
                 if (windows && command.contains("@DIR@")) {
                     // ... and the rest of such a path is spelt with backslashes on Windows.
-                    static const QRegularExpression rest(R"(<DIR>((\\[^\\\s"]+)+))");
+                    static const QRegularExpression rest("<DIR>((\\\\[^\\\\\\s\"]+)+)");
                     QString shown = QString::fromUtf8(text);
                     for (auto m = rest.match(shown); m.hasMatch(); m = rest.match(shown, m.capturedStart() + 5))
                         shown.replace(m.capturedStart(1), m.capturedLength(1), m.captured(1).replace('\\', '/'));
