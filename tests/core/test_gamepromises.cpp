@@ -40,7 +40,7 @@ struct KeyRow
 std::vector<KeyRow> keyRows()
 {
     std::vector<KeyRow> rows;
-    std::istringstream in(readText(qrvn::test::testDataDir() / "game_keys.tsv"));
+    std::istringstream in(readText(qrvn::test::gameFactsDir() / "keys.tsv"));
     std::string line;
     std::getline(in, line);  // heading
     while (std::getline(in, line)) {
@@ -521,6 +521,11 @@ class TestGamePromises : public QObject
 {
     Q_OBJECT
 private slots:
+    // Every test here checks against the game's own key table.
+    void initTestCase()
+    {
+        QRVN_REQUIRE_GAME_FACTS("keys.tsv");
+    }
     void compiledDefaultsMatchStockGame_data();
     void compiledDefaultsMatchStockGame();
     void importedStockFilesMatchStockGame_data();

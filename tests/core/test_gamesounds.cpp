@@ -67,7 +67,8 @@ private slots:
 // the table's empty places are no sounds, and the files follow the side rule.
 void TestGameSounds::soundTableIsTheGameTable()
 {
-    std::ifstream in(qrvn::test::testDataDir() / "game_sound_names.txt");
+    QRVN_REQUIRE_GAME_FACTS("sound-names.txt");
+    std::ifstream in(qrvn::test::gameFactsDir() / "sound-names.txt");
     std::string line;
     std::getline(in, line);  // header
     const auto table = game::gameSounds();

@@ -58,7 +58,8 @@ class TestRulesCheck : public QObject
 private slots:
     void keyTableMatchesTheGameKeyTable()
     {
-        std::istringstream in(readText(qrvn::test::testDataDir() / "game_keys.tsv"));
+        QRVN_REQUIRE_GAME_FACTS("keys.tsv");
+        std::istringstream in(readText(qrvn::test::gameFactsDir() / "keys.tsv"));
         std::string line;
         std::getline(in, line);  // header
         std::size_t n = 0;
