@@ -57,7 +57,7 @@ inline std::filesystem::path testDataDir()
 #define QRVN_REQUIRE_GAME_FACTS(name)                                                                                  \
     do {                                                                                                               \
         if (!std::filesystem::exists(qrvn::test::gameFactsDir() / (name)))                                             \
-            QSKIP(qPrintable(QStringLiteral("game facts file %1 not found in %2; set QRVN_GAME_FACTS")                 \
-                                 .arg(QString::fromLatin1(name), QString::fromStdString(                               \
-                                                                     qrvn::test::gameFactsDir().string()))));          \
+            QSKIP(qPrintable(                                                                                          \
+                QStringLiteral("game facts file %1 not found in %2; set QRVN_GAME_FACTS")                              \
+                    .arg(QString::fromLatin1(name), QString::fromStdString(qrvn::test::gameFactsDir().string()))));    \
     } while (false)

@@ -522,10 +522,7 @@ class TestGamePromises : public QObject
     Q_OBJECT
 private slots:
     // Every test here checks against the game's own key table.
-    void initTestCase()
-    {
-        QRVN_REQUIRE_GAME_FACTS("keys.tsv");
-    }
+    void initTestCase() { QRVN_REQUIRE_GAME_FACTS("keys.tsv"); }
     void compiledDefaultsMatchStockGame_data();
     void compiledDefaultsMatchStockGame();
     void importedStockFilesMatchStockGame_data();
