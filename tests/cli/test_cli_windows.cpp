@@ -154,6 +154,9 @@ private slots:
             QSKIP("QRVN_WINDOWS_CLI is not set (scripts/windows-check.sh builds qrvn-cli.exe and sets it)");
         QVERIFY2(QFile::exists(m_windowsCli), qPrintable(m_windowsCli));
         const QString dir = m_fixtures.path();
+        // Wine's first start in a new prefix makes it and says so on standard error; start it once
+        // before the table so that no row sees those lines.
+        QVERIFY(run(true, dir, {"--help"}).startsWith("exit 0"));
         // The shared fixtures are made by the Linux program; both programs then start from them.
         QCOMPARE(run(false, dir, {"new", "-o", "base.qvs"}).left(6), QByteArray("exit 0"));
         QFile::copy(dir + "/base.qvs", dir + "/changed.qvs");
