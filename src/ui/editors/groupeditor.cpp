@@ -236,13 +236,15 @@ void GroupEditor::moveOverride(std::size_t index)
     if (!c.field)
         return;
     const std::string key(!c.rulesKey.empty() ? c.rulesKey : c.field->name);
-    for (const core::ExtraOverride& o : core::extraOverrides(m_document.block())) {
+    for (const core::ExtraOverride& o : m_document.extraOverrides()) {
         if (o.key != key || o.field->group != form().group)
             continue;
         // The settings change as one step; this window takes the moved field over as it follows
         // the settings, and keeps its other edits.
-        m_document.apply(core::ChangeKind::ExtraRulesEdit, moveLabel(o), [&o](core::SettingsBlock& b) {
-            core::moveExtraLineIntoField(b, o.section, o.key, o.line);
+        // A copy: the document's list is made again once the settings change.
+        const core::ExtraOverride line = o;
+        m_document.apply(core::ChangeKind::ExtraRulesEdit, moveLabel(line), [&line](core::SettingsBlock& b) {
+            core::moveExtraLineIntoField(b, line.section, line.key, line.line);
         });
         return;
     }
@@ -264,7 +266,7 @@ void GroupEditor::refresh()
     // The checked copy holds no extra rules: the lines that override this editor's fields come
     // from the settings.
     if (!m_document.block().extraRules().empty())
-        for (const core::ExtraOverride& o : core::extraOverrides(m_document.block()))
+        for (const core::ExtraOverride& o : m_document.extraOverrides())
             if (o.section == section && o.field && o.field->group == form().group)
                 byKey.emplace(o.key, core::overriddenText(o));
     m_view->setWarnings(std::move(byKey));

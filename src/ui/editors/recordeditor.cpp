@@ -362,7 +362,7 @@ void RecordEditor::refreshWarnings()
     // The checked copy holds no extra rules: the lines that override this record's fields come
     // from the settings.
     if (!m_document.block().extraRules().empty())
-        for (const core::ExtraOverride& o : core::extraOverrides(m_document.block()))
+        for (const core::ExtraOverride& o : m_document.extraOverrides())
             if (o.section == section)
                 byKey.emplace(o.key, core::overriddenText(o));
     m_view->setWarnings(std::move(byKey));
@@ -377,13 +377,15 @@ void RecordEditor::moveOverride(std::size_t index)
         return;
     const std::string key(!c.rulesKey.empty() ? c.rulesKey : c.field->name);
     const std::string section(core::recordEntry(form().group, m_record).id);
-    for (const core::ExtraOverride& o : core::extraOverrides(m_document.block())) {
+    for (const core::ExtraOverride& o : m_document.extraOverrides()) {
         if (o.section != section || o.key != key)
             continue;
         // The settings change as one step; this window takes the moved field over as it follows
         // the settings, and keeps its other edits.
-        m_document.apply(core::ChangeKind::ExtraRulesEdit, moveLabel(o), [&o](core::SettingsBlock& b) {
-            core::moveExtraLineIntoField(b, o.section, o.key, o.line);
+        // A copy: the document's list is made again once the settings change.
+        const core::ExtraOverride line = o;
+        m_document.apply(core::ChangeKind::ExtraRulesEdit, moveLabel(line), [&line](core::SettingsBlock& b) {
+            core::moveExtraLineIntoField(b, line.section, line.key, line.line);
         });
         return;
     }

@@ -175,6 +175,17 @@ void SettingsDocument::stepped(const std::shared_ptr<const core::Change>& change
     announce(change, step);
 }
 
+const std::vector<core::ExtraOverride>& SettingsDocument::extraOverrides() const
+{
+    // Comparing the settings with the ones the list was made for costs far less than parsing the
+    // extra rules again, and no way of changing the settings can be missed.
+    if (!m_overridesOf || !(*m_overridesOf == block())) {
+        m_overrides = core::extraOverrides(block());
+        m_overridesOf = block();
+    }
+    return m_overrides;
+}
+
 void SettingsDocument::announce(std::shared_ptr<const core::Change> change, Changed::Step step)
 {
     emit changed({std::move(change), step});

@@ -5,6 +5,7 @@
 // names the fields each change, undo or redo wrote. The modified mark is the stack's clean state.
 
 #include "files/session.h"
+#include "rules/compiledriver.h"
 
 #include <QObject>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qrvn::ui {
@@ -51,6 +53,10 @@ public:
     ~SettingsDocument() override;
 
     const core::SettingsBlock& block() const { return m_session.block(); }
+
+    /// The extra rules lines that override a field of the settings, worked out once for each state
+    /// of the settings: the editors ask for them at every keystroke.
+    const std::vector<core::ExtraOverride>& extraOverrides() const;
 
     /// The one way a window changes the settings: `write` runs on a copy of them; when the copy
     /// differs it becomes the settings, one step of the history, and every listener hears which
@@ -105,6 +111,8 @@ private:
     void announce(std::shared_ptr<const core::Change> change, Changed::Step step);
 
     core::SettingsSession m_session;
+    mutable std::optional<core::SettingsBlock> m_overridesOf;
+    mutable std::vector<core::ExtraOverride> m_overrides;
     QUndoStack m_stack;
     QString m_historyStart;
     int m_letGo = 0;
