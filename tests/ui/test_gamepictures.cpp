@@ -207,8 +207,11 @@ private slots:
         QVERIFY(menu);
         QIcon rifle, grenadier;
         for (QAction* a : menu->actions()) {
-            if (a->data().toInt() == infantryRecord("E1"))
+            if (a->data().toInt() == infantryRecord("E1")) {
                 rifle = a->icon();
+                // The identifier stands beside the name.
+                QVERIFY2(a->text().endsWith(QStringLiteral("\tE1")), qPrintable(a->text()));
+            }
             if (a->data().toInt() == infantryRecord("E2"))
                 grenadier = a->icon();
         }

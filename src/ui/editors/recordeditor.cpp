@@ -418,8 +418,11 @@ void RecordEditor::rebuildSelectMenu()
         // No mnemonics: typing letters searches the names (the menu's own type-ahead).
         const core::AddOn addOn = core::addOnOf(form().group, item.record);
         const QPixmap picture = m_menuPictures ? m_menuPictures(item.record) : QPixmap();
+        // The rules identifier stands in the menu's right-hand column, beside the name.
+        const QString id = qs(core::recordEntry(form().group, item.record).id);
         QAction* a = m_selectMenu->addAction(picture.isNull() ? addOnMarker(addOn) : pictureIcon(picture, addOn),
-                                             QString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+                                             QString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                                                 + QLatin1Char('\t') + id);
         a->setData(item.record);
         connect(a, &QAction::triggered, this, [this, r = item.record] { EZIndexClick(r); });
     }
