@@ -1,6 +1,7 @@
 #include "editors/soundpreview.h"
 
 #include "editors/soundoutput.h"
+#include "platform/modulefile.h"
 #include "platform/textconv.h"
 #include "prefs/preferences.h"
 #include "shell/settingsdocument.h"
@@ -34,11 +35,7 @@ CreateSoundOutputFn soundPlayer(const QString& file)
 
 QString soundPlayerFileName()
 {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("SoundPlayer.dll");
-#else
-    return QStringLiteral("SoundPlayer.so");
-#endif
+    return moduleFileName(QStringLiteral("SoundPlayer"));
 }
 
 QString soundSourceText(const QString& gameFolder)

@@ -1,5 +1,7 @@
 #include "utilities/hintslibrary.h"
 
+#include "platform/modulefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +18,7 @@ HintsLibrary::~HintsLibrary()
 
 QString HintsLibrary::fileName()
 {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("Hints.dll");
-#else
-    return QStringLiteral("Hints.so");
-#endif
+    return moduleFileName(QStringLiteral("Hints"));
 }
 
 QString HintsLibrary::resolveFolder(const QString& programFolder)

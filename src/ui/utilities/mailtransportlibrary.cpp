@@ -1,5 +1,7 @@
 #include "utilities/mailtransportlibrary.h"
 
+#include "platform/modulefile.h"
+
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -22,11 +24,7 @@ struct LoadedTransport
 
 QString mailTransportFileName()
 {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("MailTransport.dll");
-#else
-    return QStringLiteral("MailTransport.so");
-#endif
+    return moduleFileName(QStringLiteral("MailTransport"));
 }
 
 core::feedback::MailTransport* loadMailTransport(const QString& file, QString& error)
