@@ -52,16 +52,32 @@ constexpr std::array kCommands{
             "every compile) with the fragment's text; extra= clears them. UTF-8 text is stored in the\n"
             "game's code page (Windows-1252), and a character that has no form there is refused; extra\n"
             "rules hold at most 67108864 bytes (64 MiB).\n"
+            "target=1998|cncnet|remastered sets the game edition the settings are compiled for (Red Alert\n"
+            "1998, Red Alert 1998 + CnCNet, Remastered Collection); a file for Red Alert 1998 keeps its\n"
+            "16006-byte layout.\n"
             "A value outside the range its editor offers is set with a warning.\n"
             "\n"
             "  --drop-damaged-extra   save a file whose extra rules could not be read (they are damaged)\n"
             "                         without them; without it such a file is not changed\n",
             runSet},
     Command{"compile",
-            "compile FILE.qvs (-o OUT.ini [--cs-installed] [--am-installed] | --game-dir DIR) [--no-smart] "
+            "compile FILE.qvs (-o OUT.ini [--cs-installed] [--am-installed] | --game-dir DIR | --spawn-folder DIR | "
+            "--mod-folder DIR --mod-name NAME [--author A] [--version X.Y] [--description D] [--workshop]) "
+            "[--target 1998|cncnet|remastered] [--no-smart] "
             "[--cs-enhance] [--am-enhance] [--no-cs-enhance] [--no-am-enhance] [--warnings-as-errors]",
             "Compiles a settings file into rules text.\n"
             "\n"
+            "  --target T             the game edition to compile for, instead of the one the settings\n"
+            "                         name: 1998 (Red Alert 1998), cncnet (Red Alert 1998 + CnCNet) or\n"
+            "                         remastered (Remastered Collection)\n"
+            "  --spawn-folder DIR     online play (cncnet): SPAWN.XDP (and SPAWNAM.XDP) in DIR instead of\n"
+            "                         RULES.INI and AFTRMATH.INI, old files kept as .BAK\n"
+            "  --mod-folder DIR       a Remastered Collection mod (remastered): DIR/NAME/ccmod.json, and\n"
+            "                         RULES.INI (AFTRMATH.INI) in DIR/NAME and DIR/NAME/Data\n"
+            "  --mod-name NAME        the mod's name, also its folder's\n"
+            "  --author A, --description D, --version X.Y\n"
+            "                         the mod's manifest (version 1.0 unless given; X at least 1)\n"
+            "  --workshop             a Steam Workshop upload: DIR/NAME_Workshop/NAME/...\n"
             "  -o OUT.ini             one file holding all text; an existing file is kept as OUT.BAK;\n"
             "                         -o - writes the text to standard output\n"
             "  --game-dir DIR         RULES.INI (and AFTRMATH.INI) in the game folder, old files kept as .BAK;\n"
@@ -136,26 +152,33 @@ constexpr std::array kCommands{
             "  remove MAP.mpr --yes          take the settings out of the map (kept as MAP.BAK first)\n",
             runMap},
     Command{"lint",
-            "lint (FILE | -) [--format text|json] [--mplayer MPLAYER.INI]",
+            "lint (FILE | -) [--format text|json] [--mplayer MPLAYER.INI] [--target 1998|cncnet|remastered]",
             "Lists what the game will make of a rules file, map or mission file (- reads standard input),\n"
             "one finding a line as FILE:LINE:COLUMN: KIND: MESSAGE (a finding about the whole file has line 0).\n"
             "\n"
             "  --format json         the findings as one JSON object (or an object holding \"error\")\n"
             "  --mplayer FILE        the MPLAYER.INI of the game's Aftermath data: a map's keys it sets\n"
             "                        in multiplayer games with Aftermath units are listed\n"
+            "  --target T            the game edition that reads the file (default 1998): 1998, cncnet\n"
+            "                        (CnCNet's keys are known; one read only from RULES.INI at start-up is\n"
+            "                        listed in AFTRMATH.INI, SPAWNAM.XDP or a map) or remastered\n"
             "\n"
             "A file larger than 128 MiB is refused.\n"
             "Exit code 0: nothing found, 1: findings, 2: a file cannot be read or is no rules text (UTF-16\n"
             "text, binary data, a settings file), or a usage error.\n",
             runLint},
     Command{"fingerprint",
-            "fingerprint (FILE | -)...",
+            "fingerprint (FILE | -)... [--target 1998|cncnet|remastered]",
             "Prints a short hash of what the game reads from rules files: RULES.INI alone, RULES.INI and\n"
             "AFTRMATH.INI in that order, or a map's rules; - reads standard input. Comments, blank lines,\n"
             "key order, line ends and the letter case of values the game ignores do not change it; any value the game "
             "reads\n"
             "differently does. Players compare it before a match. A line per file then says what the\n"
             "game compares of that file in network games. A file larger than 128 MiB is refused.\n"
+            "\n"
+            "--target names the game edition that reads the files (default 1998): the Remastered\n"
+            "Collection reads no difficulty sections and holds 16.16 fixed point, CnCNet's edition reads its\n"
+            "own keys (those read at start-up from the first file only).\n"
             "\n"
             "Exit code 2: a file cannot be read or is no rules text (UTF-16 text, binary data, a settings\n"
             "file), or a usage error.\n",

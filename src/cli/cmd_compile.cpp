@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <ctime>
 #include <ostream>
 
@@ -45,6 +46,16 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
     bool warningsAsErrors = false;
     bool noCSEnhance = false;
     bool noAMEnhance = false;
+    std::optional<core::GameTarget> chosenTarget;
+    core::ModFolderRequest mod;
+    std::string modName;
+    bool modOptions = false;  // --author, --version, --description or --workshop given
+    const auto word = [&](std::size_t& i, std::string& into) {
+        if (i + 1 >= args.size())
+            return false;
+        into = args[++i];
+        return true;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](std::filesystem::path& target) {
@@ -59,6 +70,40 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
         } else if (a == "--game-dir") {
             if (!value(request.gameFolder))
                 return usageError(self, err, "--game-dir needs a folder");
+        } else if (a == "--target") {
+            std::string spelling;
+            if (!word(i, spelling) || !(chosenTarget = core::targetFromText(spelling)))
+                return usageError(self, err, "--target needs " + std::string(core::kTargetSpellings));
+        } else if (a == "--spawn-folder") {
+            if (!value(request.spawnFolder))
+                return usageError(self, err, "--spawn-folder needs a folder");
+        } else if (a == "--mod-folder") {
+            if (!value(mod.folder))
+                return usageError(self, err, "--mod-folder needs a folder");
+        } else if (a == "--mod-name") {
+            if (!word(i, modName))
+                return usageError(self, err, "--mod-name needs a name");
+        } else if (a == "--author") {
+            modOptions = true;
+            if (!word(i, mod.manifest.author))
+                return usageError(self, err, "--author needs a name");
+        } else if (a == "--description") {
+            modOptions = true;
+            if (!word(i, mod.manifest.description))
+                return usageError(self, err, "--description needs a text");
+        } else if (a == "--version") {
+            modOptions = true;
+            std::string version;
+            if (!word(i, version))
+                return usageError(self, err, "--version needs X.Y");
+            const auto v = core::parseModVersion(version);
+            if (!v)
+                return usageError(self, err, "--version needs X.Y, whole numbers with X at least 1 (the game refuses 0)");
+            mod.manifest.versionHigh = v->first;
+            mod.manifest.versionLow = v->second;
+        } else if (a == "--workshop") {
+            modOptions = true;
+            mod.workshop = true;
         } else if (a == "--no-smart") {
             request.options.smartCompile = false;
         } else if (a == "--cs-enhance") {
@@ -86,21 +131,41 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
     if (input.empty())
         return usageError(self, err, "no settings file");
     const bool toStandardOutput = request.targetFile == kStandardStream;
-    if (request.targetFile.empty() == request.gameFolder.empty())
-        return usageError(self, err, "give either -o FILE or --game-dir DIR");
+    const int outputs = int(!request.targetFile.empty()) + int(!request.gameFolder.empty())
+                        + int(!request.spawnFolder.empty()) + int(!mod.folder.empty());
+    if (outputs != 1)
+        return usageError(self, err, "give one of -o FILE, --game-dir DIR, --spawn-folder DIR or --mod-folder DIR");
+    if (!mod.folder.empty()) {
+        if (modName.empty())
+            return usageError(self, err, "--mod-folder needs --mod-name NAME");
+        mod.manifest.name = modName;
+        if (const auto problem = core::modFolderProblem(mod))
+            return usageError(self, err, *problem);
+        request.mod = mod;
+    } else if (!modName.empty() || modOptions) {
+        return usageError(self, err, "--mod-name, --author, --version, --description and --workshop are for --mod-folder");
+    }
     if (noCSEnhance && request.options.useCSEnhance)
         return usageError(self, err, "--cs-enhance and --no-cs-enhance exclude each other");
     if (noAMEnhance && request.options.amEnhanced)
         return usageError(self, err, "--am-enhance and --no-am-enhance exclude each other");
-    if (request.toGameFolder()) {
+    if (request.toGameFolder() || request.toSpawnFolder() || request.toModFolder()) {
         if (csInstalled || amInstalled)
             return usageError(
                 self, err, "--cs-installed and --am-installed are for -o targets; a game folder is examined");
         std::error_code ec;
-        if (!std::filesystem::is_directory(request.gameFolder, ec))
-            return failure(self, err, "game folder not found: " + core::utf8Text(request.gameFolder));
-        // The enhancements of the packs found are on unless switched off.
-        request.options.installed = core::detectAddOns(request.gameFolder);
+        const std::filesystem::path& folder = request.toModFolder() ? request.mod->folder
+                                              : request.toSpawnFolder() ? request.spawnFolder
+                                                                        : request.gameFolder;
+        if (!std::filesystem::is_directory(folder, ec))
+            return failure(self,
+                           err,
+                           std::string(request.toModFolder() ? "mods" : "game") + " folder not found: "
+                               + core::utf8Text(folder));
+        // The enhancements of the packs found are on unless switched off; the Remastered
+        // Collection holds both packs.
+        request.options.installed =
+            request.toModFolder() ? core::InstalledPacks{true, true} : core::detectAddOns(folder);
         request.options.useCSEnhance =
             request.options.useCSEnhance || (request.options.installed.counterstrike && !noCSEnhance);
         request.options.amEnhanced =
@@ -117,13 +182,20 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
 
     // The compile driver checks every target against the settings file before writing.
     request.inputs = {core::pathFromUtf8(input)};
-    if (!toStandardOutput && !request.toGameFolder()
+    if (!toStandardOutput && !request.separateAftermath()
         && !checkOutputs(self, {request.targetFile}, {core::pathFromUtf8(input)}, err))
         return kExitError;
     core::SettingsBlock block;
     if (!loadSettingsOrReport(self, input, block, err))
         return kExitError;
     core::correctPrerequisites(block);
+    // --target compiles for another edition than the file names; the file is not changed.
+    if (chosenTarget)
+        block.setTarget(*chosenTarget);
+    if (request.toModFolder() && block.target() != core::GameTarget::Remastered)
+        return usageError(self, err, "--mod-folder is for --target remastered");
+    if (request.toSpawnFolder() && block.target() != core::GameTarget::CnCNet)
+        return usageError(self, err, "--spawn-folder is for --target cncnet");
 
     // Standard output gets the very text a file would, built in memory.
     core::NoProgress progress;

@@ -3,6 +3,8 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "files/mapfile.h"
+#include "files/session.h"
+#include "platform/pathtext.h"
 #include "rules/rulescheck.h"
 #include "text/codepage.h"
 
@@ -61,9 +63,15 @@ int runLint(const Args& args, std::ostream& out, std::ostream& err)
     std::vector<std::string> files;
     std::string format = "text";
     std::optional<std::string> mplayer;
+    core::GameTarget target = core::GameTarget::Ra1998;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--format" || a == "--mplayer") {
+        if (a == "--target") {
+            const auto chosen = i + 1 < args.size() ? core::targetFromText(args[++i]) : std::nullopt;
+            if (!chosen)
+                return usageError(self, err, "--target needs " + std::string(core::kTargetSpellings));
+            target = *chosen;
+        } else if (a == "--format" || a == "--mplayer") {
             if (i + 1 == args.size())
                 return usageError(self, err, a + " needs a value");
             (a == "--format" ? format : mplayer.emplace()) = args[++i];
@@ -102,6 +110,10 @@ int runLint(const Args& args, std::ostream& out, std::ostream& err)
     options.successes = false;
     if (mplayerText)
         options.mplayerText = *mplayerText;
+    options.target = target;
+    // AFTRMATH.INI (SPAWNAM.XDP in online play) is read after RULES.INI, and not at start-up.
+    const std::string name = core::upperCaseName(core::utf8Text(core::pathFromUtf8(files[0]).filename()));
+    options.aftermathFile = name == "AFTRMATH.INI" || name == "SPAWNAM.XDP";
     const core::rules::CheckResult result = core::rules::checkRulesText(*text, options);
     if (format == "json") {
         out << "{\"file\": " << jsonString(files[0]) << ", \"findings\": [";

@@ -169,6 +169,13 @@ int runSet(const Args& args, std::ostream&, std::ostream& err)
                     problem = "extra: " + *error;
                 continue;
             }
+            if (path == "target") {
+                if (const auto target = targetFromText(assignment.substr(eq + 1)))
+                    b.setTarget(*target);
+                else
+                    problem = "target: expected " + std::string(kTargetSpellings);
+                continue;
+            }
             const auto resolved = resolveFieldPath(path);
             if (const auto* unknown = std::get_if<std::string>(&resolved))
                 problem = path + ": " + *unknown;

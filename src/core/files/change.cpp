@@ -77,6 +77,7 @@ Change makeChange(ChangeKind kind, std::string label, Snapshot before, Snapshot 
     c.fields = changedFields(*before, *after);
     c.bytesChanged = !sameBytes(*before, *after);
     c.extraRulesChanged = before->extraRules() != after->extraRules();
+    c.targetChanged = before->target() != after->target();
     c.before = std::move(before);
     c.after = std::move(after);
     return c;

@@ -32,6 +32,7 @@ enum class ChangeKind : std::uint8_t
     Load,            ///< Open, Reopen or a file named on the command line
     LoadCorrection,  ///< the invalid prerequisites a load corrected
     Workbench,       ///< an edit or a relative change in the balance workbench
+    TargetChoice,    ///< the game edition the settings are for (Options window, qrvn-cli set target=)
 };
 
 /// New, Open, Reopen and a template replace the settings wholesale: they start a new history
@@ -49,6 +50,7 @@ struct Change
     Snapshot after;
     std::vector<FieldPath> fields;  ///< the fields whose stored bytes differ, in block order
     bool extraRulesChanged = false;
+    bool targetChanged = false;  ///< the game edition the settings are for
     /// Any byte differs, reserved bytes that no field names included.
     bool bytesChanged = false;
     /// A later change with the same non-empty key, made within kMergeSeconds, merges into this one
@@ -57,7 +59,7 @@ struct Change
     double time = 0;  ///< when the change was made, in seconds (any clock the caller keeps)
 
     /// Nothing differs: applying it would change nothing.
-    bool empty() const { return !bytesChanged && !extraRulesChanged; }
+    bool empty() const { return !bytesChanged && !extraRulesChanged && !targetChanged; }
     /// Whether a field of group `g` changed.
     bool touches(GroupId g) const;
     /// The memory the change keeps alive beyond its neighbours: its `after` block with its extra

@@ -146,6 +146,16 @@ Change SettingsSession::apply(ChangeKind kind, std::string label, const std::fun
     return replaceWith(kind, std::move(label), std::move(next));
 }
 
+Change SettingsSession::setTarget(GameTarget target)
+{
+    return apply(ChangeKind::TargetChoice, targetChangeLabel(target), [target](SettingsBlock& b) { b.setTarget(target); });
+}
+
+std::string targetChangeLabel(GameTarget target)
+{
+    return "Target: " + std::string(targetName(target));
+}
+
 Change SettingsSession::replaceWith(ChangeKind kind, std::string label, Snapshot next)
 {
     Change change = makeChange(kind, std::move(label), m_snapshot, std::move(next));

@@ -107,6 +107,9 @@ public:
     /// Runs `write` on a copy of the settings; when the copy differs, it becomes the settings and
     /// the settings count as modified. Returns the change, empty (nothing done) when no byte differs.
     Change apply(ChangeKind kind, std::string label, const std::function<void(SettingsBlock&)>& write);
+    /// Makes `target` the game edition the settings are for, as one TargetChoice change labelled
+    /// targetChangeLabel(target); empty when it is the target already.
+    Change setTarget(GameTarget target);
     /// Puts the settings back to before `change` (undo) or after it (redo), byte for byte.
     void undo(const Change& change) { become(change.before); }
     void redo(const Change& change) { become(change.after); }
@@ -148,6 +151,9 @@ private:
     bool m_modified = false;
     bool m_compiledWithKnownFolder = false;
 };
+
+/// The label of the change that chooses a target: "Target: Remastered Collection".
+std::string targetChangeLabel(GameTarget target);
 
 /// What the add-on requirement check shows after a load, and which preferences Yes switches on.
 struct AddOnPrompt

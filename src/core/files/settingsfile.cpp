@@ -105,6 +105,52 @@ std::string readExtraRulesChunk(const std::uint8_t* tail, std::size_t size, std:
     return std::string(reinterpret_cast<const char*>(text), length);
 }
 
+/// The target chunk at the start of `tail`: its target, or "Red Alert 1998" (with `reason` set
+/// when the chunk is damaged or names an unknown target). A tail without the magic word reads as
+/// no chunk.
+GameTarget readTargetChunk(const std::uint8_t* tail, std::size_t size, std::string& reason)
+{
+    const std::string_view magic = kTargetMagic;
+    if (size < magic.size() || !std::equal(magic.begin(), magic.end(), tail))
+        return GameTarget::Ra1998;
+    if (size < kExtraRulesHeaderSize) {
+        reason = "the target chunk ends inside its header";
+        return GameTarget::Ra1998;
+    }
+    const int version = tail[4] | (tail[5] << 8);
+    if (version != kTargetFormat) {
+        reason = "the target chunk's format version " + std::to_string(version) + " is unknown";
+        return GameTarget::Ra1998;
+    }
+    const std::size_t length = read32(tail + 6);
+    if (length > kTargetTextLimit || length + 4 > size - kExtraRulesHeaderSize) {
+        reason = "the target chunk's length runs past the end of the file";
+        return GameTarget::Ra1998;
+    }
+    const std::uint8_t* text = tail + kExtraRulesHeaderSize;
+    if (crc32(text, length) != read32(text + length)) {
+        reason = "the target chunk's check sum does not match its text";
+        return GameTarget::Ra1998;
+    }
+    const std::string spelling(reinterpret_cast<const char*>(text), length);
+    if (const auto target = targetFromText(spelling))
+        return *target;
+    reason = "the target \"" + spelling + "\" is unknown; the settings are for \""
+             + std::string(targetName(GameTarget::Ra1998)) + "\"";
+    return GameTarget::Ra1998;
+}
+
+/// Appends one chunk: magic, version, length, bytes, CRC-32.
+void putChunk(std::vector<std::uint8_t>& image, std::string_view magic, int version, std::string_view bytes)
+{
+    image.insert(image.end(), magic.begin(), magic.end());
+    image.push_back(std::uint8_t(version));
+    image.push_back(std::uint8_t(version >> 8));
+    put32(image, std::uint32_t(bytes.size()));
+    image.insert(image.end(), bytes.begin(), bytes.end());
+    put32(image, crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
 std::string systemErrorText(int code)
 {
     return std::generic_category().message(code);  // an error number of <cerrno> on every system
@@ -135,11 +181,21 @@ ReadOutcome readSettingsImage(const std::vector<std::uint8_t>& bytes,
         target.customBytes().fill(0);
     }
     std::string reason;
-    if (bytes.size() > kSettingsFileSize)
-        target.setExtraRules(
-            readExtraRulesChunk(bytes.data() + kSettingsFileSize, bytes.size() - kSettingsFileSize, reason));
-    else
-        target.setExtraRules({});
+    target.setExtraRules({});
+    target.setTarget(GameTarget::Ra1998);
+    // The chunks after the blocks: the extra rules, then the target; a damaged extra rules chunk
+    // hides where the next one starts.
+    std::size_t at = kSettingsFileSize;
+    if (bytes.size() > at) {
+        target.setExtraRules(readExtraRulesChunk(bytes.data() + at, bytes.size() - at, reason));
+        if (!target.extraRules().empty())
+            at += kExtraRulesHeaderSize + target.extraRules().size() + 4;
+        else if (bytes.size() - at >= kExtraRulesHeaderSize
+                 && std::equal(kExtraRulesMagic.begin(), kExtraRulesMagic.end(), bytes.data() + at) && reason.empty())
+            at += kExtraRulesHeaderSize + 4;  // an empty text
+    }
+    if (reason.empty() && bytes.size() > at)
+        target.setTarget(readTargetChunk(bytes.data() + at, bytes.size() - at, reason));
     if (!reason.empty() && notice)
         *notice = reason;
     return std::nullopt;
@@ -154,7 +210,9 @@ ReadOutcome readSettingsFile(const std::filesystem::path& path, SettingsBlock& t
         return FileError{FileError::Kind::NotFound, path, 0, {}, {}};
     if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kInputLimit)
         return FileError{FileError::Kind::TooLarge, path, 0, {}, {}};
-    auto bytes = readAll(path, kSettingsFileSize + kExtraRulesHeaderSize + kExtraRulesLimit + 4);
+    auto bytes = readAll(path,
+                         kSettingsFileSize + kExtraRulesHeaderSize + kExtraRulesLimit + 4 + kExtraRulesHeaderSize
+                             + kTargetTextLimit + 4);
     if (!bytes)
         return FileError{FileError::Kind::Unreadable, path, 0, "FileVersion", {}};
     return readSettingsImage(*bytes, target, path, notice);
@@ -166,15 +224,12 @@ std::vector<std::uint8_t> settingsImage(const SettingsBlock& block)
     std::copy(block.mainBytes().begin(), block.mainBytes().end(), image.begin());
     std::copy(block.customBytes().begin(), block.customBytes().end(), image.begin() + kCustomOffset);
     const std::string& extra = block.extraRules();
-    if (extra.empty())
-        return image;
-    image.reserve(kSettingsFileSize + kExtraRulesHeaderSize + extra.size() + 4);
-    image.insert(image.end(), kExtraRulesMagic.begin(), kExtraRulesMagic.end());
-    image.push_back(std::uint8_t(kExtraRulesFormat));
-    image.push_back(std::uint8_t(kExtraRulesFormat >> 8));
-    put32(image, std::uint32_t(extra.size()));
-    image.insert(image.end(), extra.begin(), extra.end());
-    put32(image, crc32(reinterpret_cast<const std::uint8_t*>(extra.data()), extra.size()));
+    if (!extra.empty()) {
+        image.reserve(kSettingsFileSize + kExtraRulesHeaderSize + extra.size() + 4);
+        putChunk(image, kExtraRulesMagic, kExtraRulesFormat, extra);
+    }
+    if (block.target() != GameTarget::Ra1998)
+        putChunk(image, kTargetMagic, kTargetFormat, targetSpelling(block.target()));
     return image;
 }
 

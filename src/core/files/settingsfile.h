@@ -7,8 +7,14 @@
 //   offset 16 006  (optional)    the extra rules chunk: "QVXR", a 16-bit format version (1), a
 //                                32-bit length N, N bytes of rules text (Windows-1252, CR LF),
 //                                the 32-bit CRC-32 of those N bytes; numbers little-endian
+//   then       (optional)    the target chunk: "QVTG", a 16-bit format version (1), a 32-bit
+//                                length N, N bytes of the target's spelling ("cncnet",
+//                                "remastered"), the 32-bit CRC-32 of those N bytes
 //
-// Settings without extra rules are exactly 16 006 bytes. A tail that does not start with the
+// Settings without extra rules are exactly 16 006 bytes. The target chunk is written only for a
+// target other than "Red Alert 1998", so settings for that game are the bytes they always were,
+// and a file without the chunk reads as "Red Alert 1998". Older readers stop at a tail that does
+// not start with "QVXR" and after that chunk, so they read a file with a target chunk as before. A tail that does not start with the
 // chunk's magic word is ignored; a chunk that does but is damaged (unknown version, length past
 // the end, wrong CRC) is refused with a notice while the blocks still load.
 // Reading and writing never touch process-wide state; every failure comes back as a value.
@@ -35,6 +41,10 @@ static_assert(kSettingsFileSize == 16006);
 inline constexpr std::string_view kExtraRulesMagic = "QVXR";
 inline constexpr int kExtraRulesFormat = 1;
 inline constexpr std::size_t kExtraRulesHeaderSize = 10;  ///< magic, version, length
+inline constexpr std::string_view kTargetMagic = "QVTG";
+inline constexpr int kTargetFormat = 1;
+/// The longest target spelling a reader accepts; a longer length marks the chunk damaged.
+inline constexpr std::size_t kTargetTextLimit = 64;
 /// The longest extra rules text a file may carry: a longer one is never written, and a longer
 /// length marks a chunk damaged.
 inline constexpr std::size_t kExtraRulesLimit = 64u << 20;
@@ -46,7 +56,9 @@ using ReadOutcome = std::optional<FileError>;
 /// extra rules. A wrong version or an unreadable file leaves the targets unchanged; a truncated
 /// file too. Without AddOnFlags bit 2 the custom names block is cleared and the bit set in
 /// `target`. A damaged extra rules chunk leaves the extra rules empty and, when `notice` is
-/// given, puts the reason there (the blocks are read all the same).
+/// given, puts the reason there (the blocks are read all the same). The target comes from the
+/// target chunk: "Red Alert 1998" without one, and also when that chunk is damaged or names a
+/// target this program does not know (with the reason in `notice`).
 ReadOutcome readSettingsFile(const std::filesystem::path& path, SettingsBlock& target, std::string* notice = nullptr);
 /// The same from bytes already in memory (fuzzing, tests).
 ReadOutcome readSettingsImage(const std::vector<std::uint8_t>& bytes,
@@ -55,7 +67,7 @@ ReadOutcome readSettingsImage(const std::vector<std::uint8_t>& bytes,
                               std::string* notice = nullptr);
 
 /// The bytes of a block as a file holds them: 16 006, then the extra rules chunk when the block
-/// has extra rules.
+/// has extra rules, then the target chunk when the target is not "Red Alert 1998".
 std::vector<std::uint8_t> settingsImage(const SettingsBlock& block);
 /// The message shown after loading a file whose extra rules chunk is damaged.
 std::string damagedExtraRulesMessage(std::string_view fileName, std::string_view reason);

@@ -2,8 +2,10 @@
 // One complete set of settings: the main block and the custom names block, kept as their exact
 // byte images so that a loaded file is written back byte for byte, reserved bytes included, and
 // beside them the extra rules: the rules text of sections and keys no field holds, written into
-// the compiled rules as it stands (Windows-1252 bytes, lines ending CR LF).
+// the compiled rules as it stands (Windows-1252 bytes, lines ending CR LF), and the game edition
+// the settings are compiled for.
 
+#include "game/gametarget.h"
 #include "model/fields.h"
 
 #include <array>
@@ -46,6 +48,12 @@ public:
     const std::string& extraRules() const { return m_extraRules; }
     void setExtraRules(std::string text) { m_extraRules = std::move(text); }
 
+    /// The game edition the settings are compiled for; "Red Alert 1998" unless a file's target
+    /// chunk says otherwise. Set it through the session (SettingsSession::setTarget), like any
+    /// other change.
+    GameTarget target() const { return m_target; }
+    void setTarget(GameTarget target) { m_target = target; }
+
     /// Integer fields (bool8 included). `record` counts from 1; `index` selects an element of a
     /// multi-element field (Verses, the owner flags).
     std::int64_t getInt(const Field& f, int record = 1, int index = 0) const;
@@ -83,6 +91,7 @@ private:
     MainBytes m_main{};
     CustomBytes m_custom{};
     std::string m_extraRules;
+    GameTarget m_target = GameTarget::Ra1998;
 };
 
 }  // namespace qrvn::core

@@ -3,6 +3,7 @@
 #include "files/messages.h"
 #include "game/gamefolder.h"
 #include "game/soundnames.h"
+#include "game/targetkeys.h"
 #include "io/safewrite.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
@@ -38,8 +39,9 @@ namespace fs = std::filesystem;
 struct Target
 {
     fs::path final;
-    const Lines* text = nullptr;  ///< nullptr: only move an existing file to its backup
+    const Lines* text = nullptr;  ///< nullptr (and no `bytes`): only move an existing file to its backup
     fs::path temp;
+    std::optional<std::string> bytes = std::nullopt;  ///< a file that is no rules text (ccmod.json)
 };
 
 // Writes `bytes` to a fresh temporary file beside `final`; the errno on failure.
@@ -117,9 +119,20 @@ const SettingsBlock& stockDefaults()
     return d;
 }
 
-void checkFixed(WarningSink& w, const std::string& section, std::string_view key, float v)
+void checkFixed(WarningSink& w, const std::string& section, std::string_view key, float v, GameTarget target)
 {
     const double d = double(v);
+    if (target == GameTarget::Remastered) {
+        const FixedRange range = fixedRange(target);
+        if (!std::isfinite(d) || d < 0 || d > range.maximum)
+            w.add(section, key, decimalText(d, kFloatDigits), "the game holds decimals from 0 to 65535.99998 only");
+        else if (d != 0 && d < range.step)
+            w.add(section,
+                  key,
+                  decimalText(d, kFloatDigits),
+                  "the game holds nothing smaller than 1/65536 here; it reads 0");
+        return;
+    }
     if (!std::isfinite(d) || d < 0 || d > kFixedMax)
         w.add(section, key, decimalText(d, kFloatDigits), "the game holds decimals from 0 to 255.996 only");
     else if (d != 0 && d < 1.0 / 256)
@@ -168,6 +181,49 @@ std::string sectionOf(GroupId g, int n)
     return std::string(recordEntry(g, n).id);
 }
 
+// What the target leaves out of the compile, and the values its own code replaces.
+void targetSettingsWarnings(WarningSink& w, const SettingsBlock& b, const CompileOptions& o, const SettingsBlock& d)
+{
+    const GameTarget target = b.target();
+    if (target != GameTarget::Remastered)
+        return;
+    using namespace fields;
+    if (w.wants(kDifficultySections))
+        w.add(std::string(kDifficultySections),
+              {},
+              {},
+              "not written: the Remastered Collection reads no difficulty sections (its launcher supplies the "
+              "difficulty values)");
+    if (w.wants("General"))
+        w.add("General",
+              "EnemyHealth",
+              b.getInt(general::EnemyHealth) ? "Yes" : "No",
+              "not written: the Remastered Collection does not read EnemyHealth");
+    if (o.amEnhanced && w.wants("*"))
+        w.add("*",
+              {},
+              {},
+              "in skirmish and multiplayer with the lobby's Aftermath units on, the Remastered Collection reads "
+              "MPLAYER.INI after a map's rules: a key MPLAYER.INI sets replaces the map's value");
+    const auto country = [&](std::string_view id, const Field& f) {
+        const int n = int(*findNumber(countryList(), id));
+        const std::string section(id);
+        const auto* over = game::findTargetOverride(target, section, f.name);
+        if (!over || !w.wants(section))
+            return;
+        const double v = double(b.getFloat(f, n));
+        if (std::fabs(v - 0.9) > 1.0 / 512)
+            w.add(section, f.name, decimalText(v, kFloatDigits), std::string(over->reason));
+    };
+    country("England", countries::Armor);
+    country("France", countries::ROF);
+    for (const Field* f : {&general::MCVUndeploy, &general::OreGrows, &general::OreSpreads}) {
+        const auto* over = game::findTargetOverride(target, "General", f->name);
+        if (over && w.wants("General") && b.getInt(*f) != d.getInt(*f))
+            w.add("General", f->name, b.getInt(*f) ? "Yes" : "No", std::string(over->reason));
+    }
+}
+
 }  // namespace
 
 std::string CompileWarning::text() const
@@ -184,6 +240,7 @@ std::vector<CompileWarning> extraRulesWarnings(const SettingsBlock& b)
         return out;
     rules::CheckOptions options;
     options.fileKind = rules::FileKind::Rules;
+    options.target = b.target();
     options.missingSections = false;
     options.missingKeys = false;
     options.successes = false;
@@ -366,7 +423,7 @@ collectWarnings(const SettingsBlock& b, const CompileOptions& o, const WarningSc
                     section = "AI";
                 else if (g.id == GroupId::Difficulty)
                     section = sectionOf(g.id, n);
-                if (!w.wants(section))
+                if (!w.wants(section) || (g.id == GroupId::Difficulty && !game::readsKind(b.target(), "Difficulty")))
                     continue;
                 const float v = b.getFloat(f, n);
                 if (f.name == "Reload" || f.name == "MovieTime" || g.id == GroupId::Powerups)
@@ -378,7 +435,7 @@ collectWarnings(const SettingsBlock& b, const CompileOptions& o, const WarningSc
                     || f == fields::ai::InfantryBaseMulti || f == fields::warheads::Spread)
                     checkWhole(w, section, f.name, v);
                 else
-                    checkFixed(w, section, f.name, v);
+                    checkFixed(w, section, f.name, v, b.target());
             }
         }
     }
@@ -390,7 +447,7 @@ collectWarnings(const SettingsBlock& b, const CompileOptions& o, const WarningSc
             continue;
         const std::string_view key = powerupList()[std::size_t(n - 1)].id;
         if (powerupDataIsFixed(n))
-            checkFixed(w, "Powerups", key, v);
+            checkFixed(w, "Powerups", key, v, b.target());
         else if (powerupDataIsUsed(n))
             checkWholeInt(w, "Powerups", key, v);
     }
@@ -480,6 +537,8 @@ collectWarnings(const SettingsBlock& b, const CompileOptions& o, const WarningSc
     for (const ExtraOverride& e : extraOverrides(b))
         w.add(e.section, e.key, e.fieldValue, overriddenText(e));
 
+    targetSettingsWarnings(w, b, o, d);
+
     // Values that only make sense together.
     using namespace fields;
     if (b.getInt(general::CrateMinimum) > b.getInt(general::CrateMaximum))
@@ -527,6 +586,27 @@ std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const Compil
 std::vector<CompileWarning> compileWarnings(const SettingsBlock& b, const CompileOptions& o, const WarningScope& scope)
 {
     return collectWarnings(b, o, &scope);
+}
+
+std::vector<CompileWarning> targetTextWarnings(const SettingsBlock& b, const CompiledText& text)
+{
+    std::vector<CompileWarning> out;
+    if (b.target() != GameTarget::CnCNet)
+        return out;
+    const auto rules = game::RulesDatabase::load(joinLines(text.main));
+    for (const std::string_view key : kBuildCapKeys) {
+        const auto value = rules.value("Maximums", key);
+        if (!value)
+            continue;
+        const std::int32_t cap = game::parseInt(*value);
+        out.push_back({"Maximums",
+                       std::string(key),
+                       *value,
+                       "CnCNet's edition refuses to build once a count plus " + std::to_string(kCnCNetCapMargin)
+                           + " reaches this value: a player can build "
+                           + std::to_string(std::max<std::int64_t>(0, std::int64_t(cap) - kCnCNetCapMargin))});
+    }
+    return out;
 }
 
 std::vector<std::string> leftOutAddOnWarnings(const CompileOptions& o)
@@ -589,7 +669,8 @@ std::optional<CompiledText> buildRulesText(
     append();
     if (!step("Difficulty Settings"))
         return std::nullopt;
-    writeDifficultySections(list, b);
+    if (game::readsKind(b.target(), "Difficulty"))  // the Remastered launcher supplies them
+        writeDifficultySections(list, b);
     append();
     if (!step("Unit Settings (Vehicles,Structures and Infantry)")
         || !writeObjectSections(list, b, Pass::Main, o, progress))
@@ -643,10 +724,28 @@ std::optional<CompiledText> buildRulesText(
 std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const CompileRequest& request)
 {
     std::vector<Target> targets;
+    const Lines* aftermath = text.aftermath ? &*text.aftermath : nullptr;
     if (request.toGameFolder()) {
         targets.push_back({gameFilePath(request.gameFolder, kRulesFileName), &text.main, {}});
-        targets.push_back(
-            {gameFilePath(request.gameFolder, kAftermathFileName), text.aftermath ? &*text.aftermath : nullptr, {}});
+        targets.push_back({gameFilePath(request.gameFolder, kAftermathFileName), aftermath, {}});
+    } else if (request.toSpawnFolder()) {
+        targets.push_back({gameFilePath(request.spawnFolder, kSpawnRulesName), &text.main, {}});
+        targets.push_back({gameFilePath(request.spawnFolder, kSpawnAftermathName), aftermath, {}});
+    } else if (request.toModFolder()) {
+        if (auto problem = modFolderProblem(*request.mod))
+            return SaveFailure{0, request.mod->modFolder(), false, *problem + ". Nothing was written."};
+        const auto files = request.mod->files(aftermath != nullptr);
+        std::error_code ec;
+        fs::create_directories(files[2].parent_path(), ec);  // <Mod>/Data/
+        if (ec)
+            return SaveFailure{ec.value(), files[2].parent_path(), true, {}};
+        targets.push_back({files[0], nullptr, {}, modManifestJson(request.mod->manifest)});
+        for (std::size_t i = 1; i < files.size(); ++i)
+            targets.push_back(
+                {gameFilePath(files[i].parent_path(), utf8Text(files[i].filename())), i < 3 ? &text.main : aftermath, {}});
+        if (!aftermath)  // an Aftermath text of an earlier compile no longer belongs to the mod
+            for (const fs::path& folder : {files[1].parent_path(), files[2].parent_path()})
+                targets.push_back({gameFilePath(folder, kModAftermathName), nullptr, {}});
     } else {
         targets.push_back({request.targetFile, &text.main, {}});
     }
@@ -669,9 +768,9 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
     }
     // 1. Every text complete in a temporary file first: a failure here changes nothing.
     for (Target& t : targets) {
-        if (!t.text)
+        if (!t.text && !t.bytes)
             continue;
-        if (auto failure = writeTemporary(t, joinLines(*t.text))) {
+        if (auto failure = writeTemporary(t, t.bytes ? *t.bytes : joinLines(*t.text))) {
             removeTemporaries(targets);
             return failure;
         }
@@ -741,7 +840,7 @@ CompileOutput compileText(const SettingsBlock& settings, const CompileRequest& r
     texts.compileTime = formats.time(request.now);
 
     try {
-        out.text = buildRulesText(b, request.options, texts, request.toGameFolder(), progress);
+        out.text = buildRulesText(b, request.options, texts, request.separateAftermath(), progress);
     } catch (const RangeError& e) {
         result.status = CompileStatus::RangeError;
         result.message = e.what();
@@ -754,6 +853,8 @@ CompileOutput compileText(const SettingsBlock& settings, const CompileRequest& r
         return out;
     }
     result.warnings = compileWarnings(b, request.options);
+    for (CompileWarning& w : targetTextWarnings(b, *out.text))
+        result.warnings.push_back(std::move(w));
     for (CompileWarning& w : extraRulesWarnings(b))
         result.warnings.push_back(std::move(w));
     for (CompileWarning& w : extraRulesControlWarnings(b))
@@ -786,8 +887,8 @@ compileSettings(const SettingsBlock& b, const CompileRequest& request, Progress&
             return result;
         }
     }
-    result.fingerprint = compiledFingerprint(*out.text);
-    if (request.toGameFolder())
+    result.fingerprint = compiledFingerprint(*out.text, b.target());
+    if (request.separateAftermath())
         result.message = kCompiledSuccessfully;
     return result;
 }
@@ -849,14 +950,14 @@ std::vector<CompileWarning> extraRulesControlWarnings(const SettingsBlock& b)
     return out;
 }
 
-std::string compiledFingerprint(const CompiledText& text)
+std::string compiledFingerprint(const CompiledText& text, GameTarget target)
 {
     const std::string main = joinLines(text.main);
     const std::string aftermath = text.aftermath ? joinLines(*text.aftermath) : std::string();
     std::vector<game::RulesFile> files{{main, false}};
     if (text.aftermath)
         files.push_back({aftermath, false});
-    return game::rulesFingerprint(files);
+    return game::rulesFingerprint(files, target);
 }
 
 std::string settingsFingerprint(const SettingsBlock& b, const CompileOptions& o)
@@ -864,7 +965,7 @@ std::string settingsFingerprint(const SettingsBlock& b, const CompileOptions& o)
     NoProgress progress;
     try {
         const auto text = buildRulesText(b, o, HeaderTexts{}, true, progress);
-        return text ? compiledFingerprint(*text) : std::string();
+        return text ? compiledFingerprint(*text, b.target()) : std::string();
     } catch (const RangeError&) {
         return {};
     }

@@ -9,8 +9,10 @@
 //   Save / Save As under a .ini or .rap name: compileSettings(block, CompileRequest::namedFile(path, ...), ...)
 // The result carries the message to show (or none), the warnings, and what happened.
 
+#include "rules/modfolder.h"
 #include "rules/ruleswriter.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -70,6 +72,20 @@ std::vector<ExtraOverride> extraOverrides(const SettingsBlock& b);
 /// The warning text beside the field: "overridden by extra rules: 5".
 std::string overriddenText(const ExtraOverride& o);
 
+/// The section a warning about the three difficulty sections names.
+inline constexpr std::string_view kDifficultySections = "Easy, Normal, Difficult";
+/// The [Maximums] keys that cap what a player can build, and how far below them CnCNet's
+/// executable stops building.
+inline constexpr std::array<std::string_view, 5> kBuildCapKeys{"Aircraft", "Building", "Infantry", "Unit", "Vessel"};
+inline constexpr int kCnCNetCapMargin = 24;
+
+/// The one line each of the compile warnings that only a compiled text shows: for CnCNet's edition,
+/// what a player can build under each [Maximums] cap (written by the compile or by the extra rules).
+/// compileWarnings() of a target holds the rest: what the Remastered Collection ignores (the
+/// difficulty sections, EnemyHealth) and the values its code replaces.
+struct CompiledText;
+std::vector<CompileWarning> targetTextWarnings(const SettingsBlock& b, const CompiledText& text);
+
 /// One line for each installed add-on pack whose enhancements `o` leaves off: its objects and
 /// settings are then not written.
 std::vector<std::string> leftOutAddOnWarnings(const CompileOptions& o);
@@ -92,8 +108,15 @@ struct CompileRequest
     /// The game folder (Rules.INI and, with AMEnhanced, Aftrmath.INI in separate files, with a
     /// success message), or empty for a named target.
     std::filesystem::path gameFolder;
-    /// One named file holding all text; used when gameFolder is empty.
+    /// One named file holding all text; used when gameFolder, spawnFolder and mod are empty.
     std::filesystem::path targetFile;
+    /// Online play (CnCNet's executable started by its client): SPAWN.XDP and, with the Aftermath
+    /// text, SPAWNAM.XDP in this folder instead of Rules.INI and Aftrmath.INI, with the same
+    /// backups (an existing SPAWNAM.XDP is moved to its backup when no Aftermath text is written).
+    std::filesystem::path spawnFolder;
+    /// A Remastered Collection mod folder: ccmod.json, RULES.INI in <Mod>/ and <Mod>/Data/, and
+    /// AFTRMATH.INI beside both when the settings write an Aftermath text.
+    std::optional<ModFolderRequest> mod;
     /// The files this compile reads (the settings file): no target may be one of them.
     std::vector<std::filesystem::path> inputs;
     /// Asked for each target marked read-only; true replaces it. Without it such a target is
@@ -101,6 +124,10 @@ struct CompileRequest
     std::function<bool(const std::filesystem::path&)> replaceReadOnly;
 
     bool toGameFolder() const { return !gameFolder.empty(); }
+    bool toSpawnFolder() const { return !gameFolder.empty() ? false : !spawnFolder.empty(); }
+    bool toModFolder() const { return gameFolder.empty() && spawnFolder.empty() && mod.has_value(); }
+    /// Whether the Aftermath text goes to a file of its own (a game, spawn or mod folder).
+    bool separateAftermath() const { return toGameFolder() || toSpawnFolder() || toModFolder(); }
 };
 
 /// The two texts of a compile, before saving.
@@ -126,7 +153,8 @@ struct SaveFailure
     std::string refusal;        ///< a target that may not be written (checkOutput); nothing was touched
 };
 
-/// Saves the texts. Each target is first written completely to a temporary file in its folder;
+/// Saves the texts. In a mod folder the manifest and both copies of each rules file are written the
+/// same way, and a missing mod folder (and its Data folder) is made first. Each target is first written completely to a temporary file in its folder;
 /// only then is the old file (found whatever its letter case) renamed to its .BAK name, an older
 /// .BAK deleted first, and the new file moved into place under the old file's own name. Any
 /// failure leaves the folder as it was. For a game folder without an Aftermath text an existing
@@ -166,10 +194,12 @@ struct CompileResult
     CompileStamp stamp;       ///< what the compile stamps into the settings, whatever its outcome
 };
 
-/// The rules fingerprint of a compile's texts: Rules.INI, then Aftrmath.INI when it is separate.
-std::string compiledFingerprint(const CompiledText& text);
+/// The rules fingerprint of a compile's texts: Rules.INI, then Aftrmath.INI when it is separate,
+/// as the `target` edition reads them.
+std::string compiledFingerprint(const CompiledText& text, GameTarget target = GameTarget::Ra1998);
 /// The fingerprint of the rules `b` compiles into with `o`, as a game folder gets them (RULES.INI
-/// and AFTRMATH.INI); empty when the settings cannot be compiled.
+/// and AFTRMATH.INI) and the settings' target reads them; empty when the settings cannot be
+/// compiled.
 std::string settingsFingerprint(const SettingsBlock& b, const CompileOptions& o);
 
 /// The extra rules text as a compile writes it: control characters other than line ends and tabs

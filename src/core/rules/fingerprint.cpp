@@ -2,6 +2,7 @@
 
 #include "game/gamekeys.h"
 #include "game/gamenames.h"
+#include "game/targetkeys.h"
 #include "rules/gamereader.h"
 #include "text/asciitext.h"
 #include "text/sha1.h"
@@ -52,12 +53,13 @@ bool looksLikeMap(std::string_view text)
     return false;
 }
 
-std::string canonicalValue(std::string_view parser, std::string_view value)
+std::string canonicalValue(std::string_view parser, std::string_view value, GameTarget target)
 {
     if (parser == "int")
         return std::to_string(parseInt(value));
     if (parser == "fixed" || parser == "lepton")
-        return std::to_string(parseFixed(value));
+        return target == GameTarget::Remastered ? std::to_string(parseFixed16(value))
+                                                : std::to_string(parseFixed(value));
     if (parser == "fixed-as-bool")
         return std::to_string(((parseFixed(value) + 128) >> 8) & 1);
     if (parser == "mph")
@@ -86,7 +88,7 @@ std::string canonicalValue(std::string_view parser, std::string_view value)
         const auto tokens = listTokens(value);
         std::string out;
         for (std::size_t i = 0; i < 5; ++i)
-            out += std::to_string(i < tokens.size() ? parseFixed(tokens[i]) : 0) + ",";
+            out += (i < tokens.size() ? canonicalValue("fixed", tokens[i], target) : std::string("0")) + ",";
         return out;
     }
     if (parser == "powerup") {
@@ -95,7 +97,7 @@ std::string canonicalValue(std::string_view parser, std::string_view value)
         out += (tokens.size() > 1 ? lowerAscii(trimWhiteSpace(tokens[1])) : std::string("none")) + ",";
         if (tokens.size() > 2) {
             const std::string_view data = tokens[2];
-            out += data.find_first_of(".%") != std::string_view::npos ? std::to_string(parseFixed(data))
+            out += data.find_first_of(".%") != std::string_view::npos ? canonicalValue("fixed", data, target)
                                                                       : std::to_string(parseInt(data));
         }
         return out;
@@ -110,9 +112,11 @@ std::string canonicalValue(std::string_view parser, std::string_view value)
     return std::string(value);  // strings: display names and image names, exactly as written
 }
 
-std::string canonicalRules(std::span<const RulesFile> files)
+std::string canonicalRules(std::span<const RulesFile> files, GameTarget target)
 {
     std::string out;
+    if (target != GameTarget::Ra1998)
+        out += "#target " + std::string(targetSpelling(target)) + "\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         out += "#file " + std::to_string(i + 1) + (files[i].isMap ? " map\n" : "\n");
         // What the game stores, as RulesDatabase::load reads it, but only for the sections and
@@ -130,7 +134,8 @@ std::string canonicalRules(std::span<const RulesFile> files)
             [&](std::string_view name, int) {
                 const std::string_view kind = sectionKind(name);
                 current = nullptr;
-                if (kind.empty() || (files[i].isMap && (kind == "MultiplayerDefaults" || kind == "Maximums")))
+                if (kind.empty() || (files[i].isMap && (kind == "MultiplayerDefaults" || kind == "Maximums"))
+                    || !readsKind(target, kind))
                     return;
                 current = &sections[std::string(name)];
                 current->kind = kind;
@@ -139,7 +144,8 @@ std::string canonicalRules(std::span<const RulesFile> files)
                 if (!current)
                     return;
                 current->anyKey = true;
-                if (findGameKey(current->kind, key))
+                const KeyPlace place = keyPlace(target, current->kind, key);
+                if (place == KeyPlace::AnyRulesFile || (place == KeyPlace::StartUpRules && i == 0 && !files[i].isMap))
                     current->keys.try_emplace(std::string(key), value);  // the first of duplicate keys
             });
         for (const auto& [section, stored] : sections) {
@@ -151,7 +157,8 @@ std::string canonicalRules(std::span<const RulesFile> files)
             out += "[" + section + "]\n";
             for (const auto& [key, value] : stored.keys) {
                 const GameKey* k = findGameKey(kind, key);
-                const std::string canonical = canonicalValue(k->parser, value);
+                const std::string_view parser = k ? k->parser : findAddedKey(kind, key)->parser;
+                const std::string canonical = canonicalValue(parser, value, target);
                 if (!canonical.empty())
                     out += key + "=" + canonical + "\n";
             }
@@ -160,9 +167,9 @@ std::string canonicalRules(std::span<const RulesFile> files)
     return out;
 }
 
-std::string rulesFingerprint(std::span<const RulesFile> files)
+std::string rulesFingerprint(std::span<const RulesFile> files, GameTarget target)
 {
-    const Sha1Digest d = sha1(canonicalRules(files));
+    const Sha1Digest d = sha1(canonicalRules(files, target));
     char text[20];
     std::snprintf(
         text, sizeof text, "%02x%02x-%02x%02x-%02x%02x-%02x%02x", d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]);

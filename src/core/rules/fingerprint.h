@@ -11,6 +11,8 @@
 // reads differently changes it. A value the game's parser turns into "keep the earlier value"
 // counts as absent.
 
+#include "game/gametarget.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,15 +31,19 @@ struct RulesFile
     bool isMap = false;
 };
 
-/// The canonical text the fingerprint hashes.
-std::string canonicalRules(std::span<const RulesFile> files);
+/// The canonical text the fingerprint hashes, as the `target` edition reads the files: the keys
+/// it reads (CnCNet's own keys for that target, its start-up keys from the first file only; no
+/// difficulty section or EnemyHealth for the Remastered Collection), fixed point as that edition
+/// holds it. A target other than "Red Alert 1998" starts the text with a line naming it, so that
+/// the editions' fingerprints never agree by chance; the 1998 text is as it always was.
+std::string canonicalRules(std::span<const RulesFile> files, GameTarget target = GameTarget::Ra1998);
 
 /// "3f2a-91c0-7d44-e1b8": the first 64 bits of the SHA-1 of the canonical text.
-std::string rulesFingerprint(std::span<const RulesFile> files);
+std::string rulesFingerprint(std::span<const RulesFile> files, GameTarget target = GameTarget::Ra1998);
 
-/// The canonical form of `value` read with `parser` (a parser name of the key table); empty when
-/// the game keeps the earlier value, as for a key that is absent.
-std::string canonicalValue(std::string_view parser, std::string_view value);
+/// The canonical form of `value` read with `parser` (a parser name of the key table) by the
+/// `target` edition; empty when the game keeps the earlier value, as for a key that is absent.
+std::string canonicalValue(std::string_view parser, std::string_view value, GameTarget target = GameTarget::Ra1998);
 
 /// What a network game compares of one file, for the fingerprint command and File Properties.
 enum class NetworkCheck

@@ -157,6 +157,32 @@ std::uint16_t parseFixed(std::string_view text)
     return std::uint16_t(((whole & 0xFF) << 8) | (fraction & 0xFF));
 }
 
+std::uint32_t parseFixed16(std::string_view text)
+{
+    text = trimWhiteSpace(text);
+    std::size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
+        ++digits;
+    if (digits > 0 && digits < text.size() && text[digits] == '%')
+        return std::uint32_t(std::uint64_t(atoiPrefix(text)) * 65536 / 100);
+    const std::int64_t whole = !text.empty() && text.front() == '.' ? 0 : atoiPrefix(text);
+    std::int64_t fraction = 0;
+    if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
+        std::size_t n = dot + 1;
+        std::int64_t v = 0;
+        std::int64_t scale = 1;
+        while (n < text.size() && std::isdigit(static_cast<unsigned char>(text[n]))) {
+            v = v * 10 + (text[n] - '0');
+            scale *= 10;
+            ++n;
+            if (scale > 1000000000)
+                break;
+        }
+        fraction = 65536 * v / scale;
+    }
+    return (std::uint32_t(whole & 0xFFFF) << 16) | std::uint32_t(fraction & 0xFFFF);
+}
+
 std::optional<bool> parseBool(std::string_view text)
 {
     text = trimWhiteSpace(text);

@@ -52,6 +52,11 @@ std::int32_t parseInt(std::string_view text);
 /// The 8.8 fixed-point value as its raw 16-bit number (256 = 1.0): "50%" is 128, "1E3" is 256,
 /// "1000" is 232 * 256.
 std::uint16_t parseFixed(std::string_view text);
+/// The Remastered Collection's 16.16 fixed-point value as its raw 32-bit number (65536 = 1.0):
+/// the same reading as parseFixed with a 16-bit whole part and a 16-bit fraction. How its
+/// arithmetic treats fractions of many digits is not known; the compile writes at most four
+/// decimals for it, which no reading of that kind can get wrong.
+std::uint32_t parseFixed16(std::string_view text);
 /// The first letter decides (Y, T, 1 true; N, F, 0 false); nullopt keeps the current value.
 std::optional<bool> parseBool(std::string_view text);
 /// Speeds: atoi clamped to 0..100, scaled to 0..255.

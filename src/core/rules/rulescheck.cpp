@@ -2,6 +2,7 @@
 
 #include "files/mapdigest.h"
 #include "game/gamekeys.h"
+#include "game/targetkeys.h"
 #include "rules/fingerprint.h"
 #include "rules/gamereader.h"
 #include "rules/valuecheck.h"
@@ -127,6 +128,21 @@ constexpr CheckRow kRows[] = {
      CheckGroup::Warnings,
      Severity::Warning,
      "in a map: a key MPLAYER.INI sets again in multiplayer games with Aftermath units"},
+    {CheckKind::NotReadByTarget,
+     "not-read-by-target",
+     CheckGroup::IncorrectKeys,
+     Severity::Warning,
+     "a key the chosen game edition does not read"},
+    {CheckKind::StartUpOnlyKey,
+     "start-up-only-key",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a key CnCNet's edition reads only from RULES.INI at start-up, placed in AFTRMATH.INI or a map"},
+    {CheckKind::TargetOverride,
+     "target-override",
+     CheckGroup::Warnings,
+     Severity::Warning,
+     "a value the Remastered Collection sets itself in multiplayer"},
     {CheckKind::MissingSection,
      "missing-section",
      CheckGroup::MissingSections,
@@ -297,9 +313,44 @@ public:
                     + "] again in multiplayer games with Aftermath units: this value is lost there");
         if (m_kind.empty())
             return;
+        const GameTarget target = m_options.target;
+        const game::KeyPlace place = game::keyPlace(target, m_kind, key);
+        if (const auto* over = game::findTargetOverride(target, m_section, key))
+            add(CheckKind::TargetOverride, number, keyColumn, quoted(key) + " of [" + m_section + "] is " + std::string(over->reason));
         if (const auto* k = game::findGameKey(m_kind, key)) {
+            if (place == game::KeyPlace::NotRead) {
+                add(CheckKind::NotReadByTarget,
+                    number,
+                    keyColumn,
+                    "the " + std::string(targetName(target)) + " does not read " + quoted(key) + " in [" + m_section
+                        + "]; this line is ignored there");
+                return;
+            }
             const std::size_t valueColumn = kept.find(value, kept.find('=') + 1) + 1;
-            for (const ValueProblem& p : checkValue(k->parser, key, value))
+            for (const ValueProblem& p : checkValue(k->parser, key, value, target))
+                add(p.kind, number, int(valueColumn + p.offset), p.message);
+            return;
+        }
+        if (const auto* added = game::findAddedKey(m_kind, key)) {
+            if (place == game::KeyPlace::NotRead) {
+                add(CheckKind::NotReadByTarget,
+                    number,
+                    keyColumn,
+                    quoted(key) + " is "
+                        + (target == GameTarget::Remastered ? std::string("ignored by the Remastered Collection")
+                                                            : std::string(game::kIgnoredBy1998))
+                        + " (only "
+                        + std::string(targetName(added->target)) + " reads it); this line is ignored");
+                return;
+            }
+            if (place == game::KeyPlace::StartUpRules && (m_map || m_options.aftermathFile))
+                add(CheckKind::StartUpOnlyKey,
+                    number,
+                    keyColumn,
+                    std::string(targetName(target)) + " reads " + quoted(key) + " only from RULES.INI, at start-up: in "
+                        + (m_map ? "a map" : "AFTRMATH.INI") + " it is ignored");
+            const std::size_t valueColumn = kept.find(value, kept.find('=') + 1) + 1;
+            for (const ValueProblem& p : checkValue(added->parser, key, value, target))
                 add(p.kind, number, int(valueColumn + p.offset), p.message);
             return;
         }
@@ -346,7 +397,7 @@ public:
         m_currentKey.clear();
         if (m_options.missingSections) {
             for (const auto& s : game::knownSections())
-                if (!m_sectionsSeen.contains(s))
+                if (!m_sectionsSeen.contains(s) && game::readsKind(m_options.target, game::sectionKind(s)))
                     m_result.findings.push_back({CheckKind::MissingSection,
                                                  0,
                                                  0,

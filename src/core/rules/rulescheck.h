@@ -4,6 +4,7 @@
 // editor, the lint of the command line and the compile's warnings. Every kind of finding is one
 // row of a table with its options group, so front ends filter and name them alike.
 
+#include "game/gametarget.h"
 #include "rules/progress.h"
 
 #include <span>
@@ -38,6 +39,9 @@ enum class CheckKind
     RulesOnlySection,       ///< in a map: a section the game reads only from RULES.INI or AFTRMATH.INI
     DigestMismatch,         ///< in a map: a [Digest] that does not match the map
     MplayerOverwrites,      ///< in a map: a key MPLAYER.INI sets again in multiplayer games with Aftermath units
+    NotReadByTarget,        ///< a key the chosen edition ignores (another edition's key, or one it dropped)
+    StartUpOnlyKey,         ///< a key CnCNet's edition reads only from RULES.INI at start-up, placed elsewhere
+    TargetOverride,         ///< a value the Remastered Collection's own code replaces in multiplayer
     MissingSection,         ///< a section the game reads is absent: it keeps its built-in values
     MissingKey,             ///< a key the game reads is absent from its section
     SectionRead,            ///< a known section without problems
@@ -88,6 +92,11 @@ struct CheckOptions
     /// The text of the game's MPLAYER.INI (Aftermath data), when known: a map's keys it sets again
     /// are reported.
     std::string_view mplayerText;
+    /// The game edition that reads the text: which keys it reads, where, and its value ranges.
+    GameTarget target = GameTarget::Ra1998;
+    /// The text is AFTRMATH.INI (SPAWNAM.XDP in online play), not RULES.INI: keys read only from
+    /// RULES.INI at start-up are reported.
+    bool aftermathFile = false;
     bool incorrectKeys = true;
     bool missingKeys = false;
     bool missingSections = true;

@@ -2,6 +2,7 @@
 
 #include "game/gamekeys.h"
 #include "game/soundnames.h"
+#include "game/targetkeys.h"
 #include "model/catalogue.h"
 #include "model/fieldtext.h"
 #include "rules/gamereader.h"
@@ -602,7 +603,8 @@ void writeGeneralSection(Lines& out, const SettingsBlock& b, const CompileOption
     s.P(ConditionRed);
     s.P(ConditionYellow);
     s.I(DropZoneRadius);
-    s.YN(EnemyHealth);
+    if (game::keyPlace(b.target(), "General", "EnemyHealth") != game::KeyPlace::NotRead)
+        s.YN(EnemyHealth);
     s.I(Gravity);
     s.D(IdleActionFrequency, 3);
     s.D(MessageDelay, 3);

@@ -81,7 +81,11 @@ std::string fixedText(std::uint16_t raw)
     return text;
 }
 
-void checkNumber(std::string_view parser, std::string_view key, std::string_view value, std::vector<ValueProblem>& out)
+void checkNumber(std::string_view parser,
+                 std::string_view key,
+                 std::string_view value,
+                 GameTarget target,
+                 std::vector<ValueProblem>& out)
 {
     const NumberShape s = shapeOf(value);
     if (!s.number)
@@ -110,6 +114,14 @@ void checkNumber(std::string_view parser, std::string_view key, std::string_view
         return;
     }
     const double looks = s.percent ? s.value / 100 : s.value;
+    if (target == GameTarget::Remastered) {  // 16.16 fixed point
+        if (s.negative || looks >= 65536)
+            out.push_back({CheckKind::FixedOutOfRange,
+                           0,
+                           quoted(key) + " holds 0 to 65535.99998 in the Remastered Collection: "
+                               + quoted(value) + " wraps round"});
+        return;
+    }
     if (s.negative || looks >= 256)
         out.push_back({CheckKind::FixedOutOfRange,
                        0,
@@ -182,13 +194,14 @@ void checkPrerequisites(std::string_view key, std::string_view value, std::vecto
 
 }  // namespace
 
-std::vector<ValueProblem> checkValue(std::string_view parser, std::string_view key, std::string_view value)
+std::vector<ValueProblem>
+checkValue(std::string_view parser, std::string_view key, std::string_view value, GameTarget target)
 {
     std::vector<ValueProblem> out;
     if (value.empty())
         return out;
     if (parser == "int" || parser == "mph" || parser == "fixed" || parser == "lepton")
-        checkNumber(parser, key, value, out);
+        checkNumber(parser, key, value, target, out);
     else if (parser == "fixed-as-bool") {
         const auto b = game::parseBool(value);
         if (b && *b && !isDigit(value.front()))

@@ -17,7 +17,11 @@ struct ValueProblem
     std::string message;
 };
 
-/// The problems of `value` (trimmed, as the game stores it) of `key` read with `parser`.
-std::vector<ValueProblem> checkValue(std::string_view parser, std::string_view key, std::string_view value);
+/// The problems of `value` (trimmed, as the game stores it) of `key` read with `parser` by the
+/// `target` edition (its fixed-point range).
+std::vector<ValueProblem> checkValue(std::string_view parser,
+                                     std::string_view key,
+                                     std::string_view value,
+                                     GameTarget target = GameTarget::Ra1998);
 
 }  // namespace qrvn::core::rules
