@@ -99,4 +99,28 @@ void BM_LintGenerated100MB(benchmark::State& state)
 }
 BENCHMARK(BM_LintGenerated100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One section of `state.range(0)` keys, then as many sections of one key each, and the same in
+// the other order: the small sections after a large one must cost what they cost before it.
+void lintLargeAndSmall(benchmark::State& state, bool largeFirst)
+{
+    const auto count = int(state.range(0));
+    std::string large = "[General]\r\n";
+    std::string small;
+    for (int n = 0; n < count; ++n) {
+        large += "Key" + std::to_string(n) + "=1\r\n";
+        small += "[S" + std::to_string(n) + "]\r\nA=1\r\n";
+    }
+    lintAll(state, largeFirst ? large + small : small + large);
+}
+void BM_LintLargeSectionThenSmallOnes(benchmark::State& state)
+{
+    lintLargeAndSmall(state, true);
+}
+void BM_LintSmallSectionsThenLargeOne(benchmark::State& state)
+{
+    lintLargeAndSmall(state, false);
+}
+BENCHMARK(BM_LintLargeSectionThenSmallOnes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LintSmallSectionsThenLargeOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

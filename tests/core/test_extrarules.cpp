@@ -5,6 +5,7 @@
 #include "model/defaults.h"
 #include "rules/compiledriver.h"
 #include "rules/extrarules.h"
+#include "rules/gamereader.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +56,7 @@ private slots:
     void compileTakesTheExtraRules_data();
     void compileTakesTheExtraRules();
     void compileWarnsAboutWhatTheGameReadsOtherwise();
+    void compiledLinesReadAsTheirText();
     void settingsFileCarriesTheText();
     void damagedChunks_data();
     void damagedChunks();
@@ -120,6 +122,30 @@ void TestExtraRules::compileTakesTheExtraRules_data()
         << rules << QStringList() << "[Maximums]\r\nunit=7\r\n"
         << QStringList{"; header", "[General]", "CrateMinimum=1", " ", "[Maximums]", "Unit=500", "Anim=100", "unit=7"}
         << QStringList();
+    QTest::newRow("a header seen again continues its section, the first line of a key counts")
+        << rules << QStringList() << "[XTNK]\r\nStrength=900\r\n[YTNK]\r\nCost=1\r\n[XTNK]\r\nStrength=1\r\nArmor=x\r\n"
+        << (rules + QStringList{" ", "[XTNK]", "Strength=900", "Armor=x", " ", "[YTNK]", "Cost=1"}) << QStringList();
+    QTest::newRow("keys of a section in order of their sections' first header")
+        << rules << QStringList() << "[XTNK]\r\n[YTNK]\r\nCost=1\r\n[XTNK]\r\nStrength=1\r\n"
+        << (rules + QStringList{" ", "[XTNK]", "Strength=1", " ", "[YTNK]", "Cost=1"}) << QStringList();
+    {
+        QString many = "[ZTNK]\r\n";
+        QStringList written{" ", "[ZTNK]"};
+        for (int n = 0; n < 40; ++n) {
+            many += QString("K%1=%2\r\n").arg(n % 30).arg(n);
+            if (n < 30)
+                written << QString("K%1=%2").arg(n).arg(n);
+        }
+        QTest::newRow("a large section drops its later lines of a key")
+            << rules << QStringList() << many << (rules + written) << QStringList();
+    }
+    QTest::newRow("a header without keys is written only while no written key took an extra value")
+        << rules << QStringList() << "[XTNK]\r\n[Maximums]\r\nAnim=5\r\n"
+        << QStringList{"; header", "[General]", "CrateMinimum=1", " ", "[Maximums]", "Unit=500", "Anim=5"}
+        << QStringList();
+    QTest::newRow("an empty header among new sections")
+        << rules << QStringList() << "[XTNK]\r\n[YTNK]\r\nCost=1\r\n"
+        << (rules + QStringList{" ", "[XTNK]", " ", "[YTNK]", "Cost=1"}) << QStringList();
     const QStringList am{"[Aftermath]", "QuakeDelay=90", "[General]", "CrateMinimum=3"};
     QTest::newRow("a separate Aftrmath.INI keeps its own keys and sections")
         << rules << am << "[General]\r\nCrateMinimum=4\r\nOther=1\r\n[Aftermath]\r\nAftermathFastBuildSpeed=yes\r\n"
@@ -134,11 +160,61 @@ void TestExtraRules::compileTakesTheExtraRules()
     QFETCH(QString, extra);
     QFETCH(QStringList, mainAfter);
     QFETCH(QStringList, aftermathAfter);
-    std::vector<std::string> mainLines = stdLines(main);
-    std::vector<std::string> amLines = stdLines(aftermath);
-    addExtraRules(mainLines, aftermath.isEmpty() ? nullptr : &amLines, parseExtraRules(extra.toStdString()));
-    QCOMPARE(qLines(mainLines), mainAfter);
-    QCOMPARE(qLines(amLines), aftermathAfter);
+    // The parsed rules and the text itself (as a compile passes it) are placed alike.
+    for (const bool fromText : {false, true}) {
+        std::vector<std::string> mainLines = stdLines(main);
+        std::vector<std::string> amLines = stdLines(aftermath);
+        const std::string text = extra.toStdString();
+        if (fromText)
+            addExtraRules(mainLines, aftermath.isEmpty() ? nullptr : &amLines, std::string_view(text));
+        else
+            addExtraRules(mainLines, aftermath.isEmpty() ? nullptr : &amLines, parseExtraRules(text));
+        QCOMPARE(qLines(mainLines), mainAfter);
+        QCOMPARE(qLines(amLines), aftermathAfter);
+    }
+}
+
+void TestExtraRules::compiledLinesReadAsTheirText()
+{
+    // The import and the overrides look values up in a compile's lines without joining them:
+    // every line must read as the joined text reads it.
+    const std::vector<std::string> lines{"Stray=1",
+                                         "[General]",
+                                         "A=1 ; note",
+                                         "A=2",
+                                         "Empty=",
+                                         "B\r=x\ry",
+                                         " [ XTNK ] tail",
+                                         "Long=" + std::string(130, '7'),
+                                         "Two=1\nThree=3",
+                                         "[General]",
+                                         "C=3",
+                                         "A=9",
+                                         "[Bare]",
+                                         "=5",
+                                         "NoValue"};
+    const game::LinesDatabase lookUp(lines);
+    const game::RulesDatabase joined = game::RulesDatabase::load(joinLines(lines));
+    for (const auto& [section, key] :
+         std::initializer_list<std::pair<std::string_view, std::string_view>>{{"General", "A"},
+                                                                              {"General", "Empty"},
+                                                                              {"General", "B"},
+                                                                              {"General", "C"},
+                                                                              {"General", "Stray"},
+                                                                              {"XTNK", "Long"},
+                                                                              {"XTNK", "Two"},
+                                                                              {"XTNK", "Three"},
+                                                                              {"Bare", ""},
+                                                                              {"Bare", "NoValue"},
+                                                                              {"Nowhere", "A"}}) {
+        const std::string_view* v = lookUp.find(section, key);
+        const std::string* w = joined.find(section, key);
+        QVERIFY2((v == nullptr) == (w == nullptr), std::string(key).c_str());
+        if (v)
+            QCOMPARE(std::string(*v), *w);
+    }
+    QCOMPARE(std::string(*lookUp.find("General", "A")), std::string("1"));
+    QCOMPARE(lookUp.find("XTNK", "Long")->size(), std::size_t(122));
 }
 
 void TestExtraRules::compileWarnsAboutWhatTheGameReadsOtherwise()

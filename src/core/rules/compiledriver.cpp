@@ -360,15 +360,15 @@ std::vector<ExtraOverride> extraOverrides(const SettingsBlock& b)
     o.amEnhanced = true;
     o.installed = {true, true};
     NoProgress progress;
-    std::optional<game::RulesDatabase> written;
+    std::optional<game::LinesDatabase> written;
     try {
-        if (const auto compiled = buildRulesText(plain, o, HeaderTexts{}, false, progress))
-            written = game::RulesDatabase::load(joinLines(compiled->main));
+        if (auto compiled = buildRulesText(plain, o, HeaderTexts{}, false, progress))
+            written.emplace(std::move(compiled->main));
     } catch (const RangeError&) {
     }
     for (ExtraOverride& e : out) {
-        const auto v = written ? written->value(e.section, e.key) : std::nullopt;
-        e.fieldValue = v ? *v : std::string("not written");
+        const std::string_view* v = written ? written->find(e.section, e.key) : nullptr;
+        e.fieldValue = v ? std::string(*v) : std::string("not written");
     }
     return out;
 }
@@ -715,8 +715,12 @@ std::optional<CompiledText> buildRulesText(
     if (!b.extraRules().empty()) {
         if (!step("Extra Rules"))
             return std::nullopt;
-        addExtraRules(
-            main, text.aftermath ? &*text.aftermath : nullptr, parseExtraRules(extraRulesAsWritten(b.extraRules())));
+        // The text as a compile writes it; a copy only when a byte must change.
+        const std::string& stored = b.extraRules();
+        const bool clean = std::ranges::none_of(
+            stored, [](char c) { return isControlCharacter(c) && c != '\r' && c != '\n' && c != '\t'; });
+        const std::string scrubbed = clean ? std::string() : extraRulesAsWritten(stored);
+        addExtraRules(main, text.aftermath ? &*text.aftermath : nullptr, clean ? std::string_view(stored) : scrubbed);
     }
     return text;
 }

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace qrvn::core {
 namespace {
@@ -66,14 +68,15 @@ struct SectionSpan
     std::size_t lastKey = 0;  ///< the header itself when the section has no key yet
 };
 
-std::unordered_map<std::string, SectionSpan> sectionSpans(const std::vector<std::string>& lines)
+/// By the section's name (views into `lines`).
+std::unordered_map<std::string_view, SectionSpan> sectionSpans(const std::vector<std::string>& lines)
 {
-    std::unordered_map<std::string, SectionSpan> spans;
+    std::unordered_map<std::string_view, SectionSpan> spans;
     SectionSpan* current = nullptr;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const auto name = headerOf(lines[i])) {
             // The first of equal headers is the one the extra keys join.
-            auto [it, added] = spans.try_emplace(std::string(*name), SectionSpan{i, i});
+            auto [it, added] = spans.try_emplace(*name, SectionSpan{i, i});
             current = added ? &it->second : nullptr;
             continue;
         }
@@ -83,8 +86,155 @@ std::unordered_map<std::string, SectionSpan> sectionSpans(const std::vector<std:
     return spans;
 }
 
-/// Replaces the values of the keys `lines` writes in their sections; returns the rest.
-ExtraRules replaceWritten(std::vector<std::string>& lines, ExtraRules extra)
+/// Extra rules as views into their text (or into an ExtraRules), laid out as parseExtraRules lays
+/// them out: the sections in order of first appearance, each key once, the keys of a section
+/// together in text order. What a compile places is marked, so that nothing is copied or erased.
+struct ExtraView
+{
+    struct Key
+    {
+        std::string_view name;
+        std::string_view value;
+        std::uint32_t section = 0;
+        bool placed = false;  ///< replaced a written line, or written in its place
+    };
+    struct Section
+    {
+        std::string_view name;
+        std::size_t first = 0;  ///< into keys
+        std::size_t count = 0;
+        std::size_t live = 0;  ///< keys not yet placed
+        bool placed = false;   ///< its keys were added to a section the lines hold
+    };
+    std::vector<Section> sections;
+    std::vector<Key> keys;
+    /// Sections without a key are dropped too once a written key took an extra value (as a
+    /// compile has always dropped them then).
+    bool dropEmpty = false;
+
+    std::span<Key> keysOf(Section& s) { return std::span(keys).subspan(s.first, s.count); }
+    /// Whether nothing of the section is left to write: its keys are placed, or it is dropped.
+    bool done(const Section& s) const { return s.placed || (s.live == 0 && (s.count > 0 || dropEmpty)); }
+};
+
+ExtraView viewOf(const ExtraRules& rules)
+{
+    ExtraView v;
+    v.sections.reserve(rules.size());
+    v.keys.reserve(extraKeyCount(rules));
+    for (const ExtraSection& s : rules) {
+        v.sections.push_back({s.name, v.keys.size(), s.keys.size(), s.keys.size(), false});
+        for (const ExtraKey& k : s.keys)
+            v.keys.push_back({k.name, k.value, static_cast<std::uint32_t>(v.sections.size() - 1), false});
+    }
+    return v;
+}
+
+/// parseExtraRules, as views into `text`.
+ExtraView viewOf(std::string_view text)
+{
+    ExtraView v;
+    // The sections by name (section + 1; open addressing, grown at half full).
+    std::vector<std::uint32_t> sectionAt(1024, 0);
+    const std::hash<std::string_view> hash;
+    const auto slotOf = [&](std::string_view name) {
+        std::size_t at = hash(name) & (sectionAt.size() - 1);
+        while (sectionAt[at] != 0 && v.sections[sectionAt[at] - 1].name != name)
+            at = (at + 1) & (sectionAt.size() - 1);
+        return at;
+    };
+    std::vector<ExtraView::Key> found;
+    std::uint32_t current = 0;
+    bool inSection = false;
+    bool scattered = false;  // a section's keys come in more than one run
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const std::string_view line = text.substr(start, end - start);
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+        if (const auto name = headerOf(line)) {
+            std::size_t at = slotOf(*name);
+            if (sectionAt[at] == 0) {
+                v.sections.push_back({*name, 0, 0, 0, false});
+                sectionAt[at] = static_cast<std::uint32_t>(v.sections.size());
+                if (2 * v.sections.size() > sectionAt.size()) {
+                    sectionAt.assign(2 * sectionAt.size(), 0);
+                    for (std::size_t i = 0; i < v.sections.size(); ++i)
+                        sectionAt[slotOf(v.sections[i].name)] = static_cast<std::uint32_t>(i + 1);
+                }
+            }
+            current = sectionAt[slotOf(*name)] - 1;
+            inSection = true;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto key = keyLineOf(line)) {
+            // In section order, each section in one run, unless a header came again.
+            if (!found.empty() && found.back().section != current
+                && (v.sections[current].count > 0 || current < found.back().section))
+                scattered = true;
+            found.push_back({key->key, key->value, current, false});
+            ++v.sections[current].count;
+        }
+    }
+    // The keys of each section together, in text order (a counting sort by section when a
+    // section's header came again after others).
+    std::size_t next = 0;
+    for (ExtraView::Section& s : v.sections) {
+        s.first = next;
+        next += s.count;
+    }
+    if (scattered) {
+        v.keys.resize(found.size());
+        std::vector<std::size_t> fill(v.sections.size());
+        for (std::size_t i = 0; i < v.sections.size(); ++i)
+            fill[i] = v.sections[i].first;
+        for (const ExtraView::Key& k : found)
+            v.keys[fill[k.section]++] = k;
+        std::vector<ExtraView::Key>().swap(found);
+    } else {
+        v.keys = std::move(found);
+    }
+    // The first line of a key (as spelt) in its section counts: the others are dropped. Most
+    // sections are small enough to compare their keys with each other.
+    std::unordered_set<std::string_view> seen;
+    for (ExtraView::Section& s : v.sections) {
+        const std::span<ExtraView::Key> keys = v.keysOf(s);
+        std::size_t kept = 0;
+        if (keys.size() > 16) {
+            seen.clear();
+            seen.reserve(keys.size());
+        }
+        for (const ExtraView::Key& k : keys) {
+            const bool again = keys.size() > 16
+                                   ? !seen.insert(k.name).second
+                                   : std::any_of(keys.begin(),
+                                                 keys.begin() + std::ptrdiff_t(kept),
+                                                 [&k](const ExtraView::Key& e) { return e.name == k.name; });
+            if (!again)
+                keys[kept++] = k;
+        }
+        s.count = kept;
+        s.live = kept;
+    }
+    return v;
+}
+
+std::string keyLine(std::string_view key, std::string_view value)
+{
+    std::string line;
+    line.reserve(key.size() + 1 + value.size());
+    line.append(key).append("=").append(value);
+    return line;
+}
+
+/// Replaces the values of the keys `lines` writes in their sections; marks them placed.
+void replaceWritten(std::vector<std::string>& lines, ExtraView& extra)
 {
     // The sections the lines hold, each with the first extra section of its name: the lines are
     // few, the extra sections may be millions.
@@ -92,8 +242,8 @@ ExtraRules replaceWritten(std::vector<std::string>& lines, ExtraRules extra)
     for (const std::string& line : lines)
         if (const auto name = headerOf(line))
             byName.try_emplace(*name);
-    for (std::size_t i = 0; i < extra.size(); ++i)
-        if (const auto it = byName.find(extra[i].name); it != byName.end() && !it->second)
+    for (std::size_t i = 0; i < extra.sections.size(); ++i)
+        if (const auto it = byName.find(extra.sections[i].name); it != byName.end() && !it->second)
             it->second = i;
     // The first line of each key the lines write in a section that the extra rules hold, by
     // section and key: the written lines are few, the extra keys may be millions.
@@ -111,66 +261,62 @@ ExtraRules replaceWritten(std::vector<std::string>& lines, ExtraRules extra)
         }
     };
     std::unordered_map<Written, std::size_t, WrittenHash> firstLine;
-    std::vector<bool> written(extra.size(), false);
+    std::vector<std::size_t> writtenSections;
     std::optional<std::size_t> current;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const auto name = headerOf(lines[i])) {
             current = byName.at(*name);
             continue;
         }
-        if (!current)
+        if (!current || extra.done(extra.sections[*current]))
             continue;
-        if (const auto key = keyLineOf(lines[i])) {
-            firstLine.try_emplace(Written{*current, key->key}, i);
-            written[*current] = true;
-        }
+        if (const auto key = keyLineOf(lines[i]))
+            if (firstLine.try_emplace(Written{*current, key->key}, i).second)
+                writtenSections.push_back(*current);
     }
     if (firstLine.empty())
-        return extra;
+        return;
+    extra.dropEmpty = true;
+    std::sort(writtenSections.begin(), writtenSections.end());
+    writtenSections.erase(std::unique(writtenSections.begin(), writtenSections.end()), writtenSections.end());
     std::vector<std::pair<std::size_t, std::string>> replaced;
-    for (std::size_t s = 0; s < extra.size(); ++s) {
-        if (!written[s])
-            continue;
-        std::vector<ExtraKey>& list = extra[s].keys;
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            const auto it = firstLine.find(Written{s, list[k].name});
-            if (it == firstLine.end()) {
-                if (kept != k)
-                    list[kept] = std::move(list[k]);
-                ++kept;
+    for (const std::size_t s : writtenSections) {
+        ExtraView::Section& section = extra.sections[s];
+        for (ExtraView::Key& k : extra.keysOf(section)) {
+            if (k.placed)
                 continue;
-            }
+            const auto it = firstLine.find(Written{s, k.name});
+            if (it == firstLine.end())
+                continue;
             // Written once: either replaced, or the written value stands against an empty extra one.
-            if (!list[k].value.empty())
-                replaced.emplace_back(it->second, list[k].name + "=" + list[k].value);
+            if (!k.value.empty())
+                replaced.emplace_back(it->second, keyLine(k.name, k.value));
+            k.placed = true;
+            --section.live;
         }
-        list.resize(kept);
     }
     // The lines are changed only now: the index holds views into them.
     for (auto& [line, text] : replaced)
         lines[line] = std::move(text);
-    std::erase_if(extra, [](const ExtraSection& s) { return s.keys.empty(); });
-    return extra;
 }
 
-/// Appends the keys of sections `lines` holds at the end of those sections; returns the rest.
-ExtraRules addToHeldSections(std::vector<std::string>& lines, ExtraRules extra)
+/// Appends the live keys of sections `lines` holds at the end of those sections; marks them placed.
+void addToHeldSections(std::vector<std::string>& lines, ExtraView& extra)
 {
     const auto spans = sectionSpans(lines);
-    std::vector<std::pair<std::size_t, const ExtraSection*>> inserts;
-    ExtraRules rest;
+    std::vector<std::pair<std::size_t, ExtraView::Section*>> inserts;
     std::size_t added = 0;
-    for (ExtraSection& s : extra) {
+    for (ExtraView::Section& s : extra.sections) {
+        if (extra.done(s))
+            continue;
         if (const auto it = spans.find(s.name); it != spans.end()) {
             inserts.emplace_back(it->second.lastKey + 1, &s);
-            added += s.keys.size();
-        } else {
-            rest.push_back(std::move(s));
+            added += s.live;
+            s.placed = true;
         }
     }
     if (inserts.empty())
-        return rest;
+        return;
     // One pass that builds the new list, so that many sections cost no more than one.
     std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> out;
@@ -178,13 +324,41 @@ ExtraRules addToHeldSections(std::vector<std::string>& lines, ExtraRules extra)
     auto next = inserts.begin();
     for (std::size_t i = 0; i <= lines.size(); ++i) {
         for (; next != inserts.end() && next->first == i; ++next)
-            for (const ExtraKey& k : next->second->keys)
-                out.push_back(k.name + "=" + k.value);
+            for (const ExtraView::Key& k : extra.keysOf(*next->second))
+                if (!k.placed)
+                    out.push_back(keyLine(k.name, k.value));
         if (i < lines.size())
             out.push_back(std::move(lines[i]));
     }
     lines = std::move(out);
-    return rest;
+}
+
+void placeExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, ExtraView extra)
+{
+    if (extra.sections.empty())
+        return;
+    if (aftermath)
+        replaceWritten(*aftermath, extra);
+    replaceWritten(main, extra);
+    addToHeldSections(main, extra);
+    if (aftermath)
+        addToHeldSections(*aftermath, extra);
+    std::size_t rest = 0;
+    for (const ExtraView::Section& s : extra.sections)
+        if (!extra.done(s))
+            rest += 2 + s.live;
+    main.reserve(main.size() + rest);
+    for (ExtraView::Section& s : extra.sections) {
+        if (extra.done(s))
+            continue;
+        main.emplace_back(" ");
+        std::string header;
+        header.reserve(s.name.size() + 2);
+        main.push_back(std::move(header.append("[").append(s.name).append("]")));
+        for (const ExtraView::Key& k : extra.keysOf(s))
+            if (!k.placed)
+                main.push_back(keyLine(k.name, k.value));
+    }
 }
 
 }  // namespace
@@ -324,21 +498,12 @@ std::size_t extraKeyCount(const ExtraRules& rules)
 
 void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, ExtraRules extra)
 {
-    if (extra.empty())
-        return;
-    ExtraRules rest = std::move(extra);
-    if (aftermath)
-        rest = replaceWritten(*aftermath, std::move(rest));
-    rest = replaceWritten(main, std::move(rest));
-    rest = addToHeldSections(main, std::move(rest));
-    if (aftermath)
-        rest = addToHeldSections(*aftermath, std::move(rest));
-    for (const ExtraSection& s : rest) {
-        main.emplace_back(" ");
-        main.push_back("[" + s.name + "]");
-        for (const ExtraKey& k : s.keys)
-            main.push_back(k.name + "=" + k.value);
-    }
+    placeExtraRules(main, aftermath, viewOf(extra));
+}
+
+void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, std::string_view text)
+{
+    placeExtraRules(main, aftermath, viewOf(text));
 }
 
 bool compileWritesAnyway(std::string_view section, const ExtraKey& key)

@@ -66,6 +66,8 @@ std::size_t extraKeyCount(const ExtraRules& rules);
 /// of the section of that name (in `main` when both texts hold it); sections neither text holds
 /// follow after everything in `main`. No section is ever written twice.
 void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, ExtraRules extra);
+/// The same for an extra rules text, read as parseExtraRules reads it, without a copy of its keys.
+void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, std::string_view text);
 
 /// Whether a compile writes this very line whatever the settings (the fixed [ThemeControl],
 /// [Maximums] and mission texts): the import need not keep it.

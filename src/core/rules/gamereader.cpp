@@ -119,6 +119,92 @@ const std::string* RulesDatabase::find(std::string_view section, std::string_vie
     return k == s->second.end() ? nullptr : &k->second;
 }
 
+LinesDatabase::LinesDatabase(std::vector<std::string> lines)
+    : m_lines(std::move(lines))
+{
+    std::size_t pieces = 0;
+    std::size_t withReturn = 0;
+    for (const std::string& line : m_lines) {
+        pieces += 1 + std::size_t(std::count(line.begin(), line.end(), '\n'));
+        withReturn += line.find('\r') != std::string::npos;
+    }
+    m_cleaned.reserve(pieces * std::size_t(withReturn > 0));
+    std::size_t capacity = 16;
+    while (capacity < 2 * pieces)
+        capacity *= 2;
+    m_slots.assign(capacity, 0);
+    m_entries.reserve(pieces);
+    bool inSection = false;
+    std::string_view section;
+    // One line as the game's loader reads it (a piece between line ends, as readAsTheGame sees it).
+    const auto read = [&](std::string_view raw) {
+        if (raw.find('\r') != std::string_view::npos) {
+            std::string& clean = m_cleaned.emplace_back();
+            for (const char c : raw)
+                if (c != '\r')
+                    clean.push_back(c);
+            raw = clean;
+        }
+        std::string_view l = trimWhiteSpace(raw.substr(0, 127));
+        if (l.starts_with('[') && l.find(']') != std::string_view::npos) {
+            section = trimWhiteSpace(l.substr(1, l.find(']') - 1));
+            inSection = true;
+            return;
+        }
+        if (!inSection)
+            return;
+        l = trimWhiteSpace(l.substr(0, l.find(';')));
+        const std::size_t eq = l.find('=');
+        if (eq == std::string_view::npos || eq == 0)
+            return;
+        const std::string_view key = trimWhiteSpace(l.substr(0, eq));
+        const std::string_view value = trimWhiteSpace(l.substr(eq + 1));
+        if (key.empty() || value.empty())
+            return;
+        const std::size_t at = slotOf(section, key);
+        if (m_slots[at] != 0)
+            return;  // the first of duplicate keys
+        m_entries.push_back({section, key, value});
+        m_slots[at] = std::uint32_t(m_entries.size());
+    };
+    for (const std::string& line : m_lines) {
+        std::string_view rest = line;
+        for (std::size_t lf = rest.find('\n'); lf != std::string_view::npos; lf = rest.find('\n')) {
+            read(rest.substr(0, lf));
+            rest.remove_prefix(lf + 1);
+        }
+        read(rest);
+    }
+}
+
+std::size_t LinesDatabase::slotOf(std::string_view section, std::string_view key) const
+{
+    // FNV-1a over the section, a separator and the key: names are short, a library hash call per
+    // name would cost more than the bytes.
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    const auto mix = [&h](std::string_view s) {
+        for (const char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    };
+    mix(section);
+    h = (h ^ 0xFFu) * 0x100000001B3ull;
+    mix(key);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = std::size_t(h ^ (h >> 29)) & mask;
+    for (; m_slots[at] != 0; at = (at + 1) & mask) {
+        const Entry& e = m_entries[m_slots[at] - 1];
+        if (e.key == key && e.section == section)
+            break;
+    }
+    return at;
+}
+
+const std::string_view* LinesDatabase::find(std::string_view section, std::string_view key) const
+{
+    const std::uint32_t slot = m_slots[slotOf(section, key)];
+    return slot == 0 ? nullptr : &m_entries[slot - 1].value;
+}
+
 std::int32_t parseInt(std::string_view text)
 {
     text = trimWhiteSpace(text);

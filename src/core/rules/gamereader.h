@@ -47,6 +47,33 @@ private:
     Sections m_sections;
 };
 
+/// The keys a list of lines gives the game, found without joining the lines into one text or
+/// copying them: each line read as RulesDatabase::load reads it after joinLines (a line end after
+/// every line), so that find() answers what that database's find() answers. The lines are kept.
+class LinesDatabase
+{
+public:
+    explicit LinesDatabase(std::vector<std::string> lines);
+
+    /// The value of `key` in `section` (the first line of the key), or nullptr when either is
+    /// absent.
+    const std::string_view* find(std::string_view section, std::string_view key) const;
+
+private:
+    struct Entry
+    {
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+    std::size_t slotOf(std::string_view section, std::string_view key) const;
+
+    std::vector<std::string> m_lines;
+    std::vector<std::string> m_cleaned;  ///< lines that held a CR, without it (reserved: never moves)
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_slots;  ///< open addressing: entry + 1, 0 for free
+};
+
 /// atoi with the game's hexadecimal forms ("$1F", "10h").
 std::int32_t parseInt(std::string_view text);
 /// The 8.8 fixed-point value as its raw 16-bit number (256 = 1.0): "50%" is 128, "1E3" is 256,

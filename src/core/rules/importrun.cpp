@@ -200,8 +200,8 @@ std::string gameValueOf(std::string_view key, std::string_view parser, std::stri
     return key == "Image" ? text::lowerAscii(v) : v;
 }
 
-/// The rules text our compile writes for `b` (no extra rules), everything written and in one file.
-std::optional<game::RulesDatabase> compiledRules(SettingsBlock b)
+/// The keys our compile writes for `b` (no extra rules), everything written and in one file.
+std::optional<game::LinesDatabase> compiledRules(SettingsBlock b)
 {
     b.setExtraRules({});
     CompileOptions o;
@@ -211,9 +211,8 @@ std::optional<game::RulesDatabase> compiledRules(SettingsBlock b)
     o.installed = {true, true};
     NoProgress progress;
     try {
-        const auto text = buildRulesText(b, o, HeaderTexts{}, false, progress);
-        if (text)
-            return game::RulesDatabase::load(joinLines(text->main));
+        if (auto text = buildRulesText(b, o, HeaderTexts{}, false, progress))
+            return game::LinesDatabase(std::move(text->main));
     } catch (const RangeError&) {
         // A stored number outside its list: nothing to compare with.
     }
@@ -231,7 +230,7 @@ std::string keepExtraRules(
     const SectionIndex& sections, const SettingsBlock& imported, bool logIgnored, ImportLog& log, ExtraRules kept)
 {
     const bool scenario = isScenario(sections);
-    const std::optional<game::RulesDatabase> ours = compiledRules(imported);
+    const std::optional<game::LinesDatabase> ours = compiledRules(imported);
     std::size_t leftWithMap = 0;
     std::vector<std::string> lines;
     std::vector<std::string> ignored;
@@ -294,14 +293,17 @@ std::string keepExtraRules(
                     }
                     continue;
                 }
+                const std::string_view* writtenText = ours ? ours->find(name, k.name) : nullptr;
+                if (direct && writtenText && *writtenText == k.value)
+                    continue;  // the very text a compile writes: the game reads the same from both
                 const std::string theirs = gameValueOf(k.name, key->parser, k.value);
                 if (theirs.empty())
                     continue;  // the game keeps its earlier value: the line changes nothing
                 std::optional<std::string> written;
                 if (!ours)
                     written = std::nullopt;
-                else if (const std::string* v = ours->find(name, k.name))
-                    written = gameValueOf(k.name, key->parser, *v);
+                else if (writtenText)
+                    written = gameValueOf(k.name, key->parser, *writtenText);
                 else
                     written = impliedValue(name, k.name, key->parser);
                 if (written == theirs) {
@@ -419,7 +421,7 @@ bool moveExtraLineIntoField(SettingsBlock& b, std::string_view section, std::str
     }();
     const auto value = Section(one.lines().subspan(1)).value(key);
     const auto written = compiledRules(moved);  // the other fields are b's: only the key's differ
-    const auto writtenValue = written ? written->value(std::string(section), std::string(key)) : std::nullopt;
+    const std::string_view* writtenValue = written ? written->find(section, key) : nullptr;
     const std::string wanted = value ? gameValueOf(key, parser, *value) : std::string();
     const std::string given = writtenValue ? gameValueOf(key, parser, *writtenValue)
                                            : impliedValue(section, key, parser).value_or(std::string());

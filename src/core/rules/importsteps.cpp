@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace qrvn::core {
 
@@ -956,23 +958,41 @@ std::optional<HeldKey> fieldOfRulesKey(std::string_view section, std::string_vie
             return HeldKey{&f::powerups::Shares, n};
         return std::nullopt;
     }
-    const auto in = [&](auto list, std::span<const KeySpec> keys, bool vehicles) -> std::optional<HeldKey> {
-        const int n = recordIn(list, section);
-        if (n == 0)
-            return std::nullopt;
-        return found(heldBy(keys, key, !vehicles || !vesselOrAircraft(n)), n);
+    // The lists whose records the section may be, in the order they are asked; asked for every
+    // key of every extra section, so found by name instead of walking the lists.
+    struct Candidate
+    {
+        std::span<const KeySpec> keys;
+        int record;
+        bool vehicles;
     };
-    for (const auto& result : {in(countryList(), kCountry, false),
-                               in(difficultyList(), kDifficulty, false),
-                               in(vehicleList(), kVehicle, true),
-                               in(structureList(), kStructure, false),
-                               in(infantryList(), kInfantry, false),
-                               in(weaponList(), kWeapon, false),
-                               in(projectileList(), kProjectile, false),
-                               in(warheadList(), kWarhead, false),
-                               in(landList(), kLand, false)})
-        if (result)
-            return result;
+    static const auto bySection = [] {
+        std::unordered_map<std::string_view, std::vector<Candidate>> m;
+        const auto add = [&m](auto list, std::span<const KeySpec> keys, bool vehicles) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                std::vector<Candidate>& c = m[list[i].id];
+                // The first record of that name in a list is the one found.
+                if (std::ranges::none_of(c, [&keys](const Candidate& e) { return e.keys.data() == keys.data(); }))
+                    c.push_back({keys, int(i) + 1, vehicles});
+            }
+        };
+        add(countryList(), kCountry, false);
+        add(difficultyList(), kDifficulty, false);
+        add(vehicleList(), kVehicle, true);
+        add(structureList(), kStructure, false);
+        add(infantryList(), kInfantry, false);
+        add(weaponList(), kWeapon, false);
+        add(projectileList(), kProjectile, false);
+        add(warheadList(), kWarhead, false);
+        add(landList(), kLand, false);
+        return m;
+    }();
+    const auto it = bySection.find(section);
+    if (it == bySection.end())
+        return std::nullopt;
+    for (const Candidate& c : it->second)
+        if (const Field* f = heldBy(c.keys, key, !c.vehicles || !vesselOrAircraft(c.record)))
+            return HeldKey{f, c.record};
     return std::nullopt;
 }
 

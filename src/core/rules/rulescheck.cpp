@@ -414,7 +414,12 @@ private:
         m_section = std::string(name);
         m_sectionLine = number;
         m_inSection = true;
-        m_keysSeen.clear();
+        // A clear costs the table's buckets, not its keys: after a large section a fresh table,
+        // so that the small sections after it cost no more than their own keys.
+        if (m_keysSeen.bucket_count() > 64)
+            std::unordered_map<std::string_view, int>().swap(m_keysSeen);
+        else
+            m_keysSeen.clear();
         m_sectionKeys = 0;
         m_sectionHasProblem = false;
         m_kind = game::sectionKind(name);

@@ -40,9 +40,17 @@ public:
     {
         // Values carry texts the user typed: kept on this one line, and whole (";" would cut them).
         // A comment is the writer's own text, after the value.
-        std::string text = std::string(key) + "=" + oneLineText(value, true);
+        std::string text;
+        text.reserve(key.size() + 1 + value.size() + (comment.empty() ? 0 : 2 + comment.size()));
+        text.append(key).append("=");
+        const std::size_t valueAt = text.size();
+        text.append(value);
+        // As oneLineText writes a value, without a copy of its own.
+        for (std::size_t i = valueAt; i < text.size(); ++i)
+            if (isControlCharacter(text[i]) || text[i] == ';')
+                text[i] = ' ';
         if (!comment.empty())
-            text += "; " + std::string(comment);
+            text.append("; ").append(comment);
         m_out.push_back(std::move(text));
     }
     /// A key the game never reads here: SmartCompile leaves it out, otherwise written as it stands.
