@@ -20,10 +20,12 @@
 #include "utilities/setupwizard.h"
 #include "utilities/textandhints.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
 
 #ifndef QRVN_LATEST_INFO_URL
 #define QRVN_LATEST_INFO_URL ""
@@ -70,6 +72,23 @@ int main(int argc, char* argv[])
         return qrvn::ui::runSetupWizard(services);  // the wizard instead of the main window
     qrvn::ui::DialogPrintSetup printSetup;
     qrvn::ui::TMain window(services);
+    // QRVN_QUIT_WHEN_IDLE set: as soon as the program has started (the start timer has run) and
+    // its event queue has run dry, welcome and hints windows included, it writes "idle" on a line
+    // of its own to standard output and its event loop ends. The start-up benchmark and timings of
+    // ./run use it. Connected before the windows that open at the start timer, so that it also
+    // sees the event loop of a modal window opened there.
+    if (qEnvironmentVariableIsSet("QRVN_QUIT_WHEN_IDLE")) {
+        QObject::connect(&window, &qrvn::ui::TMain::startTimerDone, &app, [&app] {
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app, [] {
+                static bool said = false;
+                if (std::exchange(said, true))
+                    return;
+                std::fputs("idle\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        });
+    }
     new qrvn::ui::MainOperations(window, services, printSetup);     // owned by the window
     auto* editors = new qrvn::ui::EditorWindows(window, services);  // owned by the window
     new qrvn::ui::FeedbackCommand(window, services);                // owned by the window

@@ -310,13 +310,18 @@ int recordOf(const Group& g, const std::string& section)
 }
 
 // The numbers a reference field can hold that the game can hold too.
-std::vector<std::int64_t> choices(Ref ref)
+const std::vector<std::int64_t>& choices(Ref ref)
 {
-    std::vector<std::int64_t> out;
-    for (std::int64_t n = -1; n <= 200; ++n)
-        if (const auto e = refEntry(ref, n); e && !(ref == Ref::Sound && e->id == "DOGDIE"))
-            out.push_back(n);
-    return out;
+    static std::map<Ref, std::vector<std::int64_t>> made;  // the lists are fixed: made once each
+    auto it = made.find(ref);
+    if (it == made.end()) {
+        std::vector<std::int64_t> out;
+        for (std::int64_t n = -1; n <= 200; ++n)
+            if (const auto e = refEntry(ref, n); e && !(ref == Ref::Sound && e->id == "DOGDIE"))
+                out.push_back(n);
+        it = made.emplace(ref, std::move(out)).first;
+    }
+    return it->second;
 }
 
 // 13 owner flags off must reach the game as no owner: the writer writes them as "Owner=none", so
@@ -465,7 +470,7 @@ std::optional<std::string> randomValue(std::mt19937& rng, SettingsBlock& b, cons
         return std::string(r.parser == "bool" ? (v ? "yes" : "no") : (v ? "1" : "0"));
     }
     if (f.ref != Ref::None && f.ref != Ref::ZeroOne) {
-        const auto list = choices(f.ref);
+        const auto& list = choices(f.ref);
         std::int64_t v = list[std::size_t(pick(0, std::int64_t(list.size()) - 1))];
         if (f.ref == Ref::Weapon && v > 43)
             v = 0;
@@ -568,8 +573,9 @@ void compareWithStockGame(const Configuration& config,
                           QStringList& unexpected,
                           QStringList& missingExpected)
 {
-    const auto stockRules = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "RULES.INI"));
-    const auto stockAm = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "AFTRMATH.INI"));
+    // The stock files are read once for all rows.
+    static const auto stockRules = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "RULES.INI"));
+    static const auto stockAm = gm::RulesDatabase::load(readText(qrvn::test::stockRulesDir() / "AFTRMATH.INI"));
     QCOMPARE(ours.aftermath.has_value(), config.separate && config.amEnhanced);
 
     // The game reads Aftrmath.INI only where Aftermath is installed. Without one of ours it reads
@@ -690,6 +696,10 @@ void TestGamePromises::everyValueTheGameCanHoldReachesIt()
 {
     std::mt19937 rng(20240506);
     const std::vector<KeyRow> rowsOfKeys = keyRows();
+    std::vector<std::int64_t> usable;  // the game's first 32 structure types, as prerequisites
+    for (int s = 1; s <= 50; ++s)
+        if (!gm::parsePrerequisites(std::string(recordEntry(GroupId::Structures, s).id)).empty())
+            usable.push_back(s);
     for (int round = 0; round < 40; ++round) {
         SettingsBlock b = defaultBlock(0);
         // What the game should end up with, per section and key.
@@ -736,10 +746,6 @@ void TestGamePromises::everyValueTheGameCanHoldReachesIt()
                 if (r.key == "Prerequisite") {
                     const Field& p1 = *findField(*g, "Prerequisite1");
                     const Field& p2 = *findField(*g, "Prerequisite2");
-                    std::vector<std::int64_t> usable;  // the game's first 32 structure types
-                    for (int s = 1; s <= 50; ++s)
-                        if (!gm::parsePrerequisites(std::string(recordEntry(GroupId::Structures, s).id)).empty())
-                            usable.push_back(s);
                     std::uniform_int_distribution<std::size_t> one(0, usable.size());
                     const std::size_t a = one(rng), c = one(rng);
                     const std::int64_t s1 = a < usable.size() ? usable[a] : 0;

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -561,6 +562,35 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), commandLineHelpText());
+    }
+
+    void startLoadsNoLibraryOnlyALaterWindowNeeds()
+    {
+        // The real program's first start up to idle: what only the mailer, the sound preview and
+        // the Balance Workbench's charts need is loaded when they are first used, not at start.
+        QTemporaryDir home;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            env.insert(QString::fromLatin1(folder), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QRVN_QUIT_WHEN_IDLE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+        program.setProcessEnvironment(env);
+        program.start(QString::fromUtf8(qrvn::test::built::guiBinary), {QStringLiteral("SKIPSPLASH")});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray("idle\n"));
+        QStringList loaded;
+        static const QRegularExpression init(QStringLiteral("calling init: (\\S+)"));
+        for (const auto& m : init.globalMatch(QString::fromLocal8Bit(program.readAllStandardError())))
+            loaded << QFileInfo(m.captured(1)).fileName();
+        QVERIFY2(loaded.size() > 10, qPrintable(loaded.join(QLatin1Char(' '))));  // the report was read
+        QVERIFY2(loaded.contains(QStringLiteral("Hints.so")), qPrintable(loaded.join(QLatin1Char(' '))));
+        for (const char* later : {"libcurl", "libQt6Network", "libQt6Multimedia", "MailTransport", "SoundPlayer"})
+            for (const QString& name : std::as_const(loaded))
+                QVERIFY2(!name.startsWith(QString::fromLatin1(later)), qPrintable(name));
     }
 
     void saveAfterNewAsksForAName()

@@ -10,7 +10,8 @@ namespace qrvn::ui {
 
 /// The picture of window number n (a null icon for numbers without one).
 QIcon commandIcon(int number);
-/// A theme picture by its freedesktop name, else Qt's standard picture `fallback`.
+/// A theme picture by its freedesktop name, else Qt's standard picture `fallback`. Pictures are
+/// read when first shown, once for the run.
 QIcon themeIcon(const char* name, int fallback);
 /// The resource file of the program's own picture of window number n, or empty when the number
 /// takes a theme picture.
