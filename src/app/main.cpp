@@ -8,6 +8,7 @@
 #include "platform/settingsstore.h"
 #include "platform/widgetprompter.h"
 #include "review/balancewindows.h"
+#include "review/findbox.h"
 #include "review/quickchangerouter.h"
 #include "review/reviewwindows.h"
 #include "shell/appinfo.h"
@@ -96,6 +97,7 @@ int main(int argc, char* argv[])
     new qrvn::ui::PreferenceWindows(window, services);              // owned by the window
     new qrvn::ui::QuickChangeRouter(window, services, *editors);
     new qrvn::ui::BalanceWindows(window, services, [editors] { return editors->pictureSource(); });
+    new qrvn::ui::FindBox(window, *editors);              // owned by the window
     new qrvn::ui::TextAndHintsWindows(window, services);  // owned by the window
     window.setCommandLine(params);
     window.show();

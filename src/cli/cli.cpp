@@ -239,6 +239,17 @@ constexpr std::array kCommands{
             "\n"
             "Exit code 1: the file cannot be read, or nothing is named NAME; 2: a usage error.\n",
             runWhereUsed},
+    Command{"find",
+            "find FILE.qvs TEXT [--format text|json]",
+            "Finds what the main window's find box finds: objects, weapons, warheads and projectiles\n"
+            "by rules identifier (2TNK, 75mm) or display name, the keys the editors write (Verses,\n"
+            "Passengers), a record's key (\"2TNK Cost\"), and what uses an exactly named weapon,\n"
+            "warhead, projectile, structure or owner. Letter case is ignored. Each line gives how it\n"
+            "matched, its kind, identifier, name, the key its editor focuses and why it is listed;\n"
+            "json adds the editor and control.\n"
+            "\n"
+            "Exit code 1: the file cannot be read, or nothing matches TEXT; 2: a usage error.\n",
+            runFind},
 };
 
 void printUsage(std::ostream& os)

@@ -1,5 +1,7 @@
-// qrvn-cli balance and where-used: the workbench's tables, matchup grid and where-used answers.
+// qrvn-cli balance, where-used and find: the workbench's tables, matchup grid, where-used answers
+// and the main window's find box.
 #include "balance/balancetable.h"
+#include "balance/finder.h"
 #include "balance/whereused.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
@@ -191,6 +193,40 @@ int runWhereUsed(const Args& args, std::ostream& out, std::ostream& err)
         return kExitError;
     }
     out << whereUsedText(found);
+    return kExitOk;
+}
+
+int runFind(const Args& args, std::ostream& out, std::ostream& err)
+{
+    const Command& self = command("find");
+    std::vector<std::string> positional;
+    bool json = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--format") {
+            if (i + 1 >= args.size())
+                return usageError(self, err, "--format needs a value");
+            const std::string& v = args[++i];
+            if (v != "text" && v != "json")
+                return usageError(self, err, "unknown format " + v + " (text or json)");
+            json = v == "json";
+        } else if (a.starts_with("-") && a != "-") {
+            return usageError(self, err, "unknown option " + a);
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 2)
+        return usageError(self, err, "expected a settings file and a text to find");
+    SettingsBlock block;
+    if (!loadSettingsOrReport(self, positional[0], block, err))
+        return kExitError;
+    const auto found = Finder(block).find(positional[1], kFindAll);
+    if (found.empty()) {
+        report(self, err, "nothing matches " + positional[1]);
+        return kExitError;
+    }
+    out << (json ? findJson(found) : findText(found));
     return kExitOk;
 }
 

@@ -35,6 +35,7 @@ int runCameo(const Args& args, std::ostream& out, std::ostream& err);
 int runMix(const Args& args, std::ostream& out, std::ostream& err);
 int runBalance(const Args& args, std::ostream& out, std::ostream& err);
 int runWhereUsed(const Args& args, std::ostream& out, std::ostream& err);
+int runFind(const Args& args, std::ostream& out, std::ostream& err);
 
 /// Prints "qrvn-cli NAME: PROBLEM" and the usage line for a usage error; returns kExitUsage.
 int usageError(const Command& command, std::ostream& err, const std::string& problem);

@@ -1,11 +1,14 @@
-// qrvn-cli balance and where-used over the defaults: the matchup grid and the table in each form,
-// the choices that change the numbers, where-used, and the usage errors with their exit codes.
+// qrvn-cli balance, where-used and find over the defaults: the matchup grid and the table in each
+// form, the choices that change the numbers, where-used, the find box's answers, and the usage
+// errors with their exit codes.
 #include "cli/cli.h"
 #include "clirun.h"
+#include "model/catalogue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,6 +24,7 @@ private slots:
     void matchupGrid();
     void tableForms();
     void whereUsed();
+    void find();
     void usageErrors_data();
     void usageErrors();
 
@@ -99,6 +103,39 @@ void TestCliBalance::whereUsed()
              std::string("qrvn-cli where-used: no weapon, warhead, projectile, structure or owner is named Nothing\n"));
 }
 
+void TestCliBalance::find()
+{
+    // The warhead, then the weapons using it, each with the key its editor focuses.
+    const Result text = runCli({"find", file(), "ap"});
+    QCOMPARE(text.code, 0);
+    QCOMPARE(text.err, std::string());
+    // Aligned columns: how it matched, kind, identifier, name, the key its editor focuses, why.
+    const QString out = QString::fromStdString(text.out);
+    QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^identifier +warhead +AP +Armor piercing\n"))),
+             text.out.c_str());
+    QVERIFY(out.contains(QRegularExpression(
+        QStringLiteral("\nuse +weapon +90mm +Light Anti-Armour Cannon +Warhead +uses warhead AP\n"))));
+    QVERIFY(
+        out.contains(QRegularExpression(QStringLiteral("\nidentifier +vehicle +APC +Armoured Personnel Carrier\n"))));
+
+    const Result json = runCli({"find", file(), "2TNK Passengers", "--format", "json"});
+    QCOMPARE(json.code, 0);
+    const QJsonArray found = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array();
+    QVERIFY(!found.isEmpty());
+    const QJsonObject first = found[0].toObject();
+    QCOMPARE(first["match"].toString(), QStringLiteral("key"));
+    QCOMPARE(first["id"].toString(), QStringLiteral("2TNK"));
+    QCOMPARE(first["record"].toInt(), *qrvn::core::findObject(qrvn::core::vehicleList(), "2TNK"));
+    QCOMPARE(first["editor"].toString(), QStringLiteral("Tvehiclesettings"));
+    QCOMPARE(first["control"].toString(), QStringLiteral("Pass"));
+    QCOMPARE(first["key"].toString(), QStringLiteral("Passengers"));
+
+    const Result none = runCli({"find", file(), "zzqx"});
+    QCOMPARE(none.code, 1);
+    QCOMPARE(none.out, std::string());
+    QCOMPARE(none.err, std::string("qrvn-cli find: nothing matches zzqx\n"));
+}
+
 void TestCliBalance::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -119,6 +156,11 @@ void TestCliBalance::usageErrors_data()
     QTest::newRow("missing file") << QStringList{"balance", f + ".none"} << 1 << "qrvn-cli balance: ";
     QTest::newRow("where-used args") << QStringList{"where-used", f} << 2
                                      << "qrvn-cli where-used: expected a settings file and a name";
+    QTest::newRow("find args") << QStringList{"find", f} << 2
+                               << "qrvn-cli find: expected a settings file and a text to find";
+    QTest::newRow("find format") << QStringList{"find", f, "AP", "--format", "csv"} << 2
+                                 << "qrvn-cli find: unknown format csv (text or json)";
+    QTest::newRow("find missing file") << QStringList{"find", f + ".none", "AP"} << 1 << "qrvn-cli find: ";
 }
 
 void TestCliBalance::usageErrors()

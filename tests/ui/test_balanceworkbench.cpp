@@ -2,7 +2,10 @@
 // selection and an edit in place as one undoable change each, the matchup grid and the chart
 // following at once, refusals, compare mode, remembered columns and the CSV export.
 #include "model/catalogue.h"
+#include "review/balancewindows.h"
 #include "review/balanceworkbench.h"
+#include "shell/maintoolbar.h"
+#include "shell/mainwindow.h"
 #include "shell/settingsdocument.h"
 #include "windowtest.h"
 
@@ -11,6 +14,8 @@
 #include <QScatterSeries>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -56,6 +61,7 @@ private slots:
     void sortChangeAndFollow();
     void editInPlaceAndRefusal();
     void compareAndColumns();
+    void mainToolbarButton();
 };
 
 void TestBalanceWorkbench::sortChangeAndFollow()
@@ -162,6 +168,31 @@ void TestBalanceWorkbench::compareAndColumns()
     const auto& t = again.model().table();
     QVERIFY(again.table()->isColumnHidden(int(core::balance::findColumn(t.columns, "Points") - t.columns.data())));
     QVERIFY(!again.table()->isColumnHidden(int(core::balance::findColumn(t.columns, "Cost") - t.columns.data())));
+}
+
+// The workbench's button closes the main toolbar, and stays there whatever layout the toolbar's
+// configuration builds; the Undo bar holds Undo and Redo only.
+void TestBalanceWorkbench::mainToolbarButton()
+{
+    testing::WindowTestDoubles d;
+    QTemporaryDir dir;
+    TMain main(d.services(dir.path()));
+    auto* windows = new BalanceWindows(main, d.services(dir.path()), nullptr);
+    const auto button = [&main] {
+        const QList<QAction*> actions = main.toolbar()->actions();
+        return actions.isEmpty() || actions.back()->objectName() != QStringLiteral("BalanceWorkbenchBtn")
+                   ? nullptr
+                   : actions.back();
+    };
+    QVERIFY(button());
+    QCOMPARE(main.undoToolbar()->actions().size(), 2);
+    main.preferences().toolbarConfig = "18,0,5";
+    main.applyPreferenceChanges();
+    QVERIFY(button());
+    QCOMPARE(main.toolbar()->layout(), (QList<int>{18, 0, 5}));
+    button()->trigger();
+    QVERIFY(windows->workbench() && windows->workbench()->isVisible());
+    windows->workbench()->close();
 }
 
 QTEST_MAIN(TestBalanceWorkbench)

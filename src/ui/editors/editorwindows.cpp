@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
 
 namespace qrvn::ui {
 
@@ -312,6 +313,33 @@ EditorWindow* EditorWindows::open(const QString& className, int record)
         e->EZIndexClick(record);
     focus(slot.window);
     return slot.window;
+}
+
+EditorWindow* EditorWindows::openAt(const QString& className, int record, int control)
+{
+    EditorWindow* w = open(className);
+    if (!w)
+        return nullptr;
+    // The editor asks about the shown record's edits as its own Select menu does; the field is
+    // focused only once the record is shown.
+    if (auto* e = qobject_cast<RecordEditor*>(w); e && record > 0 && record != e->currentRecord())
+        if (!e->EZIndexClick(record))
+            return w;
+    if (control < 0 || std::size_t(control) >= w->form().controls.size())
+        return w;
+    FormView* view = w->view();
+    const std::size_t index = std::size_t(control);
+    QWidget* widget = view->control(index);
+    if (!widget)
+        return w;
+    view->setCurrentIndex(w->form().controls[index].page);
+    if (auto* scroll = qobject_cast<QScrollArea*>(view->currentWidget()))
+        scroll->ensureWidgetVisible(widget);
+    // A control shown but not editable (a single country's owner box) cannot take the focus; its
+    // page is shown all the same.
+    if (widget->isEnabled())
+        widget->setFocus(Qt::OtherFocusReason);
+    return w;
 }
 
 // The editor's View menu item is there while its window is shown.

@@ -44,6 +44,10 @@ public:
     /// Opens the editor of class `className` or brings it forward; shows record `record` when
     /// given (asking about the displayed record first). nullptr for an unknown class.
     EditorWindow* open(const QString& className, int record = 0);
+    /// Opens the editor, shows record `record` (when over 0) after the editor's own question about
+    /// the shown record's edits, then shows the page of its form's control `control` and puts the
+    /// keyboard focus on it (a negative `control` focuses nothing in particular).
+    EditorWindow* openAt(const QString& className, int record, int control);
     /// The open editor of that class, or nullptr.
     EditorWindow* editor(const QString& className) const;
     /// The open record editor of that class, or nullptr.

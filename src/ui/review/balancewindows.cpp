@@ -1,10 +1,12 @@
 #include "review/balancewindows.h"
 
 #include "review/balanceworkbench.h"
+#include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 
+#include <QAction>
+#include <QIcon>
 #include <QMenuBar>
-#include <QToolBar>
 
 namespace qrvn::ui {
 
@@ -17,13 +19,15 @@ BalanceWindows::BalanceWindows(TMain& main, const Services& services, std::funct
     for (const QString& name : {QStringLiteral("MnuUtilBalance"), QStringLiteral("MnuViewBalance")})
         if (QAction* a = m_main.menuBar()->findChild<QAction*>(name))
             connect(a, &QAction::triggered, this, [this] { open(); });
-    if (QToolBar* bar = m_main.undoToolbar()) {
-        bar->addSeparator();
-        QAction* a = bar->addAction(QStringLiteral("Balance"));
-        a->setObjectName(QStringLiteral("BalanceWorkbenchBtn"));
-        a->setToolTip(QStringLiteral("Balance Workbench"));
-        connect(a, &QAction::triggered, this, [this] { open(); });
-    }
+    // Its button closes the main toolbar, whatever buttons the toolbar's configuration lists.
+    auto* button = new QAction(QIcon(QStringLiteral(":/icons/balance.svg")), QStringLiteral("Balance"), this);
+    button->setObjectName(QStringLiteral("BalanceWorkbenchBtn"));
+    button->setIconText(QStringLiteral("Balance"));
+    button->setToolTip(QStringLiteral("Show the Balance Workbench"));
+    button->setStatusTip(
+        QStringLiteral("Show the Balance Workbench: every object side by side, and what it does in a fight"));
+    connect(button, &QAction::triggered, this, [this] { open(); });
+    m_main.toolbar()->addFixedAction(button);
 }
 
 BalanceWorkbench* BalanceWindows::open()

@@ -1,6 +1,6 @@
 #pragma once
-// Opens the Balance Workbench from the Utilities menu, the View menu and its button beside the
-// Undo and Redo buttons, one window at a time.
+// Opens the Balance Workbench from the Utilities menu, the View menu and its button on the main
+// toolbar, one window at a time.
 
 #include "review/balanceworkbench.h"
 #include "shell/services.h"

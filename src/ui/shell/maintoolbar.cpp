@@ -72,8 +72,38 @@ std::string MainToolbar::build(const std::string& config)
         button->setAutoRaise(true);
         connect(a, &QAction::triggered, this, [this, button, number] { emit buttonClicked(button, number); });
     }
+    addFixedButtons();
     setShowCaptions(toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
     return layout.config;
+}
+
+void MainToolbar::addFixedAction(QAction* action)
+{
+    if (m_fixed.isEmpty() && !actions().isEmpty())
+        addSeparator();
+    m_fixed.append(action);
+    addFixedButton(action);
+    setShowCaptions(toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
+}
+
+void MainToolbar::addFixedButtons()
+{
+    if (m_fixed.isEmpty())
+        return;
+    if (!actions().isEmpty())
+        addSeparator();
+    for (QAction* a : std::as_const(m_fixed))
+        addFixedButton(a);
+}
+
+void MainToolbar::addFixedButton(QAction* action)
+{
+    addAction(action);
+    if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {
+        button->setObjectName(action->objectName() + QStringLiteral("Button"));
+        button->setMinimumSize(65, 50);
+        button->setAutoRaise(true);
+    }
 }
 
 QToolButton* MainToolbar::buttonFor(int number) const

@@ -23,6 +23,9 @@ public:
     /// Rebuilds the buttons; returns the configuration to store (the default layout for a
     /// string without a comma).
     std::string build(const std::string& config);
+    /// A button of the program's own after the configured ones, behind a separator: it stays when
+    /// the configuration rebuilds the bar, and no configuration lists it.
+    void addFixedAction(QAction* action);
     /// The button of window number n, if it is on the toolbar.
     QToolButton* buttonFor(int number) const;
     /// Window numbers of the buttons, in order (0 for separators).
@@ -46,7 +49,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void addFixedButtons();
+    void addFixedButton(QAction* action);
+
     QList<int> m_layout;
+    QList<QAction*> m_fixed;
     bool m_showText = true;
     core::TextAlign m_align = core::TextAlign::Centre;
 };

@@ -140,6 +140,13 @@ void TMain::applyPreferenceChanges()
     refreshWebLinks();
 }
 
+void TMain::addFindBox(QWidget* box)
+{
+    box->setMaximumHeight(menuBar()->sizeHint().height());
+    menuBar()->setCornerWidget(box, Qt::TopRightCorner);
+    fixHeight();
+}
+
 void TMain::fixHeight()
 {
     setMinimumWidth(400);

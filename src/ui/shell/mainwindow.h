@@ -49,6 +49,8 @@ public:
     /// The Undo and Redo buttons.
     QToolBar* undoToolbar() const { return m_undoBar; }
     CloseAllSequence& settingsWindows() { return m_settingsWindows; }
+    /// Puts the find box at the right end of the menu bar; the window keeps its fixed height.
+    void addFindBox(QWidget* box);
     QString versionText() const { return m_version; }
     QString statusText() const;
     void setStatusText(const QString& text);
