@@ -135,7 +135,12 @@ ExtraView viewOf(std::string_view text)
 {
     ExtraView v;
     // The sections by name (section + 1; open addressing, grown at half full).
-    std::vector<std::uint32_t> sectionAt(1024, 0);
+    // Sized for every "[" of the text, so that it seldom grows (a header holds one).
+    const auto brackets = std::size_t(std::count(text.begin(), text.end(), '['));
+    std::size_t sectionSlots = 1024;
+    while (sectionSlots < 2 * brackets)
+        sectionSlots *= 2;
+    std::vector<std::uint32_t> sectionAt(sectionSlots, 0);
     const std::hash<std::string_view> hash;
     const auto slotOf = [&](std::string_view name) {
         std::size_t at = hash(name) & (sectionAt.size() - 1);
@@ -368,7 +373,12 @@ ExtraRules parseExtraRules(std::string_view text)
     ExtraRules rules;
     // The sections by name (section + 1; open addressing, grown at half full). Keys are found
     // again within their section: by a scan while it is small, by a table of its own once large.
-    std::vector<std::uint32_t> sectionAt(1024, 0);
+    // Sized for every "[" of the text, so that it seldom grows (a header holds one).
+    const auto brackets = std::size_t(std::count(text.begin(), text.end(), '['));
+    std::size_t sectionSlots = 1024;
+    while (sectionSlots < 2 * brackets)
+        sectionSlots *= 2;
+    std::vector<std::uint32_t> sectionAt(sectionSlots, 0);
     const std::hash<std::string_view> hash;
     const auto slotOf = [&](std::string_view name) {
         std::size_t at = hash(name) & (sectionAt.size() - 1);
