@@ -146,7 +146,11 @@ bool writeLog(const std::vector<std::string>& log,
             out << line << "\n";
         return true;
     }
+    std::size_t size = 0;
+    for (const std::string& line : log)
+        size += line.size() + 2;
     std::string text;
+    text.reserve(size);
     for (const std::string& line : log)
         text.append(line).append("\r\n");
     if (const auto error = writeFileAtomically(pathFromUtf8(*logFile), text)) {

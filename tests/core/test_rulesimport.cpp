@@ -218,6 +218,9 @@ void TestRulesImport::commentFilter()
     QCOMPARE(toList(lines), QStringList({"[General]", "", "Cost=900", "Name=A", "Trailing"}));
     QCOMPARE(toList(splitLines("a\r\nb\nc\rd")), QStringList({"a", "b", "c", "d"}));
     QCOMPARE(toList(splitLines("a\r\n\r\n")), QStringList({"a", ""}));
+    // Lone CRs end lines wherever they stand, before an LF too.
+    QCOMPARE(toList(splitLines("a\r\r\nb\rc\r")), QStringList({"a", "", "b", "c"}));
+    QCOMPARE(toList(splitLines("\n\rx\r\ry")), QStringList({"", "", "x", "", "y"}));
 
     // The lines are views into text the list holds: a copy keeps them after the original and its
     // bytes are gone, and cutting the copy's comments leaves the original as it was.

@@ -595,7 +595,7 @@ private:
     {
         if (m_cur.extraRules() == m_ref.extraRules())
             return;
-        const ExtraRules cur = parseExtraRules(m_cur.extraRules());
+        ExtraRules cur = parseExtraRules(m_cur.extraRules());
         const ExtraRules ref = parseExtraRules(m_ref.extraRules());
         // (section, key) -> value, for look-ups that stay fast however long the texts are; views
         // into the parsed rules, so that no key is copied. Against settings without extra rules
@@ -632,20 +632,27 @@ private:
         m_rows.reserve(m_rows.size() + 1 + extraKeyCount(cur) + extraKeyCount(ref));
         heading("!" + std::string(kExtraRulesGroup));
         const std::size_t mark = m_rows.size();
-        for (const ExtraSection& s : cur)
-            for (const ExtraKey& k : s.keys) {
+        // The label of a row, made in one buffer: millions of keys cost no string of their own for it.
+        std::string label;
+        const auto labelOf = [&label](const std::string& section, const std::string& key) -> const std::string& {
+            label.assign("[").append(section).append("] ").append(key);
+            return label;
+        };
+        for (ExtraSection& s : cur)
+            for (ExtraKey& k : s.keys) {
                 const std::string* old = find(refValues, s.name, k.name);
                 if (old && *old == k.value)
                     continue;
                 // A key a field holds has one row: the field's, which says the line overrides it.
                 if (!k.value.empty() && overridesFieldRow(s.name, k))
                     continue;
-                row("[" + s.name + "] " + k.name, k.value, Relation::Changed, old ? *old : std::string(kNotSet));
+                // The value goes into its row: the index of these keys is asked only which keys exist.
+                row(labelOf(s.name, k.name), std::move(k.value), Relation::Changed, old ? *old : std::string(kNotSet));
             }
         for (const ExtraSection& s : ref)
             for (const ExtraKey& k : s.keys)
                 if (!find(curValues, s.name, k.name))
-                    row("[" + s.name + "] " + k.name, std::string(kNotSet), Relation::Changed, k.value);
+                    row(labelOf(s.name, k.name), std::string(kNotSet), Relation::Changed, k.value);
         dropHeadingIfAlone(mark);
     }
 

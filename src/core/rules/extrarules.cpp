@@ -135,7 +135,12 @@ ExtraView viewOf(std::string_view text)
 {
     ExtraView v;
     // The sections by name (section + 1; open addressing, grown at half full).
-    std::vector<std::uint32_t> sectionAt(1024, 0);
+    // Sized for every "[" of the text, so that it seldom grows (a header holds one).
+    const auto brackets = std::size_t(std::count(text.begin(), text.end(), '['));
+    std::size_t sectionSlots = 1024;
+    while (sectionSlots < 2 * brackets)
+        sectionSlots *= 2;
+    std::vector<std::uint32_t> sectionAt(sectionSlots, 0);
     const std::hash<std::string_view> hash;
     const auto slotOf = [&](std::string_view name) {
         std::size_t at = hash(name) & (sectionAt.size() - 1);
@@ -366,27 +371,71 @@ void placeExtraRules(std::vector<std::string>& main, std::vector<std::string>* a
 ExtraRules parseExtraRules(std::string_view text)
 {
     ExtraRules rules;
-    const std::vector<std::string_view> lines = linesOf(text);
-    // The sections (section + 1) and the keys seen ((section + 1) << 32 | key) in open-addressed
-    // tables sized for every line: no table grows and no name is allocated on its own.
-    std::size_t capacity = 16;
-    while (capacity < 2 * lines.size())
-        capacity *= 2;
-    std::vector<std::uint32_t> sectionAt(capacity, 0);
-    std::vector<std::uint64_t> seen(capacity, 0);
+    // The sections by name (section + 1; open addressing, grown at half full). Keys are found
+    // again within their section: by a scan while it is small, by a table of its own once large.
+    // Sized for every "[" of the text, so that it seldom grows (a header holds one).
+    const auto brackets = std::size_t(std::count(text.begin(), text.end(), '['));
+    std::size_t sectionSlots = 1024;
+    while (sectionSlots < 2 * brackets)
+        sectionSlots *= 2;
+    std::vector<std::uint32_t> sectionAt(sectionSlots, 0);
     const std::hash<std::string_view> hash;
+    const auto slotOf = [&](std::string_view name) {
+        std::size_t at = hash(name) & (sectionAt.size() - 1);
+        while (sectionAt[at] != 0 && rules[sectionAt[at] - 1].name != name)
+            at = (at + 1) & (sectionAt.size() - 1);
+        return at;
+    };
+    constexpr std::size_t kScanned = 16;
+    // The table of a large section: key + 1 by open addressing, grown at half full.
+    std::unordered_map<std::size_t, std::vector<std::uint32_t>> largeSections;
+    // Whether `keys` holds `name`; if not, its slot is made ready for the key that goes next.
+    const auto known =
+        [&hash](std::vector<std::uint32_t>& slots, const std::vector<ExtraKey>& keys, std::string_view name) {
+            if (2 * (keys.size() + 1) > slots.size()) {
+                std::size_t capacity = 64;
+                while (capacity < 4 * (keys.size() + 1))
+                    capacity *= 2;
+                slots.assign(capacity, 0);
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    std::size_t at = hash(keys[i].name) & (slots.size() - 1);
+                    while (slots[at] != 0)
+                        at = (at + 1) & (slots.size() - 1);
+                    slots[at] = static_cast<std::uint32_t>(i + 1);
+                }
+            }
+            std::size_t at = hash(name) & (slots.size() - 1);
+            for (; slots[at] != 0; at = (at + 1) & (slots.size() - 1))
+                if (keys[slots[at] - 1].name == name)
+                    return true;
+            slots[at] = static_cast<std::uint32_t>(keys.size() + 1);
+            return false;
+        };
     std::size_t current = 0;
     bool inSection = false;
-    for (const std::string_view line : lines) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;  // a plain scan: find_first_of asks memchr about both breaks per byte
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const std::string_view line = text.substr(start, end - start);
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
         if (const auto name = headerOf(line)) {
-            std::size_t at = hash(*name) & (capacity - 1);
-            while (sectionAt[at] != 0 && rules[sectionAt[at] - 1].name != *name)
-                at = (at + 1) & (capacity - 1);
-            if (sectionAt[at] == 0) {
+            const std::size_t at = slotOf(*name);
+            if (sectionAt[at] != 0) {
+                current = sectionAt[at] - 1;
+            } else {
                 rules.push_back(ExtraSection{std::string(*name), {}});
+                current = rules.size() - 1;
                 sectionAt[at] = static_cast<std::uint32_t>(rules.size());
+                if (2 * rules.size() > sectionAt.size()) {
+                    sectionAt.assign(2 * sectionAt.size(), 0);
+                    for (std::size_t i = 0; i < rules.size(); ++i)
+                        sectionAt[slotOf(rules[i].name)] = static_cast<std::uint32_t>(i + 1);
+                }
             }
-            current = sectionAt[at] - 1;
             inSection = true;
             continue;
         }
@@ -396,18 +445,12 @@ ExtraRules parseExtraRules(std::string_view text)
         if (!key)
             continue;
         std::vector<ExtraKey>& keys = rules[current].keys;
-        bool known = false;
-        std::size_t at = (hash(key->key) ^ (current * 0x9E3779B97F4A7C15ull)) & (capacity - 1);
-        for (; seen[at] != 0; at = (at + 1) & (capacity - 1)) {
-            const std::uint64_t e = seen[at];
-            if ((e >> 32) == current + 1 && keys[e & 0xFFFFFFFFu].name == key->key) {
-                known = true;
-                break;
-            }
-        }
-        if (known)
+        if (keys.size() < kScanned) {
+            if (std::any_of(keys.begin(), keys.end(), [&key](const ExtraKey& k) { return k.name == key->key; }))
+                continue;
+        } else if (known(largeSections[current], keys, key->key)) {
             continue;
-        seen[at] = (std::uint64_t(current + 1) << 32) | keys.size();
+        }
         keys.push_back(ExtraKey{std::string(key->key), std::string(key->value)});
     }
     return rules;

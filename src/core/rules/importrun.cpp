@@ -239,6 +239,20 @@ std::string keepExtraRules(
     // a large file's keys then cost their text and no list of them.
     const bool direct = kept.empty();
     std::string foundText;
+    if (direct) {
+        // The kept lines are the files' lines trimmed, each with CR LF, and an empty line between
+        // sections: never more than this, so the text is not copied again and again as it grows.
+        // (Pages of the reserve that no kept line reaches are never touched.)
+        std::size_t most = 0;
+        for (std::size_t i = 0; i < sections.headerCount(); ++i) {
+            const SectionIndex::Header h = sections.header(i);
+            most += h.line.size() + 4;
+            for (const auto part : {h.lines, h.second})
+                for (const std::string_view line : part)
+                    most += line.size() + 2;
+        }
+        foundText.reserve(most);
+    }
     ExtraRules found;
     for (std::size_t i = 0; i < sections.headerCount(); ++i) {
         const SectionIndex::Header h = sections.header(i);

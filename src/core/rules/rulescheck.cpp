@@ -193,12 +193,56 @@ std::string quoted(std::string_view s)
 }
 
 // The checker's state while it walks the lines.
+/// Names with the line of their first appearance, in one flat table (open addressing, grown at
+/// half full): a text of millions of sections costs no node for each.
+class FirstLines
+{
+public:
+    explicit FirstLines(std::size_t expected)
+    {
+        std::size_t capacity = 64;
+        while (capacity < 2 * expected)
+            capacity *= 2;
+        m_slots.assign(capacity, 0);
+        m_entries.reserve(expected);
+    }
+    /// The line of `name`'s first appearance, and whether this is it (then `line` is kept).
+    std::pair<int, bool> tryEmplace(std::string_view name, int line)
+    {
+        std::size_t at = slotOf(name);
+        if (m_slots[at] != 0)
+            return {m_entries[m_slots[at] - 1].second, false};
+        m_entries.emplace_back(name, line);
+        m_slots[at] = static_cast<std::uint32_t>(m_entries.size());
+        if (2 * m_entries.size() > m_slots.size()) {
+            m_slots.assign(2 * m_slots.size(), 0);
+            for (std::size_t i = 0; i < m_entries.size(); ++i)
+                m_slots[slotOf(m_entries[i].first)] = static_cast<std::uint32_t>(i + 1);
+        }
+        return {line, true};
+    }
+    bool contains(std::string_view name) const { return m_slots[slotOf(name)] != 0; }
+
+private:
+    std::size_t slotOf(std::string_view name) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = std::hash<std::string_view>()(name) & mask;
+        while (m_slots[at] != 0 && m_entries[m_slots[at] - 1].first != name)
+            at = (at + 1) & mask;
+        return at;
+    }
+    std::vector<std::uint32_t> m_slots;
+    std::vector<std::pair<std::string_view, int>> m_entries;
+};
+
 class Checker
 {
 public:
     Checker(const CheckOptions& options, CheckResult& result, bool map, std::string_view text)
         : m_options(options)
         , m_result(result)
+        , m_sectionsSeen(std::size_t(std::count(text.begin(), text.end(), '[')))
         , m_map(map)
         , m_text(text)
     {
@@ -430,11 +474,11 @@ private:
                 "the game reads [" + m_section
                     + "] only from RULES.INI and AFTRMATH.INI, at start-up: in a map it "
                       "is ignored");
-        if (const auto [first, isNew] = m_sectionsSeen.try_emplace(stable(name), number); !isNew)
+        if (const auto [first, isNew] = m_sectionsSeen.tryEmplace(stable(name), number); !isNew)
             add(CheckKind::DuplicateSection,
                 number,
                 2,
-                "[" + m_section + "] appears twice (first on line " + std::to_string(first->second)
+                "[" + m_section + "] appears twice (first on line " + std::to_string(first)
                     + "); which one the game reads is undefined");
         if (m_kind.empty()) {
             if (const auto known = game::findSectionIgnoringCase(name); !known.empty())
@@ -488,7 +532,7 @@ private:
     // Names seen, with the line of their first appearance: views into the text (or into
     // m_owned for a line that had to be copied), so that a large text costs no copy of each name.
     std::unordered_map<std::string_view, int> m_keysSeen;
-    std::unordered_map<std::string_view, int> m_sectionsSeen;
+    FirstLines m_sectionsSeen;
     bool m_map = false;
     std::string_view m_text;
     std::string m_copy;               ///< the current line without its CR bytes, when it had to be copied

@@ -3,6 +3,7 @@
 #include "text/numberparse.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace qrvn::core {
@@ -33,23 +34,38 @@ namespace {
 /// The lines of `bytes` as views into them.
 void splitInto(std::vector<std::string_view>& lines, std::string_view bytes)
 {
-    // One allocation for the list: a line ends at every LF and at every CR not before an LF.
-    std::size_t breaks = 1;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        breaks += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
-    lines.reserve(lines.size() + breaks);
+    // One allocation for the list (a lone CR, which only a crafted file holds, may grow it): a
+    // line ends at every LF and at every CR not before an LF. Both are found with memchr.
+    lines.reserve(lines.size() + std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        // A plain scan: find_first_of asks memchr about the two breaks for every byte.
-        std::size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
+    while (start < size) {
+        const void* const found = std::memchr(data + start, '\n', size - start);
+        const std::size_t lf = found ? std::size_t(static_cast<const char*>(found) - data) : size;
+        // Lone CRs before the LF end lines of their own; a CR just before the LF ends the line with it.
+        std::size_t end = lf;
+        for (std::size_t from = start;;) {
+            const void* const cr = std::memchr(data + from, '\r', lf - from);
+            if (!cr) {
+                end = lf;
+                break;
+            }
+            const std::size_t at = std::size_t(static_cast<const char*>(cr) - data);
+            if (at + 1 == lf && lf < size) {
+                end = at;
+                break;
+            }
+            lines.push_back(bytes.substr(start, at - start));
+            start = at + 1;
+            from = start;
+            if (start >= size)
+                return;
+        }
         lines.push_back(bytes.substr(start, end - start));
-        if (end == bytes.size())
+        if (lf == size)
             return;
-        start = end + 1;
-        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n')
-            ++start;
+        start = lf + 1;
     }
 }
 
