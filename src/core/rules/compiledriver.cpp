@@ -741,8 +741,9 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
             return SaveFailure{ec.value(), files[2].parent_path(), true, {}};
         targets.push_back({files[0], nullptr, {}, modManifestJson(request.mod->manifest)});
         for (std::size_t i = 1; i < files.size(); ++i)
-            targets.push_back(
-                {gameFilePath(files[i].parent_path(), utf8Text(files[i].filename())), i < 3 ? &text.main : aftermath, {}});
+            targets.push_back({gameFilePath(files[i].parent_path(), utf8Text(files[i].filename())),
+                               i < 3 ? &text.main : aftermath,
+                               {}});
         if (!aftermath)  // an Aftermath text of an earlier compile no longer belongs to the mod
             for (const fs::path& folder : {files[1].parent_path(), files[2].parent_path()})
                 targets.push_back({gameFilePath(folder, kModAftermathName), nullptr, {}});
