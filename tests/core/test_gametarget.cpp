@@ -10,6 +10,7 @@
 #include "rules/compiledriver.h"
 #include "rules/fingerprint.h"
 #include "rules/gamereader.h"
+#include "rules/importrun.h"
 #include "rules/rulescheck.h"
 
 #include <QJsonDocument>
@@ -121,6 +122,7 @@ private slots:
     void lintKnowsEachEditionsKeys_data();
     void lintKnowsEachEditionsKeys();
     void fingerprintFollowsTheTarget();
+    void importKeepsTheTargetAndNamesWhoReadsAKey();
 };
 
 void TestGameTarget::namesAndSpellings()
@@ -246,6 +248,8 @@ void TestGameTarget::damagedTargetChunkIsRefusedWithANotice()
         QCOMPARE(read.target(), GameTarget::Ra1998);
         QVERIFY2(notice.find(c.reason) != std::string::npos, (std::string(c.name) + ": " + notice).c_str());
         QVERIFY(read.mainBytes() == b.mainBytes());
+        QVERIFY(
+            damagedExtraRulesMessage("S.QVS", notice).starts_with("The target stored in \"S.QVS\" cannot be read ("));
     }
 }
 
@@ -303,9 +307,9 @@ void TestGameTarget::eachEditionReadsTheSettingsFromOurOutput()
         {"General", "EnemyHealth", remastered ? Want() : Want("no")},
         {"AI", "FixAIParanoid", cncnet ? Want("yes") : Want()},
         {"AI", "EasyAIGoldValue", cncnet ? Want("30") : Want()},
-        // A start-up key the extra rules hold in [Aftermath]: the compile puts that section into
-        // AFTRMATH.INI, which CnCNet's edition does not read it from.
-        {"Aftermath", "AftermathFastBuildSpeed", Want()},
+        // A start-up key the extra rules hold in [Aftermath], a section the compile otherwise
+        // writes into AFTRMATH.INI: CnCNet's edition reads it from RULES.INI only.
+        {"Aftermath", "AftermathFastBuildSpeed", cncnet ? Want("yes") : Want()},
     };
     for (const Row& r : rows) {
         const gm::GameKey* k = gm::findGameKey(gm::sectionKind(r.section), r.key);
@@ -567,6 +571,29 @@ void TestGameTarget::fingerprintFollowsTheTarget()
     QCOMPARE(print(a, GameTarget::Remastered), print(b, GameTarget::Remastered));
     QVERIFY(print(a, GameTarget::Remastered) != print(c, GameTarget::Remastered));
     QVERIFY(print(a, GameTarget::Ra1998) != print(a, GameTarget::CnCNet));
+}
+
+void TestGameTarget::importKeepsTheTargetAndNamesWhoReadsAKey()
+{
+    QTemporaryDir dir;
+    const fs::path file = fs::path(dir.path().toStdString()) / "RULES.INI";
+    std::ofstream(file, std::ios::binary) << "[AI]\r\nFixAIParanoid=yes\r\n\r\n[General]\r\nTurboBoost=2\r\n";
+    for (const GameTarget target : kGameTargets) {
+        SettingsBlock b = defaultBlock(0);
+        b.setTarget(target);
+        ImportRequest request;
+        request.file = file;
+        request.clock = [] { return 0.0; };
+        const ImportResult result = importRulesFile(request, b);
+        QCOMPARE(result.status, ImportStatus::Converted);
+        QCOMPARE(b.target(), target);  // the edition is the user's choice, not the file's
+        QCOMPARE(b.extraRules(), std::string("[AI]\r\nFixAIParanoid=yes\r\n"));
+        const std::string note =
+            "FixAIParanoid key in [AI]: kept as extra rules; only Red Alert 1998 + CnCNet reads it.";
+        const bool named =
+            std::ranges::any_of(result.log, [&](const std::string& l) { return l.find(note) != std::string::npos; });
+        QCOMPARE(named, target != GameTarget::CnCNet);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGameTarget)

@@ -2,6 +2,7 @@
 
 #include "files/messages.h"
 #include "game/gamefolder.h"
+#include "game/gamekeys.h"
 #include "game/soundnames.h"
 #include "game/targetkeys.h"
 #include "io/safewrite.h"
@@ -715,8 +716,27 @@ std::optional<CompiledText> buildRulesText(
     if (!b.extraRules().empty()) {
         if (!step("Extra Rules"))
             return std::nullopt;
-        addExtraRules(
-            main, text.aftermath ? &*text.aftermath : nullptr, parseExtraRules(extraRulesAsWritten(b.extraRules())));
+        ExtraRules extra = parseExtraRules(extraRulesAsWritten(b.extraRules()));
+        if (text.aftermath && b.target() == GameTarget::CnCNet) {
+            // CnCNet's edition reads its start-up keys from RULES.INI only: they never go into the
+            // Aftermath text, whatever section they are in.
+            ExtraRules startUp;
+            for (ExtraSection& s : extra) {
+                ExtraSection moved{s.name, {}};
+                std::erase_if(s.keys, [&](const ExtraKey& k) {
+                    const bool rulesOnly = game::keyPlace(GameTarget::CnCNet, game::sectionKind(s.name), k.name)
+                                           == game::KeyPlace::StartUpRules;
+                    if (rulesOnly)
+                        moved.keys.push_back(k);
+                    return rulesOnly;
+                });
+                if (!moved.keys.empty())
+                    startUp.push_back(std::move(moved));
+            }
+            std::erase_if(extra, [](const ExtraSection& s) { return s.keys.empty(); });
+            addExtraRules(main, nullptr, std::move(startUp));
+        }
+        addExtraRules(main, text.aftermath ? &*text.aftermath : nullptr, std::move(extra));
     }
     return text;
 }
