@@ -9,8 +9,8 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <optional>
 #include <ctime>
+#include <optional>
 #include <ostream>
 
 namespace qrvn::cli {
@@ -98,7 +98,8 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
                 return usageError(self, err, "--version needs X.Y");
             const auto v = core::parseModVersion(version);
             if (!v)
-                return usageError(self, err, "--version needs X.Y, whole numbers with X at least 1 (the game refuses 0)");
+                return usageError(
+                    self, err, "--version needs X.Y, whole numbers with X at least 1 (the game refuses 0)");
             mod.manifest.versionHigh = v->first;
             mod.manifest.versionLow = v->second;
         } else if (a == "--workshop") {
@@ -143,7 +144,8 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
             return usageError(self, err, *problem);
         request.mod = mod;
     } else if (!modName.empty() || modOptions) {
-        return usageError(self, err, "--mod-name, --author, --version, --description and --workshop are for --mod-folder");
+        return usageError(
+            self, err, "--mod-name, --author, --version, --description and --workshop are for --mod-folder");
     }
     if (noCSEnhance && request.options.useCSEnhance)
         return usageError(self, err, "--cs-enhance and --no-cs-enhance exclude each other");
@@ -154,14 +156,14 @@ int runCompile(const Args& args, std::ostream& out, std::ostream& err)
             return usageError(
                 self, err, "--cs-installed and --am-installed are for -o targets; a game folder is examined");
         std::error_code ec;
-        const std::filesystem::path& folder = request.toModFolder() ? request.mod->folder
+        const std::filesystem::path& folder = request.toModFolder()     ? request.mod->folder
                                               : request.toSpawnFolder() ? request.spawnFolder
                                                                         : request.gameFolder;
         if (!std::filesystem::is_directory(folder, ec))
             return failure(self,
                            err,
-                           std::string(request.toModFolder() ? "mods" : "game") + " folder not found: "
-                               + core::utf8Text(folder));
+                           std::string(request.toModFolder() ? "mods" : "game")
+                               + " folder not found: " + core::utf8Text(folder));
         // The enhancements of the packs found are on unless switched off; the Remastered
         // Collection holds both packs.
         request.options.installed =

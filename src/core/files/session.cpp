@@ -148,7 +148,8 @@ Change SettingsSession::apply(ChangeKind kind, std::string label, const std::fun
 
 Change SettingsSession::setTarget(GameTarget target)
 {
-    return apply(ChangeKind::TargetChoice, targetChangeLabel(target), [target](SettingsBlock& b) { b.setTarget(target); });
+    return apply(
+        ChangeKind::TargetChoice, targetChangeLabel(target), [target](SettingsBlock& b) { b.setTarget(target); });
 }
 
 std::string targetChangeLabel(GameTarget target)

@@ -135,8 +135,7 @@ GameTarget readTargetChunk(const std::uint8_t* tail, std::size_t size, std::stri
     const std::string spelling(reinterpret_cast<const char*>(text), length);
     if (const auto target = targetFromText(spelling))
         return *target;
-    reason = "the target \"" + spelling + "\" is unknown; the settings are for \""
-             + std::string(targetName(GameTarget::Ra1998)) + "\"";
+    reason = "the target \"" + spelling + "\" is unknown";
     return GameTarget::Ra1998;
 }
 
@@ -235,6 +234,10 @@ std::vector<std::uint8_t> settingsImage(const SettingsBlock& block)
 
 std::string damagedExtraRulesMessage(std::string_view fileName, std::string_view reason)
 {
+    // The reasons about the target chunk all name it.
+    if (reason.starts_with("the target"))
+        return "The target stored in \"" + std::string(fileName) + "\" cannot be read (" + std::string(reason)
+               + "); the settings were loaded for \"" + std::string(targetName(GameTarget::Ra1998)) + "\".";
     return "The extra rules stored in \"" + std::string(fileName) + "\" are damaged (" + std::string(reason)
            + ") and were not loaded; the settings themselves were loaded.";
 }

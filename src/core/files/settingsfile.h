@@ -14,10 +14,10 @@
 // Settings without extra rules are exactly 16 006 bytes. The target chunk is written only for a
 // target other than "Red Alert 1998", so settings for that game are the bytes they always were,
 // and a file without the chunk reads as "Red Alert 1998". Older readers stop at a tail that does
-// not start with "QVXR" and after that chunk, so they read a file with a target chunk as before. A tail that does not start with the
-// chunk's magic word is ignored; a chunk that does but is damaged (unknown version, length past
-// the end, wrong CRC) is refused with a notice while the blocks still load.
-// Reading and writing never touch process-wide state; every failure comes back as a value.
+// not start with "QVXR" and after that chunk, so they read a file with a target chunk as before. A tail that does not
+// start with the chunk's magic word is ignored; a chunk that does but is damaged (unknown version, length past the end,
+// wrong CRC) is refused with a notice while the blocks still load. Reading and writing never touch process-wide state;
+// every failure comes back as a value.
 
 #include "io/fileerror.h"
 #include "io/safewrite.h"

@@ -45,10 +45,10 @@ constexpr bool is1998Executable(GameTarget target)
 /// 1/65536 (16.16). The editors take their ranges from here.
 struct FixedRange
 {
-    double maximum = 0;    ///< the largest value the game holds
-    double step = 0;       ///< the smallest step it tells apart
-    int wholeBits = 0;     ///< 8 or 16
-    int decimals = 0;      ///< the decimal places an editor offers (2 or 4)
+    double maximum = 0;  ///< the largest value the game holds
+    double step = 0;     ///< the smallest step it tells apart
+    int wholeBits = 0;   ///< 8 or 16
+    int decimals = 0;    ///< the decimal places an editor offers (2 or 4)
 };
 FixedRange fixedRange(GameTarget target);
 

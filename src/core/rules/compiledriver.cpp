@@ -2,6 +2,7 @@
 
 #include "files/messages.h"
 #include "game/gamefolder.h"
+#include "game/gamekeys.h"
 #include "game/soundnames.h"
 #include "game/targetkeys.h"
 #include "io/safewrite.h"
@@ -715,12 +716,34 @@ std::optional<CompiledText> buildRulesText(
     if (!b.extraRules().empty()) {
         if (!step("Extra Rules"))
             return std::nullopt;
-        // The text as a compile writes it; a copy only when a byte must change.
-        const std::string& stored = b.extraRules();
-        const bool clean = std::ranges::none_of(
-            stored, [](char c) { return isControlCharacter(c) && c != '\r' && c != '\n' && c != '\t'; });
-        const std::string scrubbed = clean ? std::string() : extraRulesAsWritten(stored);
-        addExtraRules(main, text.aftermath ? &*text.aftermath : nullptr, clean ? std::string_view(stored) : scrubbed);
+        if (text.aftermath && b.target() == GameTarget::CnCNet) {
+            ExtraRules extra = parseExtraRules(extraRulesAsWritten(b.extraRules()));
+            // CnCNet's edition reads its start-up keys from RULES.INI only: they never go into the
+            // Aftermath text, whatever section they are in.
+            ExtraRules startUp;
+            for (ExtraSection& s : extra) {
+                ExtraSection moved{s.name, {}};
+                std::erase_if(s.keys, [&](const ExtraKey& k) {
+                    const bool rulesOnly = game::keyPlace(GameTarget::CnCNet, game::sectionKind(s.name), k.name)
+                                           == game::KeyPlace::StartUpRules;
+                    if (rulesOnly)
+                        moved.keys.push_back(k);
+                    return rulesOnly;
+                });
+                if (!moved.keys.empty())
+                    startUp.push_back(std::move(moved));
+            }
+            std::erase_if(extra, [](const ExtraSection& s) { return s.keys.empty(); });
+            addExtraRules(main, nullptr, std::move(startUp));
+            addExtraRules(main, &*text.aftermath, std::move(extra));
+        } else {
+            // The text as a compile writes it; a copy only when a byte must change.
+            const std::string& stored = b.extraRules();
+            const bool clean = std::ranges::none_of(
+                stored, [](char c) { return isControlCharacter(c) && c != '\r' && c != '\n' && c != '\t'; });
+            const std::string scrubbed = clean ? std::string() : extraRulesAsWritten(stored);
+            addExtraRules(main, text.aftermath ? &*text.aftermath : nullptr, clean ? std::string_view(stored) : scrubbed);
+        }
     }
     return text;
 }
@@ -745,8 +768,9 @@ std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const Compil
             return SaveFailure{ec.value(), files[2].parent_path(), true, {}};
         targets.push_back({files[0], nullptr, {}, modManifestJson(request.mod->manifest)});
         for (std::size_t i = 1; i < files.size(); ++i)
-            targets.push_back(
-                {gameFilePath(files[i].parent_path(), utf8Text(files[i].filename())), i < 3 ? &text.main : aftermath, {}});
+            targets.push_back({gameFilePath(files[i].parent_path(), utf8Text(files[i].filename())),
+                               i < 3 ? &text.main : aftermath,
+                               {}});
         if (!aftermath)  // an Aftermath text of an earlier compile no longer belongs to the mod
             for (const fs::path& folder : {files[1].parent_path(), files[2].parent_path()})
                 targets.push_back({gameFilePath(folder, kModAftermathName), nullptr, {}});

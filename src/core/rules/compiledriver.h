@@ -154,12 +154,12 @@ struct SaveFailure
 };
 
 /// Saves the texts. In a mod folder the manifest and both copies of each rules file are written the
-/// same way, and a missing mod folder (and its Data folder) is made first. Each target is first written completely to a temporary file in its folder;
-/// only then is the old file (found whatever its letter case) renamed to its .BAK name, an older
-/// .BAK deleted first, and the new file moved into place under the old file's own name. Any
-/// failure leaves the folder as it was. For a game folder without an Aftermath text an existing
-/// Aftrmath.INI is moved to its backup. Every target is checked first (checkOutput): a refused
-/// one fails the save before anything is written, and a symbolic link is written through.
+/// same way, and a missing mod folder (and its Data folder) is made first. Each target is first written completely to a
+/// temporary file in its folder; only then is the old file (found whatever its letter case) renamed to its .BAK name,
+/// an older .BAK deleted first, and the new file moved into place under the old file's own name. Any failure leaves the
+/// folder as it was. For a game folder without an Aftermath text an existing Aftrmath.INI is moved to its backup. Every
+/// target is checked first (checkOutput): a refused one fails the save before anything is written, and a symbolic link
+/// is written through.
 std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const CompileRequest& request);
 
 enum class CompileStatus

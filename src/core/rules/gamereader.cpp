@@ -1,5 +1,7 @@
 #include "rules/gamereader.h"
 
+#include "game/gamekeys.h"
+#include "game/targetkeys.h"
 #include "model/catalogue.h"
 #include "text/asciitext.h"
 
@@ -267,6 +269,23 @@ std::uint32_t parseFixed16(std::string_view text)
         fraction = 65536 * v / scale;
     }
     return (std::uint32_t(whole & 0xFFFF) << 16) | std::uint32_t(fraction & 0xFFFF);
+}
+
+std::optional<std::string> editionValue(GameTarget target,
+                                        const std::vector<const RulesDatabase*>& files,
+                                        std::string_view section,
+                                        std::string_view key)
+{
+    const std::string_view kind = sectionKind(section);
+    const KeyPlace place = keyPlace(target, kind, key);
+    std::optional<std::string> value;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (place == KeyPlace::NotRead || (place == KeyPlace::StartUpRules && i > 0))
+            break;
+        if (const std::string* v = files[i]->find(section, key))
+            value = *v;
+    }
+    return value;
 }
 
 std::optional<bool> parseBool(std::string_view text)

@@ -7,6 +7,8 @@
 // prerequisite lists). The compile checks and the differences report ask it what the game
 // would make of a text.
 
+#include "game/gametarget.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -73,6 +75,17 @@ private:
     std::vector<Entry> m_entries;
     std::vector<std::uint32_t> m_slots;  ///< open addressing: entry + 1, 0 for free
 };
+
+/// What the `target` edition holds for `key` of `section` after reading `files` in order (RULES.INI
+/// first, then AFTRMATH.INI or a map): the value text of the last file that sets it where the
+/// edition reads it, nullopt when none does. The editions differ in what they read (the
+/// Remastered Collection no difficulty section and no EnemyHealth; CnCNet's edition its own keys,
+/// its start-up keys from the first file only); the value's meaning then follows the edition's
+/// parsers (parseFixed16 for the Remastered Collection's fixed point).
+std::optional<std::string> editionValue(GameTarget target,
+                                        const std::vector<const RulesDatabase*>& files,
+                                        std::string_view section,
+                                        std::string_view key);
 
 /// atoi with the game's hexadecimal forms ("$1F", "10h").
 std::int32_t parseInt(std::string_view text);

@@ -1,6 +1,7 @@
 #include "rules/importrun.h"
 
 #include "game/gamekeys.h"
+#include "game/targetkeys.h"
 #include "io/inputread.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
@@ -298,8 +299,13 @@ std::string keepExtraRules(
                         ++leftWithMap;
                     } else if (game::readByPatchedEdition(kind, k.name)) {
                         keep(k.name, k.value);
+                        // A key of another edition than the settings are for says who reads it.
+                        std::string reader;
+                        const game::TargetKey* added = game::findAddedKey(kind, k.name);
+                        if (added && game::keyPlace(imported.target(), kind, k.name) == game::KeyPlace::NotRead)
+                            reader = "; only " + std::string(targetName(added->target)) + " reads it";
                         lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
-                                        + ": kept as extra rules. (" + lineText + ").");
+                                        + ": kept as extra rules" + reader + ". (" + lineText + ").");
                     } else if (!section.wasRead(k.name)) {
                         // A step that asked for the key has logged why the game ignores it.
                         ignored.push_back("    *   " + std::string(k.name) + " key in " + std::string(h.line)

@@ -2,7 +2,6 @@
 
 #include "platform/pathtext.h"
 
-
 #include <charconv>
 #include <cstdio>
 
@@ -95,8 +94,8 @@ std::vector<fs::path> ModFolderRequest::files(bool withAftermath) const
 {
     const fs::path mod = modFolder();
     const fs::path data = mod / fs::path(kModDataFolder);
-    std::vector<fs::path> out{mod / fs::path(kModManifestName), mod / fs::path(kModRulesName),
-                              data / fs::path(kModRulesName)};
+    std::vector<fs::path> out{
+        mod / fs::path(kModManifestName), mod / fs::path(kModRulesName), data / fs::path(kModRulesName)};
     if (withAftermath) {
         out.push_back(mod / fs::path(kModAftermathName));
         out.push_back(data / fs::path(kModAftermathName));

@@ -59,7 +59,7 @@ struct ModFolderRequest
 {
     std::filesystem::path folder;  ///< DIR: the mods folder (or the Workshop upload's parent)
     ModManifest manifest;
-    bool workshop = false;         ///< DIR/<Mod>_Workshop/<Mod>/ instead of DIR/<Mod>/
+    bool workshop = false;  ///< DIR/<Mod>_Workshop/<Mod>/ instead of DIR/<Mod>/
 
     /// The mod's own folder: DIR/<Mod>/ or DIR/<Mod>_Workshop/<Mod>/.
     std::filesystem::path modFolder() const;

@@ -360,7 +360,10 @@ public:
         const GameTarget target = m_options.target;
         const game::KeyPlace place = game::keyPlace(target, m_kind, key);
         if (const auto* over = game::findTargetOverride(target, m_section, key))
-            add(CheckKind::TargetOverride, number, keyColumn, quoted(key) + " of [" + m_section + "] is " + std::string(over->reason));
+            add(CheckKind::TargetOverride,
+                number,
+                keyColumn,
+                quoted(key) + " of [" + m_section + "] is " + std::string(over->reason));
         if (const auto* k = game::findGameKey(m_kind, key)) {
             if (place == game::KeyPlace::NotRead) {
                 add(CheckKind::NotReadByTarget,
@@ -383,8 +386,7 @@ public:
                     quoted(key) + " is "
                         + (target == GameTarget::Remastered ? std::string("ignored by the Remastered Collection")
                                                             : std::string(game::kIgnoredBy1998))
-                        + " (only "
-                        + std::string(targetName(added->target)) + " reads it); this line is ignored");
+                        + " (only " + std::string(targetName(added->target)) + " reads it); this line is ignored");
                 return;
             }
             if (place == game::KeyPlace::StartUpRules && (m_map || m_options.aftermathFile))

@@ -12,6 +12,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace qrvn::core {
@@ -124,7 +125,12 @@ public:
     void D(const Field& f, int digits, std::string_view key = {})
     {
         const std::string_view k = key.empty() ? std::string_view(f.name) : key;
-        line(k, fixedPoint(k) ? fixedPointText(flt(f), d(f, digits)) : d(f, digits));
+        if (!fixedPoint(k))
+            line(k, d(f, digits));
+        else if (m_b.target() == GameTarget::Remastered)
+            line(k, fixedPoint16Text(flt(f), d(f, digits)));
+        else
+            line(k, fixedPointText(flt(f), d(f, digits)));
     }
 
     int record() const { return m_record; }
@@ -476,7 +482,7 @@ bool powerupDataIsFixed(int n)
     return id == "Armor" || id == "Firepower" || id == "Speed" || id == "Invulnerability";
 }
 
-std::string powerupDataText(int n, double data)
+std::string powerupDataText(int n, double data, GameTarget target)
 {
     if (!std::isfinite(data))
         return "Error : No decimal point in string!";
@@ -487,10 +493,25 @@ std::string powerupDataText(int n, double data)
     }
     // Multipliers and durations: the game reads data without a point as a raw whole number
     // that it then divides by 256.
-    std::string text = fixedPointText(float(data), trimmedFixedText(data));
+    std::string text = target == GameTarget::Remastered ? fixedPoint16Text(float(data), trimmedFixedText(data))
+                                                        : fixedPointText(float(data), trimmedFixedText(data));
     if (text.find('.') == std::string::npos)
         text += ".0";
     return text;
+}
+
+std::string fixedPoint16Text(float value, std::string written)
+{
+    if (!(value >= 0.0f && value < 65536.0f))
+        return written;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", double(value));
+    std::string out = text;
+    while (out.back() == '0')
+        out.pop_back();
+    if (out.back() == '.')
+        out.pop_back();
+    return out;
 }
 
 std::string fixedPointText(float value, std::string written)
@@ -958,7 +979,9 @@ void writePowerupSection(Lines& out, const SettingsBlock& b)
     for (int n = 1; n <= 17; ++n) {
         const std::string key(powerupList()[std::size_t(n - 1)].id);
         SectionWriter s(out, b, "Powerups", n);
-        s.line(key, str(s.num(Shares)) + "," + s.ref(Image, key) + "," + powerupDataText(n, double(s.flt(Data))));
+        s.line(key,
+               str(s.num(Shares)) + "," + s.ref(Image, key) + ","
+                   + powerupDataText(n, double(s.flt(Data)), b.target()));
     }
     separator(out);
 }

@@ -99,7 +99,7 @@ std::string ownerList(const SettingsBlock& b, GroupId g, int record);
 bool powerupDataIsFixed(int n);
 /// The data text of power-up `n` as the game must read it: fixed-point kinds always carry a
 /// decimal point ("2.0"), whole-number kinds never do (a fraction is dropped: "2000").
-std::string powerupDataText(int n, double data);
+std::string powerupDataText(int n, double data, GameTarget target = GameTarget::Ra1998);
 
 /// The text of a value the game reads as 8.8 fixed point (decimals and distances in cells):
 /// `written` (the usual form, e.g. 3 significant digits) when the game reads it as the 8.8 value
@@ -108,5 +108,9 @@ std::string powerupDataText(int n, double data);
 /// cut to 1/256, as the game cuts what it reads. Values the game cannot hold (negative, 256 and
 /// more, not a number) keep `written`.
 std::string fixedPointText(float value, std::string written);
+/// The same for the Remastered Collection's 16.16 fixed point: the value rounded to four decimals
+/// without trailing zeros ("1234.5", "0.0001"), which its reader takes to the nearest 1/65536 below;
+/// values it cannot hold (negative, 65536 and more, not a number) keep `written`.
+std::string fixedPoint16Text(float value, std::string written);
 
 }  // namespace qrvn::core

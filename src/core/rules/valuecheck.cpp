@@ -118,8 +118,8 @@ void checkNumber(std::string_view parser,
         if (s.negative || looks >= 65536)
             out.push_back({CheckKind::FixedOutOfRange,
                            0,
-                           quoted(key) + " holds 0 to 65535.99998 in the Remastered Collection: "
-                               + quoted(value) + " wraps round"});
+                           quoted(key) + " holds 0 to 65535.99998 in the Remastered Collection: " + quoted(value)
+                               + " wraps round"});
         return;
     }
     if (s.negative || looks >= 256)
