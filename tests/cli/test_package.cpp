@@ -52,6 +52,7 @@ private slots:
                               "usr/lib/quorvane98/Hints.so",
                               "usr/lib/quorvane98/MailTransport.so",
                               "usr/lib/quorvane98/SoundPlayer.so",
+                              "usr/lib/quorvane98/BalanceChart.so",
                               "usr/share/applications/quorvane98.desktop",
                               "usr/share/mime/packages/quorvane98.xml",
                               "usr/share/icons/hicolor/scalable/apps/quorvane98.svg",

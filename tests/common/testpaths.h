@@ -18,6 +18,7 @@ extern const char* const cliBinary;
 extern const char* const guiBinary;
 extern const char* const mailTransportModule;
 extern const char* const soundPlayerModule;
+extern const char* const balanceChartModule;
 extern const char* const hintsModule;
 extern const char* const brokenHintsModule;
 }  // namespace built

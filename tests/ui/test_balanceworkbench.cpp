@@ -7,10 +7,14 @@
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/settingsdocument.h"
+#include "testpaths.h"
 #include "windowtest.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QScatterSeries>
 #include <QTableView>
 #include <QTableWidget>
@@ -41,9 +45,18 @@ QString cell(BalanceWorkbench& w, const char* id, const char* key)
     return {};
 }
 
+// The folder of the built chart module.
+QString chartFolder()
+{
+    return QFileInfo(QString::fromUtf8(qrvn::test::built::balanceChartModule)).absolutePath();
+}
+
+// Whether the chart the module drew has point `p`.
 bool chartHasPoint(BalanceWorkbench& w, QPointF p)
 {
-    for (QAbstractSeries* s : w.chart()->chart()->series())
+    if (!w.chart())
+        return false;
+    for (QAbstractSeries* s : w.chart()->findChild<QChartView*>()->chart()->series())
         if (auto* scatter = qobject_cast<QScatterSeries*>(s))
             if (scatter->points().contains(p))
                 return true;
@@ -62,13 +75,14 @@ private slots:
     void editInPlaceAndRefusal();
     void compareAndColumns();
     void mainToolbarButton();
+    void chartWithoutItsModule();
 };
 
 void TestBalanceWorkbench::sortChangeAndFollow()
 {
     testing::WindowTestDoubles d;
     SettingsDocument document;
-    BalanceWorkbench w(document, d.m_prompter, d.m_picker, d.m_store, nullptr);
+    BalanceWorkbench w(document, d.m_prompter, d.m_picker, d.m_store, nullptr, nullptr, chartFolder());
     w.show();
     w.setKind(Kind::Vehicles);
     // Sorted by damage per second per 1 000 credits, best first.
@@ -113,7 +127,7 @@ void TestBalanceWorkbench::editInPlaceAndRefusal()
 {
     testing::WindowTestDoubles d;
     SettingsDocument document;
-    BalanceWorkbench w(document, d.m_prompter, d.m_picker, d.m_store, nullptr);
+    BalanceWorkbench w(document, d.m_prompter, d.m_picker, d.m_store, nullptr, nullptr, chartFolder());
     const core::balance::ObjectRef medium{core::GroupId::Vehicles, vehicleRecord("2TNK")};
     const core::balance::ObjectRef heavy{core::GroupId::Vehicles, vehicleRecord("3TNK")};
     w.setMatchup({medium}, {heavy});
@@ -149,7 +163,7 @@ void TestBalanceWorkbench::compareAndColumns()
     testing::WindowTestDoubles d;
     SettingsDocument document;
     {
-        BalanceWorkbench w(document, d.m_prompter, d.m_picker, d.m_store, nullptr);
+        BalanceWorkbench w(document, d.m_prompter, d.m_picker, d.m_store, nullptr, nullptr, chartFolder());
         document.apply(core::ChangeKind::Workbench, QStringLiteral("test"), [](core::SettingsBlock& b) {
             b.setInt(core::fields::vehicles::Cost, 880, vehicleRecord("2TNK"));
         });
@@ -193,6 +207,23 @@ void TestBalanceWorkbench::mainToolbarButton()
     button()->trigger();
     QVERIFY(windows->workbench() && windows->workbench()->isVisible());
     windows->workbench()->close();
+}
+
+void TestBalanceWorkbench::chartWithoutItsModule()
+{
+    // Without the chart module the workbench works and says why there is no chart.
+    testing::WindowTestDoubles d;
+    SettingsDocument document;
+    QTemporaryDir empty;
+    BalanceWorkbench w(document, d.m_prompter, d.m_picker, d.m_store, nullptr, nullptr, empty.path());
+    w.setKind(Kind::Vehicles);
+    QVERIFY(!w.chart());
+    auto* missing = w.findChild<QLabel*>(QStringLiteral("BalanceChartMissing"));
+    QVERIFY(missing);
+    QCOMPARE(missing->text(),
+             QStringLiteral("The chart module (BalanceChart.so) could not be loaded from %1.").arg(empty.path()));
+    QVERIFY(!w.exportChart(QDir(empty.path()).filePath(QStringLiteral("chart.png"))));
+    QCOMPARE(w.chartData().title, QStringLiteral("Strength against Cost"));
 }
 
 QTEST_MAIN(TestBalanceWorkbench)

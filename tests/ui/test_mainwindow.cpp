@@ -588,7 +588,14 @@ private slots:
             loaded << QFileInfo(m.captured(1)).fileName();
         QVERIFY2(loaded.size() > 10, qPrintable(loaded.join(QLatin1Char(' '))));  // the report was read
         QVERIFY2(loaded.contains(QStringLiteral("Hints.so")), qPrintable(loaded.join(QLatin1Char(' '))));
-        for (const char* later : {"libcurl", "libQt6Network", "libQt6Multimedia", "MailTransport", "SoundPlayer"})
+        for (const char* later : {"libcurl",
+                                  "libQt6Network",
+                                  "libQt6Multimedia",
+                                  "libQt6Charts",
+                                  "libQt6OpenGL",
+                                  "MailTransport",
+                                  "SoundPlayer",
+                                  "BalanceChart"})
             for (const QString& name : std::as_const(loaded))
                 QVERIFY2(!name.startsWith(QString::fromLatin1(later)), qPrintable(name));
     }

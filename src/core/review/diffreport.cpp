@@ -530,8 +530,7 @@ public:
             m_group = s.title;
             m_object = {};
             m_record = 0;
-            heading("!" + std::string(s.title));
-            const std::size_t mark = m_rows.size();
+            heading("!", s.title);
             const Group& g = group(s.group);
             if (g.isArray()) {
                 for (int n = 1; n <= g.records; ++n)
@@ -539,7 +538,7 @@ public:
             } else {
                 compareRows(s.rows, 1);
             }
-            dropHeadingIfAlone(mark);
+            dropHeadingIfAlone();
         }
         extraRules();
         return std::move(m_rows);
@@ -554,19 +553,37 @@ private:
         return std::string{' ', code, ' '};
     }
 
-    void heading(std::string text)
+    // A heading waits until the first row under it: most objects have none, and a heading made
+    // and taken away again for each of them cost more than the whole comparison.
+    struct PendingHeading
     {
-        ReportRow r;
-        r.setting = std::move(text);
-        r.group = m_group;
-        r.object = m_object;
-        r.record = m_record;
-        m_rows.push_back(std::move(r));
+        std::string_view prefix;  // "!" for a group, "!- " for an object
+        std::string_view name;
+        std::string_view group;
+        std::string_view object;
+        int record = 0;
+    };
+    void heading(std::string_view prefix, std::string_view name)
+    {
+        m_pending.push_back(PendingHeading{prefix, name, m_group, m_object, m_record});
     }
-    void dropHeadingIfAlone(std::size_t mark)
+    // Takes the last heading away when no row came under it.
+    void dropHeadingIfAlone()
     {
-        if (m_rows.size() == mark)
-            m_rows.pop_back();
+        if (!m_pending.empty())
+            m_pending.pop_back();
+    }
+    void writePendingHeadings()
+    {
+        for (const PendingHeading& h : m_pending) {
+            ReportRow& r = m_rows.emplace_back();
+            r.setting.reserve(h.prefix.size() + h.name.size());
+            r.setting.append(h.prefix).append(h.name);
+            r.group = h.group;
+            r.object = h.object;
+            r.record = h.record;
+        }
+        m_pending.clear();
     }
     void row(std::string_view label,
              std::string newValue,
@@ -575,7 +592,8 @@ private:
              const Field* field = nullptr,
              int element = 0)
     {
-        ReportRow out;
+        writePendingHeadings();
+        ReportRow& out = m_rows.emplace_back();
         out.setting.reserve(4 + label.size());
         out.setting.append("    ").append(label);
         out.newValue = std::move(newValue);
@@ -587,7 +605,6 @@ private:
         out.record = m_record;
         out.field = field;
         out.element = element;
-        m_rows.push_back(std::move(out));
     }
 
     // The extra rules, key by key: "[Section] Key" rows for keys added, changed or taken away.
@@ -630,8 +647,7 @@ private:
         m_object = {};
         m_record = 0;
         m_rows.reserve(m_rows.size() + 1 + extraKeyCount(cur) + extraKeyCount(ref));
-        heading("!" + std::string(kExtraRulesGroup));
-        const std::size_t mark = m_rows.size();
+        heading("!", kExtraRulesGroup);
         // The label of a row, made in one buffer: millions of keys cost no string of their own for it.
         std::string label;
         const auto labelOf = [&label](const std::string& section, const std::string& key) -> const std::string& {
@@ -653,7 +669,7 @@ private:
             for (const ExtraKey& k : s.keys)
                 if (!find(curValues, s.name, k.name))
                     row(labelOf(s.name, k.name), std::string(kNotSet), Relation::Changed, k.value);
-        dropHeadingIfAlone(mark);
+        dropHeadingIfAlone();
     }
 
     // Notes on the row of the field that holds `key` of `section` that the extra rules override it;
@@ -694,10 +710,9 @@ private:
     {
         m_object = objectName(s.group, n);
         m_record = n;
-        heading("!- " + std::string(m_object));
-        const std::size_t mark = m_rows.size();
+        heading("!- ", m_object);
         compareRows(s.rows, n);
-        dropHeadingIfAlone(mark);
+        dropHeadingIfAlone();
     }
 
     static std::string_view objectName(GroupId g, int n)
@@ -883,6 +898,7 @@ private:
     const SettingsBlock& m_cur;
     RelationStyle m_style;
     std::vector<ReportRow> m_rows;
+    std::vector<PendingHeading> m_pending;
     std::string_view m_group;
     std::string_view m_object;
     int m_record = 0;

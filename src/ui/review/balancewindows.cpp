@@ -38,7 +38,8 @@ BalanceWorkbench* BalanceWindows::open()
                                            m_services.picker,
                                            m_services.store,
                                            m_pictures ? m_pictures() : nullptr,
-                                           &m_main);
+                                           &m_main,
+                                           m_services.programFolder);
         m_workbench->setAttribute(Qt::WA_DeleteOnClose);
     }
     if (m_workbench->isMinimized())

@@ -3,38 +3,55 @@
 #include "files/settingsfile.h"
 #include "model/catalogue.h"
 #include "model/defaults.h"
+#include "platform/modulefile.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 #include "prefs/preferences.h"
 #include "shell/settingsdocument.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLegend>
+#include <QLabel>
+#include <QLibrary>
 #include <QPainter>
-#include <QScatterSeries>
 #include <QSplitter>
 #include <QSvgGenerator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QValueAxis>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace qrvn::ui {
 
 using namespace core::balance;
 
 namespace {
+
+// The chart module's panel, the module loaded once per file for the run (the panels it made live
+// in it); nullptr when it cannot be loaded.
+ChartPanel* loadChartPanel(QWidget* parent, const QString& programFolder)
+{
+    static std::map<QString, std::unique_ptr<QLibrary>> loaded;
+    const QString file = QDir(programFolder).filePath(moduleFileName(QStringLiteral("BalanceChart")));
+    auto& library = loaded[file];
+    if (!library) {
+        library = std::make_unique<QLibrary>(file);
+        if (!QFile::exists(file))
+            return nullptr;
+    }
+    if (!library->isLoaded() && !library->load())
+        return nullptr;
+    const auto create = reinterpret_cast<CreateChartPanelFn>(library->resolve("qrvnCreateChartPanel"));
+    return create ? create(kChartPanelVersion, parent) : nullptr;
+}
 
 QString columnsKey(Kind kind)
 {
@@ -64,8 +81,10 @@ BalanceWorkbench::BalanceWorkbench(SettingsDocument& document,
                                    FilePicker& picker,
                                    core::PreferencesStore& store,
                                    const PictureSource* pictures,
-                                   QWidget* parent)
+                                   QWidget* parent,
+                                   const QString& programFolder)
     : QWidget(parent, Qt::Window)
+    , m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
     , m_document(document)
     , m_prompter(prompter)
     , m_picker(picker)
@@ -252,10 +271,19 @@ void BalanceWorkbench::buildControls()
     chartTools->addStretch();
     chartTools->addWidget(exportChart);
     chartLayout->addLayout(chartTools);
-    m_chart = new QChartView(chartPage);
-    m_chart->setObjectName(QStringLiteral("BalanceChart"));
-    m_chart->setRenderHint(QPainter::Antialiasing);
-    chartLayout->addWidget(m_chart);
+    m_chart = loadChartPanel(chartPage, m_programFolder);
+    if (m_chart) {
+        m_chart->setObjectName(QStringLiteral("BalanceChart"));
+        m_chart->setHoverHandler([this](QPointF p) { chartPointHovered(p); });
+        chartLayout->addWidget(m_chart);
+    } else {
+        auto* missing = new QLabel(QStringLiteral("The chart module (%1) could not be loaded from %2.")
+                                       .arg(moduleFileName(QStringLiteral("BalanceChart")), m_programFolder),
+                                   chartPage);
+        missing->setObjectName(QStringLiteral("BalanceChartMissing"));
+        missing->setWordWrap(true);
+        chartLayout->addWidget(missing, 1);
+    }
     lower->addTab(chartPage, QStringLiteral("Chart"));
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -416,56 +444,41 @@ void BalanceWorkbench::rebuildChart()
     m_chartX->setVisible(any);
     m_chartY->setVisible(any);
 
-    auto* chart = new QChart;
-    chart->legend()->setVisible(m_chartKind->currentIndex() != 2);
+    ChartData chart;
+    chart.legend = m_chartKind->currentIndex() != 2;
     const auto columnIndex = [&t](std::string_view key) {
         const Column* c = findColumn(t.columns, key);
         return c ? int(c - t.columns.data()) : -1;
     };
     if (m_chartKind->currentIndex() == 1) {
         // Damage per second against each armour class, one bar set per selected row.
-        auto* series = new QBarSeries;
         std::vector<int> rows = selectedSourceRows();
         if (rows.empty())
             for (int r = 0; r < std::min<int>(int(t.rows.size()), 5); ++r)
                 rows.push_back(r);
         for (int r : rows) {
-            auto* set = new QBarSet(QString::fromStdString(t.rows[std::size_t(r)].id));
+            ChartBars set{QString::fromStdString(t.rows[std::size_t(r)].id), {}};
             for (const auto& armour : core::armourList()) {
                 const int c = columnIndex("dps." + std::string(armour.id));
                 const double v = c < 0 ? 0 : t.rows[std::size_t(r)].values[std::size_t(c)];
-                *set << (std::isnan(v) ? 0 : v);
+                set.values << (std::isnan(v) ? 0 : v);
             }
-            series->append(set);
+            chart.bars << set;
         }
-        chart->addSeries(series);
-        auto* axisX = new QBarCategoryAxis;
         for (const auto& armour : core::armourList())
-            axisX->append(QString::fromLatin1(armour.name.data(), qsizetype(armour.name.size())));
-        chart->addAxis(axisX, Qt::AlignBottom);
-        series->attachAxis(axisX);
-        auto* axisY = new QValueAxis;
-        axisY->setTitleText(QStringLiteral("Damage per second"));
-        chart->addAxis(axisY, Qt::AlignLeft);
-        series->attachAxis(axisY);
-        chart->setTitle(QStringLiteral("Damage per second by armour class"));
+            chart.categories << QString::fromLatin1(armour.name.data(), qsizetype(armour.name.size()));
+        chart.yTitle = QStringLiteral("Damage per second");
+        chart.title = QStringLiteral("Damage per second by armour class");
     } else {
         const int cx = any ? m_chartX->currentIndex() : columnIndex("Cost");
         const int cy = any ? m_chartY->currentIndex() : columnIndex("Strength");
-        auto* axisX = new QValueAxis;
-        auto* axisY = new QValueAxis;
         if (cx >= 0 && cy >= 0) {
-            axisX->setTitleText(QString::fromStdString(t.columns[std::size_t(cx)].title));
-            axisY->setTitleText(QString::fromStdString(t.columns[std::size_t(cy)].title));
-            chart->setTitle(axisY->titleText() + QStringLiteral(" against ") + axisX->titleText());
+            chart.xTitle = QString::fromStdString(t.columns[std::size_t(cx)].title);
+            chart.yTitle = QString::fromStdString(t.columns[std::size_t(cy)].title);
+            chart.title = chart.yTitle + QStringLiteral(" against ") + chart.xTitle;
             // One series per side (allied, soviet, both or neither), so the sides show in colour.
-            const char* sides[] = {"Allies", "Soviets", "Both", "Neither"};
-            QScatterSeries* series[4];
-            for (int s = 0; s < 4; ++s) {
-                series[s] = new QScatterSeries;
-                series[s]->setName(QString::fromLatin1(sides[s]));
-                series[s]->setMarkerSize(9);
-            }
+            for (const char* side : {"Allies", "Soviets", "Both", "Neither"})
+                chart.scatter << ChartPoints{QString::fromLatin1(side), {}};
             double maxX = 1;
             double maxY = 1;
             const core::ObjectKind* kind = core::objectKind(groupOf(t.kind));
@@ -480,41 +493,32 @@ void BalanceWorkbench::rebuildChart()
                     const bool soviet = m_document.block().getInt(*kind->owner, r.record, 1) != 0;
                     side = allies && soviet ? 2 : allies ? 0 : soviet ? 1 : 3;
                 }
-                series[side]->append(vx, vy);
+                chart.scatter[side].points << QPointF(vx, vy);
                 maxX = std::max(maxX, vx);
                 maxY = std::max(maxY, vy);
             }
-            for (QScatterSeries* s : series) {
-                const QString name = s->name();
-                connect(s, &QScatterSeries::hovered, this, [this, s, cx, cy](const QPointF& p, bool state) {
-                    if (!state)
-                        return;
-                    for (const Row& r : m_model->table().rows)
-                        if (r.values[std::size_t(cx)] == p.x() && r.values[std::size_t(cy)] == p.y()) {
-                            m_chart->setToolTip(QString::fromStdString(r.id) + QStringLiteral("  ")
-                                                + fromCodePage(r.name));
-                            return;
-                        }
-                    (void)s;
-                });
-                chart->addSeries(s);
-                (void)name;
-            }
-            axisX->setRange(0, maxX * 1.05);
-            axisY->setRange(0, maxY * 1.05);
-            chart->addAxis(axisX, Qt::AlignBottom);
-            chart->addAxis(axisY, Qt::AlignLeft);
-            for (QScatterSeries* s : series) {
-                s->attachAxis(axisX);
-                s->attachAxis(axisY);
-            }
+            chart.xMax = maxX * 1.05;
+            chart.yMax = maxY * 1.05;
+            m_hoverColumns = {cx, cy};
         } else {
-            chart->setTitle(QStringLiteral("This kind has no cost or strength"));
+            chart.title = QStringLiteral("This kind has no cost or strength");
         }
     }
-    QChart* old = m_chart->chart();
-    m_chart->setChart(chart);
-    delete old;
+    m_chartData = chart;
+    if (m_chart)
+        m_chart->showChart(chart);
+}
+
+void BalanceWorkbench::chartPointHovered(QPointF p)
+{
+    const auto [cx, cy] = m_hoverColumns;
+    if (cx < 0 || cy < 0)
+        return;
+    for (const Row& r : m_model->table().rows)
+        if (r.values[std::size_t(cx)] == p.x() && r.values[std::size_t(cy)] == p.y()) {
+            m_chart->setToolTip(QString::fromStdString(r.id) + QStringLiteral("  ") + fromCodePage(r.name));
+            return;
+        }
 }
 
 void BalanceWorkbench::setChartKind(int kind)
@@ -589,12 +593,14 @@ void BalanceWorkbench::exportTable()
 
 bool BalanceWorkbench::exportChart(const QString& fileName)
 {
+    if (!m_chart)
+        return false;
     if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setFileName(fileName);
         svg.setSize(m_chart->size());
         svg.setViewBox(m_chart->rect());
-        svg.setTitle(m_chart->chart()->title());
+        svg.setTitle(m_chartData.title);
         QPainter painter;
         if (!painter.begin(&svg))
             return false;

@@ -5,10 +5,10 @@
 // the table, grid and chart follow every change of the settings at once.
 
 #include "review/balancemodel.h"
+#include "review/chartpanel.h"
 
 #include <QWidget>
 
-class QChartView;
 class QComboBox;
 class QLineEdit;
 class QTabBar;
@@ -35,13 +35,17 @@ public:
                      FilePicker& picker,
                      core::PreferencesStore& store,
                      const PictureSource* pictures,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr,
+                     const QString& programFolder = {});
 
     BalanceModel& model() { return *m_model; }
     BalanceFilter& filter() { return *m_filter; }
     QTableView* table() const { return m_table; }
     QTableWidget* matchup() const { return m_matchup; }
-    QChartView* chart() const { return m_chart; }
+    /// The chart module's panel; nullptr when the module could not be loaded (the chart page says so).
+    ChartPanel* chart() const { return m_chart; }
+    /// What the chart shows.
+    const ChartData& chartData() const { return m_chartData; }
 
     void setKind(core::balance::Kind kind);
     /// Sorts the table by the column whose key is `key`.
@@ -66,12 +70,14 @@ private:
     void optionsChanged();
     void rebuildMatchup();
     void rebuildChart();
+    void chartPointHovered(QPointF p);
     void restoreColumns();
     std::vector<int> selectedSourceRows() const;
     void chooseColumns();
     void exportTable();
     void exportChartAsked();
 
+    QString m_programFolder;
     SettingsDocument& m_document;
     Prompter& m_prompter;
     FilePicker& m_picker;
@@ -81,7 +87,9 @@ private:
     QTabBar* m_kinds = nullptr;
     QTableView* m_table = nullptr;
     QTableWidget* m_matchup = nullptr;
-    QChartView* m_chart = nullptr;
+    ChartPanel* m_chart = nullptr;
+    ChartData m_chartData;
+    std::pair<int, int> m_hoverColumns{-1, -1};  // the scatter chart's columns
     QComboBox* m_fps = nullptr;
     QComboBox* m_country = nullptr;
     QComboBox* m_difficulty = nullptr;
