@@ -122,6 +122,7 @@ RemasteredModDialog::RemasteredModDialog(Prompter& prompter,
         connect(e, &QLineEdit::textChanged, this, &RemasteredModDialog::updatePreview);
     connect(m_workshop, &QCheckBox::toggled, this, &RemasteredModDialog::updatePreview);
     m_name->setMinimumWidth(m_name->fontMetrics().averageCharWidth() * 50);
+    folderNote->setMinimumWidth(m_name->minimumWidth());  // a wrapped note asks for too little room
     updatePreview();
 }
 

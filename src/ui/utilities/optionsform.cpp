@@ -234,8 +234,11 @@ QWidget* TOptsForm::buildFilePage()
                                            "settings file"));
 
     int row = 0;
-    grid->addWidget(targetLabel, row, 0);
-    grid->addWidget(m_target, row++, 1);
+    auto* targetRow = new QHBoxLayout;  // the list beside its caption, not at the far edge
+    targetRow->addWidget(targetLabel);
+    targetRow->addWidget(m_target);
+    targetRow->addStretch();
+    grid->addLayout(targetRow, row++, 0, 1, 2);
     grid->addWidget(m_csEnhance, row++, 0, 1, 2);
     grid->addWidget(m_csFound, row++, 0, 1, 2);
     grid->addWidget(m_amEnhance, row++, 0, 1, 2);
