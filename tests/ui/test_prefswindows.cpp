@@ -15,6 +15,7 @@
 #include "shell/appearance.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "shell/settingsdocument.h"
 #include "utilities/optionsform.h"
 #include "utilities/prefswindows.h"
 #include "utilities/setupwizard.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -36,6 +38,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -152,6 +155,41 @@ private slots:
         QCOMPARE(m_main->preferences(), before);
         QCOMPARE(m_store.values, stored);
         QVERIFY(m_main->toolbar()->buttonFor(18)->autoRaise());  // still flat
+    }
+
+    // The target belongs to the settings, not the preferences: Apply makes it one undoable step,
+    // and the main window names any target but the default.
+    void optionsChoosesTheTargetAsAnUndoableChange()
+    {
+        SettingsDocument& document = m_main->document();
+        const QString plainTitle = m_main->windowTitle();
+        TOptsForm form(*m_main, services(), m_router->desktop());
+        auto* target = child<QComboBox>(&form, "targetCombo");
+        QCOMPARE(target->currentText(), QStringLiteral("Red Alert 1998"));
+        QCOMPARE(target->count(), 3);
+        form.apply();
+        QCOMPARE(document.undoStack().count(), 0);  // the target as it was: no step
+        target->setCurrentIndex(target->findText(QStringLiteral("Remastered Collection")));
+        child(&form, "applyButton")->click();
+        QCOMPARE(document.block().target(), core::GameTarget::Remastered);
+        QCOMPARE(document.undoStack().count(), 1);
+        QCOMPARE(document.undoStack().undoText(), QStringLiteral("Target: Remastered Collection"));
+        QVERIFY(document.isModified());
+        QCOMPARE(m_main->windowTitle(), plainTitle + QStringLiteral(" - Remastered Collection"));
+        auto* mark = child<QLabel>(m_main->statusBar(), "targetMark");
+        QVERIFY(!mark->isHidden());
+        QCOMPARE(mark->text(), QStringLiteral("Remastered Collection"));
+
+        action("MnuEditUndo")->trigger();
+        QCOMPARE(document.block().target(), core::GameTarget::Ra1998);
+        QCOMPARE(m_main->windowTitle(), plainTitle);
+        QVERIFY(mark->isHidden());
+        QVERIFY(!document.isModified());
+        action("MnuEditRedo")->trigger();
+        QCOMPARE(document.block().target(), core::GameTarget::Remastered);
+        // The window shows the settings' target when it opens again.
+        TOptsForm again(*m_main, services(), m_router->desktop());
+        QCOMPARE(child<QComboBox>(&again, "targetCombo")->currentText(), QStringLiteral("Remastered Collection"));
     }
 
     void optionsApplyAndOkApplyAndWrite()

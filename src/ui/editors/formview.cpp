@@ -172,7 +172,7 @@ QWidget* FormView::build(std::size_t index)
 {
     const FormControl& c = m_form.controls[index];
     const QString name = text(c.objectName);
-    const QString tip = QString::fromStdString(core::editors::toolTip(c));
+    const QString tip = QString::fromStdString(core::editors::toolTip(c, m_target));
     QWidget* w = nullptr;
     switch (c.kind) {
     case ControlKind::Text: {
@@ -198,8 +198,9 @@ QWidget* FormView::build(std::size_t index)
     }
     case ControlKind::Decimal: {
         auto* s = new RangeDoubleSpinBox(this);
-        s->setDecimals(c.decimals);
-        s->setRange(c.minimum, c.maximum);
+        const ControlRange r = range(index);
+        s->setDecimals(r.decimals);
+        s->setRange(r.minimum, r.maximum);
         s->setSingleStep(c.step);
         connect(s, &QDoubleSpinBox::valueChanged, this, [this, index] {
             markRange(index);
@@ -296,6 +297,37 @@ QWidget* FormView::build(std::size_t index)
     return w;
 }
 
+ControlRange FormView::range(std::size_t index) const
+{
+    return controlRange(m_form.controls[index], m_target);
+}
+
+void FormView::setTarget(core::GameTarget target)
+{
+    if (target == m_target)
+        return;
+    // What the boxes hand back now, before fewer decimals could round a value shown.
+    const RecordValues shown = values();
+    const bool hadValues = !m_loaded.values.empty();
+    m_target = target;
+    m_loading = true;
+    for (std::size_t i = 0; i < m_form.controls.size(); ++i) {
+        const FormControl& c = m_form.controls[i];
+        if (c.kind != ControlKind::Decimal)
+            continue;
+        auto* s = static_cast<QDoubleSpinBox*>(m_controls[i]);
+        const ControlRange r = range(i);
+        s->setDecimals(r.decimals);
+        s->setRange(std::min(r.minimum, s->value()), std::max(r.maximum, s->value()));
+        s->setToolTip(QString::fromStdString(core::editors::toolTip(c, m_target)));
+        s->setMinimumWidth(0);
+        s->setMinimumWidth(s->sizeHint().width());
+    }
+    m_loading = false;
+    if (hadValues)
+        setValues(shown);  // ranges widened to the values, which stay as they were
+}
+
 QWidget* FormView::controlNamed(const QString& objectName) const
 {
     for (QWidget* w : m_controls)
@@ -368,9 +400,9 @@ void FormView::markRange(std::size_t index)
         return;
     }
     QString mark;
-    if (WorkingCopy::outOfRange(c, value))
-        mark = QStringLiteral("outside %1 to %2").arg(c.minimum).arg(c.maximum);
-    else if (c.kind == ControlKind::Decimal && value > 0 && value < 1.0 / 256)
+    if (core::editors::outOfRange(c, value, m_target))
+        mark = QStringLiteral("outside %1 to %2").arg(range(index).minimum).arg(range(index).maximum);
+    else if (c.kind == ControlKind::Decimal && value > 0 && value < core::fixedRange(m_target).step)
         mark = QStringLiteral("0 in the game");
     else if (c.flags & NoGameEffect)
         mark = QStringLiteral("no effect in the game");
@@ -389,11 +421,11 @@ QString FormView::typedNote(std::size_t index, double value) const
         box->setProperty(kTypedValueProperty, QVariant());
         return {};
     }
-    const FormControl& c = m_form.controls[index];
+    const ControlRange r = range(index);
     const double number = box->locale().toDouble(typed.toString());
-    if (number < c.minimum || number > c.maximum)
-        return QStringLiteral("%1 typed; the box holds %2 to %3").arg(typed.toString()).arg(c.minimum).arg(c.maximum);
-    return QStringLiteral("%1 typed; the box holds %2 decimals").arg(typed.toString()).arg(c.decimals);
+    if (number < r.minimum || number > r.maximum)
+        return QStringLiteral("%1 typed; the box holds %2 to %3").arg(typed.toString()).arg(r.minimum).arg(r.maximum);
+    return QStringLiteral("%1 typed; the box holds %2 decimals").arg(typed.toString()).arg(r.decimals);
 }
 
 void FormView::updatePropertyButton(std::size_t index)

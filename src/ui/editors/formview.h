@@ -2,6 +2,7 @@
 // The one form builder: turns an editor form of the core into tab pages of labelled controls
 // with the object names the form gives, and moves record values in and out of them.
 
+#include "editors/targetrange.h"
 #include "editors/workingcopy.h"
 
 #include <QTabWidget>
@@ -45,6 +46,10 @@ public:
     QLabel* labelOf(std::size_t index) const { return m_labels[index]; }
     /// The sum of the sliders' percentages (the computer's base composition).
     int sliderTotal() const;
+    /// The decimal boxes take the ranges and decimals of `target` (the Remastered Collection holds
+    /// larger values and finer fractions); the values shown stay as they are.
+    void setTarget(core::GameTarget target);
+    core::GameTarget target() const { return m_target; }
 
 signals:
     /// Any control changed by the user or by setValues.
@@ -56,6 +61,7 @@ signals:
 
 private:
     QWidget* build(std::size_t index);
+    core::editors::ControlRange range(std::size_t index) const;
     void updateCustomId();
     void markRange(std::size_t index);
     /// What was typed into number box `index` that it could not hold, while it shows `value` set instead.
@@ -79,6 +85,7 @@ private:
     QWidget* m_overriddenList = nullptr;  ///< the list a custom identifier replaces
     std::map<std::string, std::string> m_warnings;
     bool m_loading = false;
+    core::GameTarget m_target = core::GameTarget::Ra1998;
 };
 
 }  // namespace qrvn::ui

@@ -42,7 +42,8 @@ void FormView::setValues(const RecordValues& v)
         case ControlKind::Decimal: {
             auto* s = static_cast<QDoubleSpinBox*>(w);
             const double value = asDouble(v.values[i]);
-            s->setRange(std::min(c.minimum, value), std::max(c.maximum, value));
+            const ControlRange r = range(i);
+            s->setRange(std::min(r.minimum, value), std::max(r.maximum, value));
             s->setValue(value);
             break;
         }

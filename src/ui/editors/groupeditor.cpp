@@ -45,6 +45,7 @@ GroupEditor::GroupEditor(const EditorForm& form,
     setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(this);
     m_view = new FormView(form, this);
+    m_view->setTarget(m_document.block().target());
     if (form.group == core::GroupId::AI) {
         // The banner names the tab shown.
         auto* banner = new Banner(this);
@@ -110,6 +111,8 @@ GroupEditor::GroupEditor(const EditorForm& form,
 
 void GroupEditor::settingsChanged(const SettingsDocument::Changed& change)
 {
+    if (change.change->targetChanged)
+        m_view->setTarget(m_document.block().target());
     const std::vector<core::FieldPath> fields = heldFields(change);
     if (fields.empty())
         return;

@@ -203,6 +203,7 @@ RecordEditor::RecordEditor(const EditorForm& form,
     }
 
     m_view = new FormView(form, this);
+    m_view->setTarget(m_document.block().target());
     column->addWidget(m_view, 1);
     connect(m_view, &FormView::edited, this, &RecordEditor::refreshCaption);
     connect(m_view, &FormView::propertyRequested, this, &RecordEditor::propertyButton);
@@ -338,6 +339,8 @@ void RecordEditor::rememberPrerequisites()
 
 void RecordEditor::settingsChanged(const SettingsDocument::Changed& change)
 {
+    if (change.change->targetChanged)
+        m_view->setTarget(m_document.block().target());
     const std::vector<core::FieldPath> fields = heldFields(change);
     if (fields.empty())
         return;

@@ -1,5 +1,6 @@
 #include "review/extrarules.h"
 
+#include "game/targetkeys.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 #include "rules/compiledriver.h"
@@ -11,10 +12,15 @@
 #include "utilities/rulestextwidget.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +37,31 @@ std::optional<std::string> storedText(const QString& text)
     if (!bytes)
         return std::nullopt;
     return core::storedExtraRules(*bytes);
+}
+
+QString typeText(std::string_view parser)
+{
+    return parser == "bool" ? QStringLiteral("yes/no") : parser == "int" ? QStringLiteral("integer") : qs(parser);
+}
+
+QString placeText(core::game::KeyPlace place)
+{
+    switch (place) {
+    case core::game::KeyPlace::StartUpRules:
+        return QStringLiteral("Read from RULES.INI only, once at start-up");
+    case core::game::KeyPlace::AnyRulesFile:
+        return QStringLiteral("Read from every rules file: RULES.INI, AFTRMATH.INI, a map, MPLAYER.INI");
+    case core::game::KeyPlace::NotRead:
+        break;
+    }
+    return {};
+}
+
+// The key name of a "KEY=VALUE" line, or an empty text.
+QString lineKey(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq > 0 && !line.trimmed().startsWith(QLatin1Char(';')) ? line.left(eq).trimmed() : QString();
 }
 
 }  // namespace
@@ -50,6 +81,36 @@ TF_ExtraRules::TF_ExtraRules(SettingsDocument& document, Prompter& prompter, QWi
     intro->setObjectName(QStringLiteral("L_Intro"));
     intro->setWordWrap(true);
     column->addWidget(intro);
+    m_keysBox = new QGroupBox(this);
+    m_keysBox->setObjectName(QStringLiteral("G_TargetKeys"));
+    auto* keysColumn = new QVBoxLayout(m_keysBox);
+    m_keys = new QTreeWidget(m_keysBox);
+    m_keys->setObjectName(QStringLiteral("TV_TargetKeys"));
+    m_keys->setRootIsDecorated(false);
+    m_keys->setAlternatingRowColors(true);
+    m_keys->setHeaderLabels({QStringLiteral("Key"),
+                             QStringLiteral("Section"),
+                             QStringLiteral("Type"),
+                             QStringLiteral("Default"),
+                             QStringLiteral("Meaning")});
+    m_keys->header()->setStretchLastSection(true);
+    m_keys->setMaximumHeight(m_keys->fontMetrics().height() * 9);
+    keysColumn->addWidget(m_keys);
+    auto* keysRow = new QHBoxLayout;
+    auto* insert = new QPushButton(QStringLiteral("&Insert Key"), m_keysBox);
+    insert->setObjectName(QStringLiteral("B_InsertKey"));
+    insert->setToolTip(QStringLiteral("Put the chosen key, with its default value, into its section of the text"));
+    keysRow->addWidget(insert);
+    keysRow->addStretch();
+    keysColumn->addLayout(keysRow);
+    column->addWidget(m_keysBox);
+    connect(insert, &QPushButton::clicked, this, [this] {
+        if (m_keys->currentItem())
+            insertTargetKey(m_keys->indexOfTopLevelItem(m_keys->currentItem()));
+    });
+    connect(m_keys, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        insertTargetKey(m_keys->indexOfTopLevelItem(item));
+    });
     m_text = new RulesTextWidget(this);
     m_text->setObjectName(QStringLiteral("M_ExtraRules"));
     column->addWidget(m_text, 1);
@@ -93,7 +154,10 @@ TF_ExtraRules::TF_ExtraRules(SettingsDocument& document, Prompter& prompter, QWi
         if (!isEdited())
             reload();
         updateState();
+        refreshTargetKeys();
     });
+    m_keysTarget = core::GameTarget::Remastered;  // anything but the settings' own, so the list is made
+    refreshTargetKeys();
     reload();
     resize(640, 480);
 }
@@ -144,6 +208,67 @@ bool TF_ExtraRules::apply()
     return true;
 }
 
+void TF_ExtraRules::refreshTargetKeys()
+{
+    const core::GameTarget target = m_document.block().target();
+    if (target == m_keysTarget)
+        return;
+    m_keysTarget = target;
+    m_keys->clear();
+    const auto keys = core::game::keysAddedBy(target);
+    for (const core::game::TargetKey* k : keys) {
+        auto* item = new QTreeWidgetItem(
+            m_keys, {qs(k->key), qs(k->kind), typeText(k->parser), qs(k->defaultValue), qs(k->meaning)});
+        const QString where = placeText(k->place);
+        for (int c = 0; c < m_keys->columnCount(); ++c)
+            item->setToolTip(c, c == 4 ? qs(k->meaning) + QLatin1Char('\n') + where : where);
+    }
+    for (int c = 0; c < 4; ++c)
+        m_keys->resizeColumnToContents(c);
+    m_keysBox->setTitle(QStringLiteral("Keys %1 reads besides the 1998 game's").arg(qs(core::targetName(target))));
+    m_keysBox->setVisible(!keys.empty());
+}
+
+void TF_ExtraRules::insertTargetKey(int row)
+{
+    const auto keys = core::game::keysAddedBy(m_document.block().target());
+    if (row < 0 || std::size_t(row) >= keys.size())
+        return;
+    const core::game::TargetKey& k = *keys[std::size_t(row)];
+    const QString key = qs(k.key);
+    const QString header = QLatin1Char('[') + qs(k.kind) + QLatin1Char(']');
+    QStringList lines = m_text->text().split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();  // the final line end
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size() && at < 0; ++i) {
+        if (lines[i].trimmed().compare(header, Qt::CaseInsensitive) != 0)
+            continue;
+        qsizetype end = i + 1;
+        for (; end < lines.size() && !lines[end].trimmed().startsWith(QLatin1Char('[')); ++end) {
+            if (lineKey(lines[end]).compare(key, Qt::CaseInsensitive) == 0) {
+                m_text->jumpToLine(int(end) + 1);  // the section has the key: no second line
+                return;
+            }
+        }
+        while (end > i + 1 && lines[end - 1].trimmed().isEmpty())
+            --end;
+        at = end;
+    }
+    if (at < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << header;
+        at = lines.size();
+    }
+    lines.insert(at, key + QLatin1Char('=') + qs(k.defaultValue));
+    // One edit of the text, which the editor's own undo takes back.
+    QTextCursor cursor(m_text->editor()->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    m_text->jumpToLine(int(at) + 1);
+}
+
 int TF_ExtraRules::check()
 {
     QString text = m_text->text();
@@ -151,6 +276,8 @@ int TF_ExtraRules::check()
     if (!text.isEmpty() && !text.endsWith(QStringLiteral("\r\n")))
         text += QStringLiteral("\r\n");  // stored with a final line end, so the game reads every line
     core::rules::CheckOptions options;
+    // The keys and ranges of the game edition the settings are for.
+    options.target = m_document.block().target();
     options.missingSections = false;
     options.missingKeys = false;
     options.successes = false;

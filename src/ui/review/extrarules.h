@@ -3,15 +3,20 @@
 // editor holds, in the rules text editor with its game-aware check. Apply (or OK) writes the text
 // through the document, which marks the settings modified; a change of the settings from elsewhere
 // (an import, New, a template) shows the new text unless the window holds edits of its own.
+// For a target that reads keys of its own (CnCNet's edition), a list of those keys with their
+// type, default and meaning sits above the text; a key of it is inserted into its section.
 
+#include "game/gametarget.h"
 #include "shell/closeall.h"
 
 #include <QWidget>
 
 #include <string>
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTreeWidget;
 
 namespace qrvn::ui {
 
@@ -41,6 +46,11 @@ public:
     int check();
     /// Selects the section's header in the text.
     bool findSection(const QString& name);
+    /// The list of the keys the settings' target adds; hidden for a target that adds none.
+    QTreeWidget* targetKeyList() const { return m_keys; }
+    /// Puts "KEY=DEFAULT" of row `row` of the list at the end of its section (made when missing),
+    /// or goes to the key's line when the section has it already; the caret goes to the line.
+    void insertTargetKey(int row);
 
     // The close-all sequence.
     bool isOpen() const override { return isVisible(); }
@@ -54,13 +64,17 @@ protected:
 
 private:
     void updateState();
+    void refreshTargetKeys();
 
     SettingsDocument& m_document;
     Prompter& m_prompter;
     RulesTextWidget* m_text = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_apply = nullptr;
-    std::string m_shown;  ///< the stored text the window last loaded or applied
+    QGroupBox* m_keysBox = nullptr;
+    QTreeWidget* m_keys = nullptr;
+    core::GameTarget m_keysTarget = core::GameTarget::Ra1998;  ///< the target the list was made for
+    std::string m_shown;                                       ///< the stored text the window last loaded or applied
     bool m_loading = false;
     bool m_discarding = false;
 };

@@ -1,14 +1,18 @@
 #include "shell/compilecommands.h"
 
 #include "files/mapsettings.h"
+#include "platform/pathtext.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 #include "shell/appinfo.h"
 #include "shell/compilewarnings.h"
 #include "shell/mainwindow.h"
+#include "shell/remasteredmoddialog.h"
 #include "shell/statusform.h"
+#include "text/codepage.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QLocale>
 
 #include <algorithm>
@@ -38,6 +42,7 @@ CompileCommands::CompileCommands(TMain& main, const Services& services)
     : QObject(&main)
     , m_main(main)
     , m_services(services)
+    , m_presentModDialog([](RemasteredModDialog& dialog) { return dialog.exec() == QDialog::Accepted; })
 {}
 
 core::CompileRequest CompileCommands::baseRequest() const
@@ -106,6 +111,100 @@ bool CompileCommands::compileToFile(const QString& file, bool stamp, std::vector
     const core::CompileResult result = compileDocument(request, stamp);
     report(result, warnings);
     return result.status == core::CompileStatus::Success;
+}
+
+bool CompileCommands::ensureTarget(core::GameTarget target, const QString& command)
+{
+    SettingsDocument& document = m_main.document();
+    if (document.block().target() == target)
+        return true;
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.text = QString::fromLatin1(kTargetQuestion)
+                 .arg(command, qs(core::targetName(document.block().target())), qs(core::targetName(target)));
+    q.buttons = Buttons::YesNo;
+    q.defaultAnswer = Answer::Yes;
+    if (m_services.prompter.ask(&m_main, q) != Answer::Yes)
+        return false;
+    document.setTarget(target);
+    return true;
+}
+
+bool CompileCommands::compileRemasteredMod(const QString& documents)
+{
+    if (!ensureTarget(core::GameTarget::Remastered, QStringLiteral("Compile as Remastered Mod")))
+        return false;
+    const core::SettingsBlock& b = m_main.document().block();
+    RemasteredModDialog dialog(m_services.prompter,
+                               m_services.picker,
+                               documents,
+                               fromCodePage(b.getString(core::fields::header::Author)),
+                               fromCodePage(b.getString(core::fields::header::Description)),
+                               &m_main);
+    if (!m_presentModDialog(dialog))
+        return false;
+    core::CompileRequest request = baseRequest();
+    request.mod = dialog.request();
+    // The Remastered Collection holds both add-on packs: their enhancements are written.
+    request.options.installed = core::InstalledPacks{true, true};
+    request.options.useCSEnhance = true;
+    request.options.amEnhanced = true;
+    const core::CompileResult result = compileDocument(request, true);
+    if (result.status != core::CompileStatus::Success) {
+        report(result);
+        return false;
+    }
+    reportWritten(result, request.mod->modFolder(), request.mod->files(true));
+    return true;
+}
+
+bool CompileCommands::compileOnlinePlay()
+{
+    if (!ensureTarget(core::GameTarget::CnCNet, QStringLiteral("Compile for online play")))
+        return false;
+    const core::Preferences& prefs = m_main.preferences();
+    const auto folder = m_services.picker.openFolder(&m_main,
+                                                     {QStringLiteral("Select The Folder For SPAWN.XDP And SPAWNAM.XDP"),
+                                                      QString(),
+                                                      prefs.gameFolderKnown() ? fromStd(prefs.gameFolder) : QString(),
+                                                      {}});
+    if (!folder)
+        return false;
+    core::CompileRequest request = baseRequest();
+    request.spawnFolder = core::pathFromUtf8(toStd(*folder));
+    const core::CompileResult result = compileDocument(request, true);
+    if (result.status != core::CompileStatus::Success) {
+        report(result);
+        return false;
+    }
+    reportWritten(result,
+                  request.spawnFolder,
+                  {request.spawnFolder / core::pathFromUtf8(core::kSpawnRulesName),
+                   request.spawnFolder / core::pathFromUtf8(core::kSpawnAftermathName)});
+    return true;
+}
+
+void CompileCommands::reportWritten(const core::CompileResult& result,
+                                    const std::filesystem::path& folder,
+                                    const std::vector<std::filesystem::path>& files)
+{
+    m_main.setStatusText(QStringLiteral("Settings compiled; rules fingerprint ") + qs(result.fingerprint));
+    QStringList written;
+    for (const std::filesystem::path& file : files) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec))
+            written << QStringLiteral("    ")
+                           + QDir::toNativeSeparators(fromStd(core::utf8Text(file.lexically_relative(folder))));
+    }
+    QString text = qs(result.message) + QStringLiteral("\n\nWritten in ")
+                   + QDir::toNativeSeparators(fromStd(core::utf8Text(folder))) + QStringLiteral(":\n")
+                   + written.join(QLatin1Char('\n'));
+    if (!result.warnings.empty())
+        text += QStringLiteral("\n\n%1 warning%2: see the list.")
+                    .arg(result.warnings.size())
+                    .arg(result.warnings.size() == 1 ? QString() : QStringLiteral("s"));
+    m_services.prompter.inform(&m_main, text);
+    showWarnings(result.warnings);
 }
 
 void CompileCommands::attachToMap(const QString& mapFile)

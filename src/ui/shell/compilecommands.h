@@ -16,6 +16,7 @@
 
 namespace qrvn::ui {
 
+class RemasteredModDialog;
 class TMain;
 class TStatusForm;
 
@@ -39,6 +40,18 @@ public:
     /// settings attached; the summary lists each map.
     void attachToCopies(const QString& mapsFolder, const QString& outFolder);
 
+    /// "Compile as Remastered Mod...": the settings' target is made the Remastered Collection
+    /// (asked first, an undoable change), the mod dialog asks where and how, and the compile writes
+    /// the mod folder. `documents` is the user's documents folder. True when written.
+    bool compileRemasteredMod(const QString& documents);
+    /// "Compile for online play...": SPAWN.XDP (and SPAWNAM.XDP) into a chosen folder for CnCNet's
+    /// edition, asked to become the target first; existing files go to their backups. True when
+    /// written.
+    bool compileOnlinePlay();
+    /// How the mod dialog is shown; true when accepted. Tests fill it in instead of a modal loop.
+    using ModDialogPresenter = std::function<bool(RemasteredModDialog&)>;
+    void setModDialogPresenter(ModDialogPresenter presenter) { m_presentModDialog = std::move(presenter); }
+
     /// The request every compile starts from: preferences, installed packs, texts, the clock.
     core::CompileRequest baseRequest() const;
     /// The list of the last compile's warnings while it is open.
@@ -58,10 +71,22 @@ private:
     bool askRetry(const std::string& message);
     void report(const core::CompileResult& result, std::vector<core::CompileWarning>* warnings = nullptr);
     void showWarnings(const std::vector<core::CompileWarning>& warnings);
+    /// Asks to make `target` the settings' target when it is not; false when the user says no.
+    bool ensureTarget(core::GameTarget target, const QString& command);
+    /// The success message naming the files of `files` that now exist, relative to `folder`.
+    void reportWritten(const core::CompileResult& result,
+                       const std::filesystem::path& folder,
+                       const std::vector<std::filesystem::path>& files);
 
     TMain& m_main;
     Services m_services;
     QPointer<TF_CompileWarnings> m_warnings;
+    ModDialogPresenter m_presentModDialog;
 };
+
+/// Asked before a command for another edition: %1 the command, %2 the settings' target, %3 the
+/// command's.
+inline constexpr char kTargetQuestion[] =
+    "%1 compiles for %3, but these settings are for %2.\n\nMake %3 their target? (Edit > Undo takes it back.)";
 
 }  // namespace qrvn::ui

@@ -3,10 +3,12 @@
 #include "platform/textconv.h"
 #include "rules/compiledriver.h"
 #include "shell/settingsdocument.h"
+#include "shell/targetchoice.h"
 #include "text/codepage.h"
 #include "text/oledate.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -40,6 +42,7 @@ TProperties_Frm::TProperties_Frm(SettingsDocument& document,
     , m_author(new QLineEdit(this))
     , m_requiresCs(new QCheckBox(QStringLiteral("Requires Counterstrike"), this))
     , m_requiresAm(new QCheckBox(QStringLiteral("Requires Aftermath"), this))
+    , m_target(targetCombo(this))
 {
     setObjectName(QStringLiteral("TProperties_Frm"));
     setWindowTitle(QStringLiteral("File Properties"));
@@ -108,6 +111,10 @@ TProperties_Frm::TProperties_Frm(SettingsDocument& document,
     form->addRow(authorCaption, m_author);
     form->addRow(new QLabel(QStringLiteral("Settings Template"), this),
                  named(new QLabel(fromCodePage(b.getString(templ::TemplateName)), this), "templateLabel"));
+    selectTarget(m_target, b.target());
+    auto* targetCaption = new QLabel(QStringLiteral("Compile &For"), this);
+    targetCaption->setBuddy(m_target);
+    form->addRow(targetCaption, m_target);
     layout->addLayout(form);
 
     auto* options = new QGroupBox(QStringLiteral("Settings Options"), this);
@@ -139,6 +146,7 @@ void TProperties_Frm::accept()
                                       m_requiresCs->isChecked(),
                                       m_requiresAm->isChecked());
         });
+    m_document.setTarget(chosenTarget(m_target));
     QDialog::accept();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// "File Properties": the header of the live settings; the description and the add-on
-// requirements can be changed.
+// "File Properties": the header of the live settings; the description, the add-on requirements
+// and the game edition the settings are compiled for can be changed.
 
 #include "rules/ruleswriter.h"
 
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -32,6 +33,7 @@ private:
     QLineEdit* m_author;
     QCheckBox* m_requiresCs;
     QCheckBox* m_requiresAm;
+    QComboBox* m_target;
 };
 
 }  // namespace qrvn::ui

@@ -56,6 +56,11 @@ TMain::TMain(const Services& services, QWidget* parent)
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusLine"));
     statusBar()->addWidget(m_status, 1);
+    m_targetMark = new QLabel(this);
+    m_targetMark->setObjectName(QStringLiteral("targetMark"));
+    m_targetMark->setToolTip(QStringLiteral("The game edition these settings are compiled for (File > Properties)"));
+    m_targetMark->hide();
+    statusBar()->addPermanentWidget(m_targetMark);
     // Every window's hints go to the status line, as the main window's own do.
     m_appearance = new Appearance([this](const QString& hint) { statusBar()->showMessage(hint); }, this);
     m_autoSave = new QTimer(this);
@@ -240,6 +245,8 @@ void TMain::refreshAvailability()
                              "MnuMapAttachCopies",
                              "MnuMapDetach",
                              "MnuMapRemove",
+                             "MnuFileCompileMod",
+                             "MnuFileCompileOnline",
                              "MnuAftermathSettings",
                              "MnuOptToolbar",
                              "MnuUtilShortcuts",

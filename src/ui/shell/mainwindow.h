@@ -197,6 +197,7 @@ private:
     QToolBar* m_undoBar = nullptr;
     QMenu* m_compileMenu = nullptr;  ///< PmnuCompile, the Compile button's popup
     QLabel* m_status = nullptr;
+    QLabel* m_targetMark = nullptr;  ///< targetMark: the game edition when it is not the default
     QTimer* m_autoSave = nullptr;
     QTimer* m_startTimer = nullptr;
     QString m_version;

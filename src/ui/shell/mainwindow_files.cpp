@@ -9,6 +9,7 @@
 #include "shell/appinfo.h"
 #include "shell/filepropertieswindow.h"
 #include "shell/mainwindow.h"
+#include "shell/targetchoice.h"
 #include "shell/templatemanager.h"
 #include "text/codepage.h"
 
@@ -76,8 +77,12 @@ void TMain::SetMainCaption()
     // holds those three characters itself keeps them.
     QString caption = m_document.caption();
     caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(caption + QStringLiteral("[*]"));
+    // Settings for another edition than the 1998 game say so, in the caption and the status line.
+    const QString target = targetMark(m_document.block().target());
+    setWindowTitle(caption + QStringLiteral("[*]") + (target.isEmpty() ? QString() : QStringLiteral(" - ") + target));
     setWindowModified(m_document.isModified());
+    m_targetMark->setText(target);
+    m_targetMark->setVisible(!target.isEmpty());
 }
 
 void TMain::showMessages(const std::vector<core::Message>& messages)

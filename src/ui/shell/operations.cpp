@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace qrvn::ui {
 
@@ -48,6 +49,12 @@ MainOperations::MainOperations(TMain& main, const Services& services, PrintSetup
     main.setMenuCommand("MnuMapDetach", [this] { detachCommand(); });
     main.setMenuCommand("MnuMapRemove", [this] { removeCommand(); });
     main.setMenuCommand("MnuMapManager", [this] { mapManagerCommand(); });
+    main.setMenuCommand("MnuFileCompileMod", [this] {
+        m_compile->compileRemasteredMod(m_services.documentsFolder.isEmpty()
+                                            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                            : m_services.documentsFolder);
+    });
+    main.setMenuCommand("MnuFileCompileOnline", [this] { m_compile->compileOnlinePlay(); });
 }
 
 void MainOperations::openImport(const QString& file)

@@ -35,6 +35,9 @@ struct Services
     QString preferencesLocation = {};
     /// The latest-information page when the preferences name none (a packager's setting).
     QString latestInfoUrl = {};
+    /// The user's documents folder, where the Remastered Collection keeps its mods; the system's
+    /// documents folder when empty.
+    QString documentsFolder = {};
 };
 
 }  // namespace qrvn::ui

@@ -149,6 +149,16 @@ bool SettingsDocument::apply(core::ChangeKind kind,
     return true;
 }
 
+bool SettingsDocument::setTarget(core::GameTarget target)
+{
+    core::Change change = m_session.setTarget(target);
+    if (change.empty())
+        return false;
+    change.time = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    push(std::move(change));
+    return true;
+}
+
 void SettingsDocument::push(core::Change change)
 {
     auto shared = std::make_shared<const core::Change>(std::move(change));

@@ -66,6 +66,9 @@ public:
                const QString& label,
                const std::function<void(core::SettingsBlock&)>& write,
                const QString& mergeKey = {});
+    /// Makes `target` the game edition the settings are for: one undoable step labelled
+    /// "Target: <name>". False when it is the target already.
+    bool setTarget(core::GameTarget target);
 
     // The file commands of the session. New, a load and a template start a new history.
     core::LoadReport load(const QString& fileName, bool remember);

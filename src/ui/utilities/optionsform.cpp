@@ -1,6 +1,7 @@
 #include "utilities/optionsform.h"
 
 #include "game/gamefolder.h"
+#include "game/gametarget.h"
 #include "platform/desktopintegration.h"
 #include "platform/helpprovider.h"
 #include "platform/prompter.h"
@@ -11,9 +12,11 @@
 #include "shell/locatedialog.h"
 #include "shell/mainwindow.h"
 #include "shell/settingsdocument.h"
+#include "shell/targetchoice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -224,8 +227,18 @@ QWidget* TOptsForm::buildFilePage()
     m_autoSaveTime->setRange(1, 60);
     m_saveB4Run = box(QStringLiteral("Save Settings Before Running Red Alert"), "saveB4Run", page);
     connect(m_autoSave, &QCheckBox::toggled, this, &TOptsForm::refreshEnabled);
+    m_target = targetCombo(page);
+    auto* targetLabel = new QLabel(QStringLiteral("Compile &For"), page);
+    targetLabel->setBuddy(m_target);
+    targetLabel->setToolTip(QStringLiteral("The game edition the open settings are compiled for; kept in the "
+                                           "settings file"));
 
     int row = 0;
+    auto* targetRow = new QHBoxLayout;  // the list beside its caption, not at the far edge
+    targetRow->addWidget(targetLabel);
+    targetRow->addWidget(m_target);
+    targetRow->addStretch();
+    grid->addLayout(targetRow, row++, 0, 1, 2);
     grid->addWidget(m_csEnhance, row++, 0, 1, 2);
     grid->addWidget(m_csFound, row++, 0, 1, 2);
     grid->addWidget(m_amEnhance, row++, 0, 1, 2);
@@ -379,6 +392,7 @@ void TOptsForm::loadControls()
     m_autoSave->setChecked(p.autoSave);
     m_autoSaveTime->setValue(p.autoSaveTime);
     m_saveB4Run->setChecked(p.saveB4Run);
+    selectTarget(m_target, m_main.document().block().target());
     const auto registered = m_desktop.registeredTypes();
     for (int i = 0; i < m_types.size(); ++i)
         m_types[i]->setChecked(registered.count(core::desktop::kFileTypes[i]) > 0);
@@ -542,6 +556,8 @@ void TOptsForm::apply()
     }
     for (const auto& [key, edit] : m_links)
         m_services.store.write(toStd(key), toStd(edit->text().trimmed()));
+    // The target belongs to the settings: choosing it is a change of theirs, undone like any other.
+    m_main.document().setTarget(chosenTarget(m_target));
     m_main.applyPreferenceChanges();
     core::savePreferences(p, m_services.store);
     refreshDetection();

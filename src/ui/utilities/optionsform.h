@@ -17,6 +17,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -103,6 +104,7 @@ private:
     QCheckBox* m_autoSave;
     QSpinBox* m_autoSaveTime;
     QCheckBox* m_saveB4Run;
+    QComboBox* m_target;  ///< the game edition of the open settings, not a preference
     // File Associations
     QList<QCheckBox*> m_types;
 

@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 #include "rules/importrun.h"
+#include "rules/modfolder.h"
 #include "rules/rulestextfile.h"
 #include "shell/appearance.h"
 #include "shell/settingsdocument.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QMenuBar>
@@ -389,6 +391,12 @@ void TF_WordPro::showCompileWarnings(const std::vector<core::CompileWarning>& wa
 core::rules::CheckOptions TF_WordPro::checkOptions() const
 {
     core::rules::CheckOptions o;
+    // The text is read by the game edition the settings are for; a key read only from RULES.INI at
+    // start-up is out of place in the Aftermath file.
+    o.target = m_context.document.block().target();
+    const QString name = QFileInfo(m_file).fileName();
+    o.aftermathFile = name.compare(qs(core::kModAftermathName), Qt::CaseInsensitive) == 0
+                      || name.compare(qs(core::kSpawnAftermathName), Qt::CaseInsensitive) == 0;
     o.incorrectKeys = logIncorrectKeys();
     o.missingKeys = logMissingKeys();
     o.missingSections = logMissingSections();
