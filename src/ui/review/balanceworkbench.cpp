@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QScatterSeries>
 #include <QSplitter>
+#include <QStyle>
 #include <QSvgGenerator>
 #include <QTabBar>
 #include <QTabWidget>
@@ -418,6 +419,8 @@ void BalanceWorkbench::rebuildChart()
 
     auto* chart = new QChart;
     chart->legend()->setVisible(m_chartKind->currentIndex() != 2);
+    // Beside the plot, which keeps the pane's height.
+    chart->legend()->setAlignment(Qt::AlignRight);
     const auto columnIndex = [&t](std::string_view key) {
         const Column* c = findColumn(t.columns, key);
         return c ? int(c - t.columns.data()) : -1;
@@ -502,6 +505,9 @@ void BalanceWorkbench::rebuildChart()
             }
             axisX->setRange(0, maxX * 1.05);
             axisY->setRange(0, maxY * 1.05);
+            // Round steps (0, 500, 1000 ...), not fifths of the largest value.
+            axisX->applyNiceNumbers();
+            axisY->applyNiceNumbers();
             chart->addAxis(axisX, Qt::AlignBottom);
             chart->addAxis(axisY, Qt::AlignLeft);
             for (QScatterSeries* s : series) {
@@ -529,8 +535,16 @@ void BalanceWorkbench::restoreColumns()
     const QStringList keys =
         hidden ? QString::fromStdString(*hidden).split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
     const auto& cols = m_model->table().columns;
-    for (std::size_t i = 0; i < cols.size(); ++i)
+    // Each column wide enough for its title and the sort arrow, none narrower than the default.
+    QHeaderView* header = m_table->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int room = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin)
+                     + header->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
         m_table->setColumnHidden(int(i), keys.contains(QString::fromStdString(cols[i].key)));
+        const QString title = m_model->headerData(int(i), Qt::Horizontal, Qt::DisplayRole).toString();
+        header->resizeSection(int(i), std::max(header->defaultSectionSize(), metrics.horizontalAdvance(title) + room));
+    }
 }
 
 void BalanceWorkbench::setColumnShown(const QString& key, bool shown)
