@@ -4,6 +4,7 @@
 
 #include "benchdata.h"
 #include "editors/editorwindows.h"
+#include "editors/gamepictures.h"
 #include "model/defaults.h"
 #include "review/balancewindows.h"
 #include "review/findbox.h"
@@ -49,10 +50,11 @@ struct Fixture : BenchServices
     }
 };
 
+// Made at the first benchmark and never destroyed: its windows must not outlive the application.
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    static auto* f = new Fixture;
+    return *f;
 }
 
 void BM_OpenBalanceWorkbench(benchmark::State& state)

@@ -41,6 +41,8 @@ public:
         auto* chart = new QChart;
         chart->setTitle(shown.title);
         chart->legend()->setVisible(shown.legend);
+        // Beside the plot, which keeps the pane's height.
+        chart->legend()->setAlignment(Qt::AlignRight);
         if (!shown.categories.isEmpty()) {
             auto* series = new QBarSeries;
             for (const qrvn::ui::ChartBars& bars : shown.bars) {
@@ -64,6 +66,9 @@ public:
             axisY->setTitleText(shown.yTitle);
             axisX->setRange(0, shown.xMax);
             axisY->setRange(0, shown.yMax);
+            // Round steps (0, 500, 1000 ...), not fifths of the largest value.
+            axisX->applyNiceNumbers();
+            axisY->applyNiceNumbers();
             chart->addAxis(axisX, Qt::AlignBottom);
             chart->addAxis(axisY, Qt::AlignLeft);
             for (const qrvn::ui::ChartPoints& points : shown.scatter) {

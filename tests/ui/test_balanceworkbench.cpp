@@ -184,8 +184,8 @@ void TestBalanceWorkbench::compareAndColumns()
     QVERIFY(!again.table()->isColumnHidden(int(core::balance::findColumn(t.columns, "Cost") - t.columns.data())));
 }
 
-// The workbench's button closes the main toolbar, and stays there whatever layout the toolbar's
-// configuration builds; the Undo bar holds Undo and Redo only.
+// The workbench's button closes the main toolbar, in sight at the first start, and stays there
+// whatever layout the toolbar's configuration builds; the Undo bar holds Undo and Redo only.
 void TestBalanceWorkbench::mainToolbarButton()
 {
     testing::WindowTestDoubles d;
@@ -200,6 +200,11 @@ void TestBalanceWorkbench::mainToolbarButton()
     };
     QVERIFY(button());
     QCOMPARE(main.undoToolbar()->actions().size(), 2);
+    // At the first start the window is wide enough for it too, not only for the configured buttons.
+    main.setCommandLine({QStringLiteral("SKIPSPLASH")});
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(main.toolbar()->widgetForAction(button())->isVisible());
     main.preferences().toolbarConfig = "18,0,5";
     main.applyPreferenceChanges();
     QVERIFY(button());

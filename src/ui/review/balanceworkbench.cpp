@@ -19,6 +19,7 @@
 #include <QLibrary>
 #include <QPainter>
 #include <QSplitter>
+#include <QStyle>
 #include <QSvgGenerator>
 #include <QTabBar>
 #include <QTabWidget>
@@ -533,8 +534,16 @@ void BalanceWorkbench::restoreColumns()
     const QStringList keys =
         hidden ? QString::fromStdString(*hidden).split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
     const auto& cols = m_model->table().columns;
-    for (std::size_t i = 0; i < cols.size(); ++i)
+    // Each column wide enough for its title and the sort arrow, none narrower than the default.
+    QHeaderView* header = m_table->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int room = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin)
+                     + header->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
         m_table->setColumnHidden(int(i), keys.contains(QString::fromStdString(cols[i].key)));
+        const QString title = m_model->headerData(int(i), Qt::Horizontal, Qt::DisplayRole).toString();
+        header->resizeSection(int(i), std::max(header->defaultSectionSize(), metrics.horizontalAdvance(title) + room));
+    }
 }
 
 void BalanceWorkbench::setColumnShown(const QString& key, bool shown)

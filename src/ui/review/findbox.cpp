@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace qrvn::ui {
@@ -36,6 +37,13 @@ QString foundText(const FindResult& r)
     return utf8(r.id) + QStringLiteral("  ") + utf8(r.name);
 }
 
+// The box asks for the width it shows: the menu bar places its corner widget by its size hint.
+class FindEdit final : public QLineEdit
+{
+public:
+    QSize sizeHint() const override { return {fontMetrics().averageCharWidth() * 28, QLineEdit::sizeHint().height()}; }
+};
+
 QString hint(const FindResult& r)
 {
     if (!r.form)
@@ -55,7 +63,7 @@ FindBox::FindBox(TMain& main, EditorWindows& editors)
     , m_main(main)
     , m_editors(editors)
 {
-    m_edit = new QLineEdit;
+    m_edit = new FindEdit;
     m_edit->setObjectName(QStringLiteral("FindEdit"));
     m_edit->setPlaceholderText(QStringLiteral("Find anything (Ctrl+K)"));
     m_edit->setToolTip(QStringLiteral("Find objects, weapons, warheads and projectiles by identifier or name, "
@@ -64,7 +72,6 @@ FindBox::FindBox(TMain& main, EditorWindows& editors)
     m_edit->setClearButtonEnabled(true);
     // Reached by Ctrl+K or a click: the main window does not start with its keys going here.
     m_edit->setFocusPolicy(Qt::ClickFocus);
-    m_edit->setMinimumWidth(m_edit->fontMetrics().averageCharWidth() * 28);
     m_edit->installEventFilter(this);
     m_main.addFindBox(m_edit);
 
@@ -81,8 +88,8 @@ FindBox::FindBox(TMain& main, EditorWindows& editors)
     m_results->setUniformRowHeights(true);
     m_results->setAlternatingRowColors(true);
     m_results->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_results->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_results->header()->setStretchLastSection(true);
+    m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_results, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         choose(m_results->indexOfTopLevelItem(item));
     });
@@ -154,10 +161,17 @@ void FindBox::showResults()
         return;
     const int rows = std::clamp(m_results->topLevelItemCount(), 1, kVisibleRows);
     const int rowHeight = std::max(m_results->sizeHintForRow(0), m_results->fontMetrics().height() + 4);
+    // Each column as wide as its widest text and a gap; the list as wide as its columns.
     const QAbstractItemView* view = m_results;  // the tree's own column widths are not public
-    int width = m_results->frameWidth() * 2 + 24;
-    for (int c = 0; c < m_results->columnCount(); ++c)
-        width += view->sizeHintForColumn(c) + 12;
+    const int gap = m_results->fontMetrics().averageCharWidth() * 3;
+    int width = m_results->frameWidth() * 2 + gap;
+    for (int c = 0; c < m_results->columnCount(); ++c) {
+        const int column = view->sizeHintForColumn(c) + gap;
+        m_results->header()->resizeSection(c, column);
+        width += column;
+    }
+    if (m_results->topLevelItemCount() > kVisibleRows)
+        width += m_results->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     width = std::max(width, m_edit->width());
     const int height = rows * rowHeight + m_results->frameWidth() * 2 + 2;
     // Under the box, its right edges lined up, inside the screen.

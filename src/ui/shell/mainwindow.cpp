@@ -167,10 +167,16 @@ void TMain::placeWindow()
     auto place = core::placeOnScreen(saved, screen.width(), screen.height());
     // At the first start the window is as wide as its toolbar, so every button is in sight.
     if (!m_services.store.read("Width"))
-        place.width =
-            std::max(place.width, m_toolbar->sizeHint().width() + (m_undoBar ? m_undoBar->sizeHint().width() : 0) + 4);
+        place.width = std::max(place.width, firstStartWidth());
     resize(std::clamp(place.width, 400, std::max(400, screen.width())), height());
+    if (!m_services.store.read("Width"))
+        m_firstStartWidth = width();
     move(place.left, place.top);
+}
+
+int TMain::firstStartWidth() const
+{
+    return m_toolbar->sizeHint().width() + (m_undoBar ? m_undoBar->sizeHint().width() : 0) + 4;
 }
 
 void TMain::applyPreferences()

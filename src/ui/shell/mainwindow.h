@@ -165,6 +165,8 @@ private:
     void refreshUtilitiesMenu();
     void applyPreferences();
     void placeWindow();
+    /// The width of the first start: the toolbars' buttons all in sight.
+    int firstStartWidth() const;
     void fixHeight();
     void startSplashAndTimer();
     void startTimerFired();
@@ -213,6 +215,7 @@ private:
     bool m_skipSplash = false;
     bool m_splashNoWait = false;
     bool m_ending = false;
+    int m_firstStartWidth = 0;  ///< the width placeWindow() gave a first start, 0 otherwise
 };
 
 /// The preference that holds the address of the latest-information page ("Get Latest Info").

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -176,6 +177,11 @@ void TMain::showEvent(QShowEvent* event)
     }
     if (!m_firstShowDone) {
         m_firstShowDone = true;
+        // Buttons added after a first start placed the window (the Balance Workbench's) are in
+        // sight too, unless the window was sized since.
+        if (m_firstStartWidth > 0 && width() == m_firstStartWidth && width() < firstStartWidth())
+            resize(std::min(firstStartWidth(), screen() ? screen()->availableGeometry().width() : firstStartWidth()),
+                   height());
         // The splash runs after the window has been painted, from the event loop.
         QTimer::singleShot(0, this, &TMain::startSplashAndTimer);
     }
