@@ -742,7 +742,8 @@ std::optional<CompiledText> buildRulesText(
             const bool clean = std::ranges::none_of(
                 stored, [](char c) { return isControlCharacter(c) && c != '\r' && c != '\n' && c != '\t'; });
             const std::string scrubbed = clean ? std::string() : extraRulesAsWritten(stored);
-            addExtraRules(main, text.aftermath ? &*text.aftermath : nullptr, clean ? std::string_view(stored) : scrubbed);
+            addExtraRules(
+                main, text.aftermath ? &*text.aftermath : nullptr, clean ? std::string_view(stored) : scrubbed);
         }
     }
     return text;
