@@ -162,7 +162,8 @@ Finder::Finder(const SettingsBlock& block)
         }
     }
     // The keys of the records' editors first: "Cost" is an object's before a country's.
-    std::ranges::stable_partition(m_keys, [](const Key& k) {
+    // (std::stable_partition: clang 14's ranges cannot take libstdc++ 12's subrange it returns.)
+    std::stable_partition(m_keys.begin(), m_keys.end(), [](const Key& k) {
         return std::ranges::find(kRecordGroups, k.form->group) != std::end(kRecordGroups);
     });
 }
