@@ -5,6 +5,7 @@
 #include "cli/json.h"
 #include "cli/settingsio.h"
 #include "editors/editorform.h"
+#include "editors/targetrange.h"
 #include "files/session.h"
 #include "files/settingsfile.h"
 #include "model/fieldpath.h"
@@ -83,7 +84,7 @@ std::optional<std::string> outsideEditorRange(const SettingsBlock& block, const 
     const Field& f = *path.field;
     if (f.type == FieldType::String)
         return std::nullopt;
-    const auto range = editors::editorRange(f, std::max(path.index, 0));
+    const auto range = editors::editorRange(f, std::max(path.index, 0), block.target());
     if (!range)
         return std::nullopt;
     const int first = path.index < 0 ? 0 : path.index;
@@ -91,8 +92,8 @@ std::optional<std::string> outsideEditorRange(const SettingsBlock& block, const 
     for (int i = first; i <= last; ++i) {
         const double v = block.number(f, path.record, i);
         if (v < range->first || v > range->second)
-            return decimalText(v, 7) + " is outside the editor's range " + decimalText(range->first, 7) + ".."
-                   + decimalText(range->second, 7);
+            return decimalText(v, 7) + " is outside the editor's range " + decimalText(range->first, 10) + ".."
+                   + decimalText(range->second, 10);
     }
     return std::nullopt;
 }

@@ -62,6 +62,15 @@ void TestCliTarget::setTargetKeepsThe1998FileAsItWas()
     QCOMPARE(contents(path("s.qvs")).size(), std::size_t(16006 + 24));
     QCOMPARE(runCli({"set", path("s.qvs"), "target=Red Alert 1998"}).code, 0);
     QCOMPARE(contents(path("s.qvs")), original);
+    // A fixed-point value past the 1998 game's 8.8 is outside the editors' range for that game only.
+    const std::string warning = "outside the editor's range 0..255.99";
+    r = runCli({"set", path("s.qvs"), "weapons.75mm.Range=300"});
+    QVERIFY2(r.err.find(warning) != std::string::npos, r.err.c_str());
+    QCOMPARE(runCli({"set", path("s.qvs"), "target=remastered"}).code, 0);
+    r = runCli({"set", path("s.qvs"), "weapons.75mm.Range=300"});
+    QVERIFY2(r.err.find("outside") == std::string::npos, r.err.c_str());
+    r = runCli({"set", path("s.qvs"), "weapons.75mm.Range=70000"});
+    QVERIFY2(r.err.find("outside the editor's range 0..65535.9999") != std::string::npos, r.err.c_str());
 }
 
 void TestCliTarget::compileForEachTarget()

@@ -436,6 +436,17 @@ void TestBalance::relativeChangeRefusedOutOfRange()
     QVERIFY(!below.ok());
     // A list choice is no number to scale.
     QVERIFY(!planRelativeChange(b, fields::vehicles::Armor, 0, records, RelativeOp{}).ok());
+    // A fixed-point range of 400 cells: past what the 1998 game holds, within the Remastered
+    // Collection's 16.16.
+    const std::vector<int> cannon{weapon("75mm")};
+    const RelativeOp times100{RelativeOp::Kind::Times, 100};
+    QCOMPARE(b.number(fields::weapons::Range, cannon[0], 0), 4.0);
+    QVERIFY(!planRelativeChange(b, fields::weapons::Range, 0, cannon, times100).ok());
+    b.setTarget(GameTarget::Remastered);
+    const RelativePlan remastered = planRelativeChange(b, fields::weapons::Range, 0, cannon, times100);
+    QVERIFY2(remastered.ok(), remastered.problems.empty() ? "" : remastered.problems[0].c_str());
+    applyRelativePlan(b, remastered);
+    QCOMPARE(b.number(fields::weapons::Range, cannon[0], 0), 400.0);
 }
 
 QTEST_GUILESS_MAIN(TestBalance)

@@ -1,6 +1,7 @@
 #include "balance/relativechange.h"
 
 #include "editors/editorform.h"
+#include "editors/targetrange.h"
 #include "files/change.h"
 #include "model/catalogue.h"
 #include "text/decimal.h"
@@ -103,7 +104,7 @@ RelativePlan planRelativeChange(
         return plan;
     }
     const Group& g = group(field.group);
-    const auto editor = editors::editorRange(field, element);
+    const auto editor = editors::editorRange(field, element, block.target());
     const ValueRange type = fieldRange(field);
     const double lowest = editor ? editor->first : type.min;
     const double highest = editor ? editor->second : type.max;

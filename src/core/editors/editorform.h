@@ -134,6 +134,8 @@ double typeMaximum(const Field& f);
 /// The smallest and largest value the editor's box for element `element` of `f` offers; nothing
 /// when no editor shows the field in a number box.
 std::optional<std::pair<double, double>> editorRange(const Field& f, int element);
+/// The number box that shows element `element` of `f` in an editor, or nullptr.
+const FormControl* editorControl(const Field& f, int element);
 
 /// The tool tip of a control: its hint, then the key it writes and how the game reads it.
 std::string toolTip(const FormControl& c);

@@ -2126,14 +2126,22 @@ std::string toolTip(const FormControl& c)
     return tip;
 }
 
-std::optional<std::pair<double, double>> editorRange(const Field& f, int element)
+const FormControl* editorControl(const Field& f, int element)
 {
     for (const EditorForm& form : editorForms())
         for (const FormControl& c : form.controls)
             if (c.field && *c.field == f && (f.count == 1 || c.element == element)
                 && (c.kind == ControlKind::Spin || c.kind == ControlKind::Decimal) && !(c.flags & (ReadOnly | Hidden)))
-                return std::pair{c.minimum, c.maximum};
-    return std::nullopt;
+                return &c;
+    return nullptr;
+}
+
+std::optional<std::pair<double, double>> editorRange(const Field& f, int element)
+{
+    const FormControl* c = editorControl(f, element);
+    if (!c)
+        return std::nullopt;
+    return std::pair{c->minimum, c->maximum};
 }
 
 }  // namespace qrvn::core::editors

@@ -49,6 +49,15 @@ bool outOfRange(const FormControl& c, double value, GameTarget target)
     return value < r.minimum || value > r.maximum;
 }
 
+std::optional<std::pair<double, double>> editorRange(const Field& f, int element, GameTarget target)
+{
+    const FormControl* c = editorControl(f, element);
+    if (!c)
+        return std::nullopt;
+    const ControlRange r = controlRange(*c, target);
+    return std::pair{r.minimum, r.maximum};
+}
+
 std::string toolTip(const FormControl& c, GameTarget target)
 {
     std::string tip = toolTip(c);

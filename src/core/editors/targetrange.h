@@ -7,7 +7,9 @@
 #include "editors/editorform.h"
 #include "game/gametarget.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace qrvn::core::editors {
 
@@ -26,6 +28,9 @@ struct ControlRange
 ControlRange controlRange(const FormControl& c, GameTarget target);
 /// Whether `value` lies outside what `c` offers for `target` (sliders: 0 to 1).
 bool outOfRange(const FormControl& c, double value, GameTarget target);
+/// editorRange(f, element) as the editors offer it for `target`: what `set` and relative changes
+/// check values against.
+std::optional<std::pair<double, double>> editorRange(const Field& f, int element, GameTarget target);
 /// toolTip(c) with the range and the fixed-point limits of `target`.
 std::string toolTip(const FormControl& c, GameTarget target);
 
