@@ -218,57 +218,63 @@ std::int32_t parseInt(std::string_view text)
     return std::int32_t(atoiPrefix(text));
 }
 
-std::uint16_t parseFixed(std::string_view text)
+namespace {
+
+// A fixed-point text as the game's readers take it apart: "N%" a percentage, otherwise the whole
+// part before the dot (atoi) and up to ten decimal digits after it, as digits / scale.
+struct FixedText
+{
+    bool percent = false;
+    std::int64_t whole = 0;
+    std::int64_t digits = 0;
+    std::int64_t scale = 1;
+};
+
+FixedText splitFixedText(std::string_view text)
 {
     text = trimWhiteSpace(text);
+    FixedText f;
     std::size_t digits = 0;
     while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
         ++digits;
-    if (digits > 0 && digits < text.size() && text[digits] == '%')
-        return std::uint16_t((atoiPrefix(text) * 256 / 100) & 0xFFFF);
-    const std::int64_t whole = !text.empty() && text.front() == '.' ? 0 : atoiPrefix(text);
-    std::int64_t fraction = 0;
+    if (digits > 0 && digits < text.size() && text[digits] == '%') {
+        f.percent = true;
+        f.whole = atoiPrefix(text);
+        return f;
+    }
+    f.whole = !text.empty() && text.front() == '.' ? 0 : atoiPrefix(text);
     if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
         std::size_t n = dot + 1;
-        std::int64_t v = 0;
-        std::int64_t scale = 1;
         while (n < text.size() && std::isdigit(static_cast<unsigned char>(text[n]))) {
-            v = v * 10 + (text[n] - '0');
-            scale *= 10;
+            f.digits = f.digits * 10 + (text[n] - '0');
+            f.scale *= 10;
             ++n;
-            if (scale > 1000000000)
+            if (f.scale > 1000000000)
                 break;
         }
-        // The game's arithmetic is 32-bit.
-        fraction = std::int64_t(std::int32_t(std::uint32_t(256 * v))) / scale;
     }
-    return std::uint16_t(((whole & 0xFF) << 8) | (fraction & 0xFF));
+    return f;
+}
+
+}  // namespace
+
+std::uint16_t parseFixed(std::string_view text)
+{
+    const FixedText f = splitFixedText(text);
+    if (f.percent)
+        return std::uint16_t((f.whole * 256 / 100) & 0xFFFF);
+    // The game's arithmetic is 32-bit.
+    const std::int64_t fraction = std::int64_t(std::int32_t(std::uint32_t(256 * f.digits))) / f.scale;
+    return std::uint16_t(((f.whole & 0xFF) << 8) | (fraction & 0xFF));
 }
 
 std::uint32_t parseFixed16(std::string_view text)
 {
-    text = trimWhiteSpace(text);
-    std::size_t digits = 0;
-    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
-        ++digits;
-    if (digits > 0 && digits < text.size() && text[digits] == '%')
-        return std::uint32_t(std::uint64_t(atoiPrefix(text)) * 65536 / 100);
-    const std::int64_t whole = !text.empty() && text.front() == '.' ? 0 : atoiPrefix(text);
-    std::int64_t fraction = 0;
-    if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
-        std::size_t n = dot + 1;
-        std::int64_t v = 0;
-        std::int64_t scale = 1;
-        while (n < text.size() && std::isdigit(static_cast<unsigned char>(text[n]))) {
-            v = v * 10 + (text[n] - '0');
-            scale *= 10;
-            ++n;
-            if (scale > 1000000000)
-                break;
-        }
-        fraction = 65536 * v / scale;
-    }
-    return (std::uint32_t(whole & 0xFFFF) << 16) | std::uint32_t(fraction & 0xFFFF);
+    const FixedText f = splitFixedText(text);
+    if (f.percent)
+        return std::uint32_t(std::uint64_t(f.whole) * 65536 / 100);
+    const std::int64_t fraction = 65536 * f.digits / f.scale;
+    return (std::uint32_t(f.whole & 0xFFFF) << 16) | std::uint32_t(fraction & 0xFFFF);
 }
 
 std::optional<std::string> editionValue(GameTarget target,
