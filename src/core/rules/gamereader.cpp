@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace qrvn::core::game {
@@ -121,81 +122,149 @@ const std::string* RulesDatabase::find(std::string_view section, std::string_vie
     return k == s->second.end() ? nullptr : &k->second;
 }
 
+namespace {
+
+constexpr bool isLoaderSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+/// trimWhiteSpace, inlined: the database trims five times a line.
+inline std::string_view trimmedView(std::string_view s)
+{
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && isLoaderSpace(s[begin]))
+        ++begin;
+    while (end > begin && isLoaderSpace(s[end - 1]))
+        --end;
+    return s.substr(begin, end - begin);
+}
+
+/// Mixes the bytes of `s` into `h` eight at a time: names are short, and a byte at a time would
+/// cost more than the look-up itself.
+std::uint64_t mixBytes(std::uint64_t h, std::string_view s)
+{
+    constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+    const auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * kMultiplier;
+        h ^= h >> 29;
+    };
+    const char* p = s.data();
+    std::size_t n = s.size();
+    mix(n);
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        mix(w);
+    }
+    return h;
+}
+
+}  // namespace
+
+std::uint64_t LinesDatabase::sectionHashOf(std::string_view section)
+{
+    return mixBytes(0xCBF29CE484222325ull, section);
+}
+
+std::uint64_t LinesDatabase::hashOf(std::uint64_t sectionHash, std::string_view key)
+{
+    const std::uint64_t h = mixBytes(sectionHash, key);
+    return h ^ (h >> 32);
+}
+
 LinesDatabase::LinesDatabase(std::vector<std::string> lines)
     : m_lines(std::move(lines))
 {
-    std::size_t pieces = 0;
-    std::size_t withReturn = 0;
-    for (const std::string& line : m_lines) {
-        pieces += 1 + std::size_t(std::count(line.begin(), line.end(), '\n'));
-        withReturn += line.find('\r') != std::string::npos;
-    }
-    m_cleaned.reserve(pieces * std::size_t(withReturn > 0));
+    // Most lines are one piece each: the table grows only when lines hold line ends of their own.
     std::size_t capacity = 16;
-    while (capacity < 2 * pieces)
+    while (capacity < 2 * m_lines.size())
         capacity *= 2;
     m_slots.assign(capacity, 0);
-    m_entries.reserve(pieces);
+    m_entries.reserve(m_lines.size());
     bool inSection = false;
     std::string_view section;
+    std::uint64_t sectionHash = 0;
     // One line as the game's loader reads it (a piece between line ends, as readAsTheGame sees it).
-    const auto read = [&](std::string_view raw) {
-        if (raw.find('\r') != std::string_view::npos) {
+    const auto read = [&](std::string_view raw, bool hasReturn) {
+        if (hasReturn && raw.find('\r') != std::string_view::npos) {
             std::string& clean = m_cleaned.emplace_back();
             for (const char c : raw)
                 if (c != '\r')
                     clean.push_back(c);
             raw = clean;
         }
-        std::string_view l = trimWhiteSpace(raw.substr(0, 127));
-        if (l.starts_with('[') && l.find(']') != std::string_view::npos) {
-            section = trimWhiteSpace(l.substr(1, l.find(']') - 1));
-            inSection = true;
-            return;
+        std::string_view l = trimmedView(raw.substr(0, 127));
+        if (l.starts_with('[')) {
+            if (const std::size_t close = l.find(']'); close != std::string_view::npos) {
+                section = trimmedView(l.substr(1, close - 1));
+                sectionHash = sectionHashOf(section);
+                inSection = true;
+                return;
+            }
         }
         if (!inSection)
             return;
-        l = trimWhiteSpace(l.substr(0, l.find(';')));
+        if (const std::size_t semicolon = l.find(';'); semicolon != std::string_view::npos)
+            l = trimmedView(l.substr(0, semicolon));
         const std::size_t eq = l.find('=');
         if (eq == std::string_view::npos || eq == 0)
             return;
-        const std::string_view key = trimWhiteSpace(l.substr(0, eq));
-        const std::string_view value = trimWhiteSpace(l.substr(eq + 1));
+        const std::string_view key = trimmedView(l.substr(0, eq));
+        const std::string_view value = trimmedView(l.substr(eq + 1));
         if (key.empty() || value.empty())
             return;
-        const std::size_t at = slotOf(section, key);
+        const std::uint64_t hash = hashOf(sectionHash, key);
+        std::size_t at = slotOf(hash, section, key);
         if (m_slots[at] != 0)
             return;  // the first of duplicate keys
-        m_entries.push_back({section, key, value});
+        if (2 * (m_entries.size() + 1) > m_slots.size()) {
+            m_entries.push_back({section, key, value, hash});
+            grow();
+            return;
+        }
+        m_entries.push_back({section, key, value, hash});
         m_slots[at] = std::uint32_t(m_entries.size());
     };
     for (const std::string& line : m_lines) {
+        const bool hasNewline = std::memchr(line.data(), '\n', line.size()) != nullptr;
+        const bool hasReturn = std::memchr(line.data(), '\r', line.size()) != nullptr;
         std::string_view rest = line;
-        for (std::size_t lf = rest.find('\n'); lf != std::string_view::npos; lf = rest.find('\n')) {
-            read(rest.substr(0, lf));
-            rest.remove_prefix(lf + 1);
-        }
-        read(rest);
+        if (hasNewline)
+            for (std::size_t lf = rest.find('\n'); lf != std::string_view::npos; lf = rest.find('\n')) {
+                read(rest.substr(0, lf), hasReturn);
+                rest.remove_prefix(lf + 1);
+            }
+        read(rest, hasReturn);
     }
 }
 
-std::size_t LinesDatabase::slotOf(std::string_view section, std::string_view key) const
+void LinesDatabase::grow()
 {
-    // FNV-1a over the section, a separator and the key: names are short, a library hash call per
-    // name would cost more than the bytes.
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    const auto mix = [&h](std::string_view s) {
-        for (const char c : s)
-            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    };
-    mix(section);
-    h = (h ^ 0xFFu) * 0x100000001B3ull;
-    mix(key);
+    m_slots.assign(m_slots.size() * 2, 0);
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t at = std::size_t(h ^ (h >> 29)) & mask;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        std::size_t at = std::size_t(m_entries[i].hash) & mask;
+        while (m_slots[at] != 0)
+            at = (at + 1) & mask;
+        m_slots[at] = std::uint32_t(i + 1);
+    }
+}
+
+std::size_t LinesDatabase::slotOf(std::uint64_t hash, std::string_view section, std::string_view key) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = std::size_t(hash) & mask;
     for (; m_slots[at] != 0; at = (at + 1) & mask) {
         const Entry& e = m_entries[m_slots[at] - 1];
-        if (e.key == key && e.section == section)
+        if (e.hash == hash && e.key == key && e.section == section)
             break;
     }
     return at;
@@ -203,7 +272,7 @@ std::size_t LinesDatabase::slotOf(std::string_view section, std::string_view key
 
 const std::string_view* LinesDatabase::find(std::string_view section, std::string_view key) const
 {
-    const std::uint32_t slot = m_slots[slotOf(section, key)];
+    const std::uint32_t slot = m_slots[slotOf(hashOf(sectionHashOf(section), key), section, key)];
     return slot == 0 ? nullptr : &m_entries[slot - 1].value;
 }
 

@@ -10,6 +10,7 @@
 #include "game/gametarget.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -67,11 +68,16 @@ private:
         std::string_view section;
         std::string_view key;
         std::string_view value;
+        std::uint64_t hash;
     };
-    std::size_t slotOf(std::string_view section, std::string_view key) const;
+    /// The hash of a key in a section whose name hashes to `sectionHash`.
+    static std::uint64_t hashOf(std::uint64_t sectionHash, std::string_view key);
+    static std::uint64_t sectionHashOf(std::string_view section);
+    std::size_t slotOf(std::uint64_t hash, std::string_view section, std::string_view key) const;
+    void grow();
 
     std::vector<std::string> m_lines;
-    std::vector<std::string> m_cleaned;  ///< lines that held a CR, without it (reserved: never moves)
+    std::deque<std::string> m_cleaned;  ///< lines that held a CR, without it (never move)
     std::vector<Entry> m_entries;
     std::vector<std::uint32_t> m_slots;  ///< open addressing: entry + 1, 0 for free
 };

@@ -292,7 +292,8 @@ std::string keepExtraRules(
                                 + (keys == 1 ? " key" : " keys") + "): kept as extra rules.");
         } else {
             for (const Section::Key& k : section.keys()) {
-                const std::string lineText = std::string(k.name) + "=" + std::string(k.value);
+                // The line as the log quotes it, made only for the lines that are logged.
+                const auto lineText = [&k] { return std::string(k.name) + "=" + std::string(k.value); };
                 const game::GameKey* key = game::findGameKey(kind, k.name);
                 if (key == nullptr) {
                     if (scenario) {
@@ -305,11 +306,11 @@ std::string keepExtraRules(
                         if (added && game::keyPlace(imported.target(), kind, k.name) == game::KeyPlace::NotRead)
                             reader = "; only " + std::string(targetName(added->target)) + " reads it";
                         lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
-                                        + ": kept as extra rules" + reader + ". (" + lineText + ").");
+                                        + ": kept as extra rules" + reader + ". (" + lineText() + ").");
                     } else if (!section.wasRead(k.name)) {
                         // A step that asked for the key has logged why the game ignores it.
                         ignored.push_back("    *   " + std::string(k.name) + " key in " + std::string(h.line)
-                                          + " is ignored by the game; not kept. (" + lineText + ").");
+                                          + " is ignored by the game; not kept. (" + lineText() + ").");
                     }
                     continue;
                 }
@@ -339,7 +340,7 @@ std::string keepExtraRules(
                                 + (held ? ": its field cannot hold the value exactly; kept as extra rules, which "
                                           "override the field. ("
                                         : ": kept as extra rules. (")
-                                + lineText + ").");
+                                + lineText() + ").");
             }
         }
         if (!extra.keys.empty()) {
