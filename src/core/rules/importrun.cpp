@@ -233,7 +233,14 @@ std::string keepExtraRules(
     const bool scenario = isScenario(sections);
     const std::optional<game::LinesDatabase> ours = compiledRules(imported);
     std::size_t leftWithMap = 0;
-    std::vector<std::string> lines;
+    // The kept lines go into the log as they are found, under the block's header (taken out again
+    // when the block stays empty): a large file's thousands of them are never held twice.
+    const std::size_t mark = log.beginBlock("Kept as extra rules.", 20);
+    std::size_t keptLines = 0;
+    const auto logKept = [&log, &keptLines](std::string line) {
+        log.add(std::move(line));
+        ++keptLines;
+    };
     std::vector<std::string> ignored;
     std::vector<std::pair<std::string, std::string>> settled;
     // With nothing kept before (every Normal import), the found keys are written as text at once:
@@ -288,8 +295,8 @@ std::string keepExtraRules(
                     keep(k.name, k.value);
             }
             if (keys > 0)
-                lines.push_back("    Section " + std::string(h.line) + " (" + std::to_string(keys)
-                                + (keys == 1 ? " key" : " keys") + "): kept as extra rules.");
+                logKept("    Section " + std::string(h.line) + " (" + std::to_string(keys)
+                        + (keys == 1 ? " key" : " keys") + "): kept as extra rules.");
         } else {
             for (const Section::Key& k : section.keys()) {
                 // The line as the log quotes it, made only for the lines that are logged.
@@ -305,8 +312,8 @@ std::string keepExtraRules(
                         const game::TargetKey* added = game::findAddedKey(kind, k.name);
                         if (added && game::keyPlace(imported.target(), kind, k.name) == game::KeyPlace::NotRead)
                             reader = "; only " + std::string(targetName(added->target)) + " reads it";
-                        lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
-                                        + ": kept as extra rules" + reader + ". (" + lineText() + ").");
+                        logKept("    " + std::string(k.name) + " key in " + std::string(h.line)
+                                + ": kept as extra rules" + reader + ". (" + lineText() + ").");
                     } else if (!section.wasRead(k.name)) {
                         // A step that asked for the key has logged why the game ignores it.
                         ignored.push_back("    *   " + std::string(k.name) + " key in " + std::string(h.line)
@@ -336,11 +343,11 @@ std::string keepExtraRules(
                 }
                 keep(k.name, k.value);
                 const bool held = fieldOfRulesKey(name, k.name).has_value();
-                lines.push_back("    " + std::string(k.name) + " key in " + std::string(h.line)
-                                + (held ? ": its field cannot hold the value exactly; kept as extra rules, which "
-                                          "override the field. ("
-                                        : ": kept as extra rules. (")
-                                + lineText() + ").");
+                logKept("    " + std::string(k.name) + " key in " + std::string(h.line)
+                        + (held ? ": its field cannot hold the value exactly; kept as extra rules, which "
+                                  "override the field. ("
+                                : ": kept as extra rules. (")
+                        + lineText() + ").");
             }
         }
         if (!extra.keys.empty()) {
@@ -359,13 +366,10 @@ std::string keepExtraRules(
         std::erase_if(kept, [](const ExtraSection& s) { return s.keys.empty(); });
         mergeExtraRules(kept, std::move(found));
     }
-    log.counts().keptAsExtra = static_cast<int>(lines.size());
+    log.counts().keptAsExtra = static_cast<int>(keptLines);
     log.counts().ignoredByGame += static_cast<int>(ignored.size());
-    if (!lines.empty() || leftWithMap > 0 || (!ignored.empty() && logIgnored)) {
-        const std::size_t mark = log.beginBlock("Kept as extra rules.", 20);
-        for (std::string& l : lines)
-            log.add(std::move(l));
-        if (!lines.empty())
+    if (keptLines > 0 || leftWithMap > 0 || (!ignored.empty() && logIgnored)) {
+        if (keptLines > 0)
             log.add("    " + std::to_string(log.counts().keptAsExtra)
                     + " kept as extra rules: a compile of these settings writes them as they stand.");
         if (logIgnored)
@@ -374,8 +378,8 @@ std::string keepExtraRules(
         if (leftWithMap > 0)
             log.add("    " + std::to_string(leftWithMap) + (leftWithMap == 1 ? " key" : " keys")
                     + " of the map itself left with the map: the game reads them from the map, not from rules.");
-        log.endBlock(mark);
     }
+    log.endBlock(mark);
     return direct ? std::move(foundText) : extraRulesText(kept);
 }
 
