@@ -316,6 +316,10 @@ ExtraRulesView viewExtraRules(std::string_view text)
     // (a header holds one).
     NameSlots sectionAt;
     sectionAt.reset(std::size_t(std::count(text.begin(), text.end(), '[')));
+    // A key line holds a "=" and ends at a line break (or the text's end).
+    v.keys.reserve(std::min(std::size_t(std::count(text.begin(), text.end(), '=')),
+                            std::size_t(std::count(text.begin(), text.end(), '\n'))
+                                + std::size_t(std::count(text.begin(), text.end(), '\r')) + 1));
     const auto sectionName = [&v](std::size_t i) { return v.sections[i].name; };
     // The section of each key, kept only once a section's keys come in more than one run (a
     // header that came again); until then the keys are in section order.
