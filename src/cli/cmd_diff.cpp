@@ -9,6 +9,7 @@
 #include "shell/appinfo.h"
 #include "text/codepage.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -85,9 +86,23 @@ int runDiff(const Args& args, std::ostream& out, std::ostream& err)
                                   kApplicationTitle};
         out << formatReport(*format, rows, header);
     } else {
-        for (const ReportRow& r : rows)
-            out << codePageToUtf8(r.setting) << '\t' << codePageToUtf8(r.newValue) << '\t'
-                << codePageToUtf8(plainRelation(r.relation)) << '\t' << codePageToUtf8(r.oldValue) << '\n';
+        // Most texts are plain ASCII, the same bytes in UTF-8: written as they stand.
+        const auto put = [&out](std::string_view text) {
+            if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                out << text;
+            else
+                out << codePageToUtf8(text);
+        };
+        for (const ReportRow& r : rows) {
+            put(r.setting);
+            out << '\t';
+            put(r.newValue);
+            out << '\t';
+            put(plainRelation(r.relation));
+            out << '\t';
+            put(r.oldValue);
+            out << '\n';
+        }
     }
     return rows.empty() ? kExitOk : kExitDiffers;
 }

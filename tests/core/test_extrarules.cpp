@@ -53,6 +53,8 @@ class TestExtraRules : public QObject
 private slots:
     void readAsTheGameReads();
     void mergeReplacesInPlace();
+    void viewReadsAsTheParse_data();
+    void viewReadsAsTheParse();
     void compileTakesTheExtraRules_data();
     void compileTakesTheExtraRules();
     void compileWarnsAboutWhatTheGameReadsOtherwise();
@@ -85,6 +87,39 @@ void TestExtraRules::mergeReplacesInPlace()
     ExtraRules rules = parseExtraRules("[A]\nX=1\nY=2\n[B]\nZ=3\n");
     mergeExtraRules(rules, parseExtraRules("[B]\nW=4\n[A]\nY=5\ny=6\n[C]\nV=7\n"));
     QCOMPARE(extraRulesText(rules), "[A]\r\nX=1\r\nY=5\r\ny=6\r\n\r\n[B]\r\nZ=3\r\nW=4\r\n\r\n[C]\r\nV=7\r\n");
+}
+
+void TestExtraRules::viewReadsAsTheParse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("game reading") << "Stray=1\r\n[Maximums]\r\nUnit=900 ; more\r\n=5\r\n[ XTNK ] x\nStrength=700\n"
+                                     "Strength=800\n[Maximums]\rAnim=300\rUnit=1000\rEmpty=\r";
+    QTest::newRow("empty sections between") << "[A]\n[B]\nX=1\n[C]\n[B]\nY=2\n[A]\nX=3\n";
+    // Sections large enough for a table of their keys, each written in several runs, with a key
+    // repeated across the runs; and a section whose header comes again before any key.
+    QString large;
+    for (int run = 0; run < 3; ++run)
+        for (const char* section : {"[BIG]", "[OTHER]", "[BIG]", "[LATE]"}) {
+            large += QString(section) + "\r\n";
+            for (int n = 0; n < 25; ++n)
+                large += QString("K%1=%2_%3\r\n").arg((n * 7 + run) % 40).arg(run).arg(section);
+        }
+    QTest::newRow("large scattered sections") << large;
+}
+
+void TestExtraRules::viewReadsAsTheParse()
+{
+    QFETCH(QString, text);
+    const std::string bytes = text.toStdString();
+    const ExtraRulesView view = viewExtraRules(bytes);
+    ExtraRules fromView;
+    for (const ExtraRulesView::Section& s : view.sections) {
+        ExtraSection& out = fromView.emplace_back(ExtraSection{std::string(s.name), {}});
+        for (const ExtraRulesView::Key& k : view.keysOf(s))
+            out.keys.push_back({std::string(k.name), std::string(k.value)});
+    }
+    QCOMPARE(extraRulesText(fromView), extraRulesText(parseExtraRules(bytes)));
+    QVERIFY(fromView == parseExtraRules(bytes));
 }
 
 void TestExtraRules::compileTakesTheExtraRules_data()

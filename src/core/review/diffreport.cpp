@@ -526,6 +526,13 @@ public:
 
     std::vector<ReportRow> build()
     {
+        // The rows are reserved once, for every row the fields can make and one for each extra
+        // key: a report of thousands of rows is never moved as it grows.
+        if (m_cur.extraRules() != m_ref.extraRules()) {
+            m_curExtra = viewExtraRules(m_cur.extraRules());
+            m_refExtra = viewExtraRules(m_ref.extraRules());
+        }
+        m_rows.reserve(maxFieldRows() + 1 + m_curExtra.keys.size() + m_refExtra.keys.size());
         for (const Section& s : kSections) {
             m_group = s.title;
             m_object = {};
@@ -551,6 +558,27 @@ private:
             return r == Relation::Up ? " up from " : r == Relation::Down ? " down from " : " changed from ";
         const char code = r == Relation::Up ? kArrowUp : r == Relation::Down ? kArrowDown : kArrowChanged;
         return std::string{' ', code, ' '};
+    }
+
+    // The most rows the fields can make: each section's heading, and for each object its heading,
+    // a row for each value compared and a data error row.
+    static std::size_t maxFieldRows()
+    {
+        static const std::size_t count = [] {
+            std::size_t total = 0;
+            for (const Section& s : kSections) {
+                std::size_t perRecord = 0;
+                for (const Row& r : s.rows)
+                    perRecord += r.kind == Kind::Owners                            ? 13
+                                 : r.kind == Kind::Verses                          ? 5
+                                 : r.kind == Kind::Image || r.kind == Kind::Report ? 2
+                                                                                   : 1;
+                const Group& g = group(s.group);
+                total += 1 + (g.isArray() ? std::size_t(g.records) * (perRecord + 2) : perRecord);
+            }
+            return total;
+        }();
+        return count;
     }
 
     // A heading waits until the first row under it: most objects have none, and a heading made
@@ -597,7 +625,7 @@ private:
         out.setting.reserve(4 + label.size());
         out.setting.append("    ").append(label);
         out.newValue = std::move(newValue);
-        out.relation = relationText(r);
+        out.relation = m_relations[std::size_t(r)];
         out.oldValue = std::move(oldValue);
         out.kind = r;
         out.group = m_group;
@@ -612,11 +640,11 @@ private:
     {
         if (m_cur.extraRules() == m_ref.extraRules())
             return;
-        ExtraRules cur = parseExtraRules(m_cur.extraRules());
-        const ExtraRules ref = parseExtraRules(m_ref.extraRules());
+        const ExtraRulesView& cur = m_curExtra;
+        const ExtraRulesView& ref = m_refExtra;
         // (section, key) -> value, for look-ups that stay fast however long the texts are; views
-        // into the parsed rules, so that no key is copied. Against settings without extra rules
-        // (the defaults) nothing needs indexing at all.
+        // into the texts, so that no key is copied. Against settings without extra rules (the
+        // defaults) nothing needs indexing at all.
         using Where = std::pair<std::string_view, std::string_view>;
         struct WhereHash
         {
@@ -626,57 +654,62 @@ private:
                 return h(w.first) * 31 + h(w.second);
             }
         };
-        using Index = std::unordered_map<Where, const std::string*, WhereHash>;
-        const auto index = [](const ExtraRules& rules, const ExtraRules& other) {
+        using Index = std::unordered_map<Where, std::string_view, WhereHash>;
+        const auto index = [](const ExtraRulesView& rules, const ExtraRulesView& other) {
             Index values;
-            if (other.empty())
+            if (other.keys.empty())
                 return values;
-            values.reserve(extraKeyCount(rules));
-            for (const ExtraSection& s : rules)
-                for (const ExtraKey& k : s.keys)
-                    values.try_emplace(Where{s.name, k.name}, &k.value);
+            values.reserve(rules.keys.size());
+            for (const ExtraRulesView::Section& s : rules.sections)
+                for (const ExtraRulesView::Key& k : rules.keysOf(s))
+                    values.try_emplace(Where{s.name, k.name}, k.value);
             return values;
         };
         const Index curValues = index(cur, ref), refValues = index(ref, cur);
-        const auto find =
-            [](const Index& values, const std::string& section, const std::string& key) -> const std::string* {
+        const auto find = [](const Index& values, std::string_view section, std::string_view key) {
             const auto it = values.find(Where{section, key});
-            return it == values.end() ? nullptr : it->second;
+            return it == values.end() ? std::optional<std::string_view>() : it->second;
         };
         m_group = kExtraRulesGroup;
         m_object = {};
         m_record = 0;
-        m_rows.reserve(m_rows.size() + 1 + extraKeyCount(cur) + extraKeyCount(ref));
         heading("!", kExtraRulesGroup);
-        // The label of a row, made in one buffer: millions of keys cost no string of their own for it.
-        std::string label;
-        const auto labelOf = [&label](const std::string& section, const std::string& key) -> const std::string& {
-            label.assign("[").append(section).append("] ").append(key);
-            return label;
-        };
-        for (ExtraSection& s : cur)
-            for (ExtraKey& k : s.keys) {
-                const std::string* old = find(refValues, s.name, k.name);
+        for (const ExtraRulesView::Section& s : cur.sections)
+            for (const ExtraRulesView::Key& k : cur.keysOf(s)) {
+                const auto old = find(refValues, s.name, k.name);
                 if (old && *old == k.value)
                     continue;
                 // A key a field holds has one row: the field's, which says the line overrides it.
-                if (!k.value.empty() && overridesFieldRow(s.name, k))
+                if (!k.value.empty() && overridesFieldRow(s.name, k.name, k.value))
                     continue;
-                // The value goes into its row: the index of these keys is asked only which keys exist.
-                row(labelOf(s.name, k.name), std::move(k.value), Relation::Changed, old ? *old : std::string(kNotSet));
+                extraRow(s.name, k.name, k.value, old ? *old : kNotSet);
             }
-        for (const ExtraSection& s : ref)
-            for (const ExtraKey& k : s.keys)
+        for (const ExtraRulesView::Section& s : ref.sections)
+            for (const ExtraRulesView::Key& k : ref.keysOf(s))
                 if (!find(curValues, s.name, k.name))
-                    row(labelOf(s.name, k.name), std::string(kNotSet), Relation::Changed, k.value);
+                    extraRow(s.name, k.name, kNotSet, k.value);
         dropHeadingIfAlone();
+    }
+
+    // A "[Section] Key" row, built in its place.
+    void extraRow(std::string_view section, std::string_view key, std::string_view newValue, std::string_view oldValue)
+    {
+        writePendingHeadings();
+        ReportRow& out = m_rows.emplace_back();
+        out.setting.reserve(4 + 1 + section.size() + 2 + key.size());
+        out.setting.append("    [").append(section).append("] ").append(key);
+        out.newValue.assign(newValue);
+        out.relation = m_relations[std::size_t(Relation::Changed)];
+        out.oldValue.assign(oldValue);
+        out.kind = Relation::Changed;
+        out.group = m_group;
     }
 
     // Notes on the row of the field that holds `key` of `section` that the extra rules override it;
     // false when the report has no row for that field.
-    bool overridesFieldRow(const std::string& section, const ExtraKey& key)
+    bool overridesFieldRow(std::string_view section, std::string_view key, std::string_view value)
     {
-        const auto held = fieldOfRulesKey(section, key.name);
+        const auto held = fieldOfRulesKey(section, key);
         if (!held)
             return false;
         // The rows of each field and record, indexed at the first such key, so that extra rules
@@ -693,7 +726,7 @@ private:
         if (it == m_fieldRows.end())
             return false;
         for (const std::size_t i : it->second)
-            m_rows[i].newValue += " (overridden by extra rules: " + key.value + ")";
+            m_rows[i].newValue.append(" (overridden by extra rules: ").append(value).append(")");
         return true;
     }
     struct FieldRecord
@@ -897,6 +930,11 @@ private:
     const SettingsBlock& m_ref;
     const SettingsBlock& m_cur;
     RelationStyle m_style;
+    // The relation texts by Relation, made once.
+    std::array<std::string, 4> m_relations{
+        std::string(), relationText(Relation::Up), relationText(Relation::Down), relationText(Relation::Changed)};
+    ExtraRulesView m_curExtra;
+    ExtraRulesView m_refExtra;
     std::vector<ReportRow> m_rows;
     std::vector<PendingHeading> m_pending;
     std::string_view m_group;

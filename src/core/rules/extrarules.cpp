@@ -8,7 +8,6 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace qrvn::core {
 namespace {
@@ -86,149 +85,82 @@ std::unordered_map<std::string_view, SectionSpan> sectionSpans(const std::vector
     return spans;
 }
 
-/// Extra rules as views into their text (or into an ExtraRules), laid out as parseExtraRules lays
-/// them out: the sections in order of first appearance, each key once, the keys of a section
-/// together in text order. What a compile places is marked, so that nothing is copied or erased.
+/// Extra rules as views into their text (or into an ExtraRules), with what a compile places
+/// marked, so that nothing is copied or erased.
 struct ExtraView
 {
-    struct Key
-    {
-        std::string_view name;
-        std::string_view value;
-        std::uint32_t section = 0;
-        bool placed = false;  ///< replaced a written line, or written in its place
-    };
-    struct Section
-    {
-        std::string_view name;
-        std::size_t first = 0;  ///< into keys
-        std::size_t count = 0;
-        std::size_t live = 0;  ///< keys not yet placed
-        bool placed = false;   ///< its keys were added to a section the lines hold
-    };
-    std::vector<Section> sections;
-    std::vector<Key> keys;
+    ExtraRulesView rules;
+    std::vector<std::uint32_t> live;  ///< per section: keys not yet placed
+    std::vector<bool> sectionPlaced;  ///< its keys were added to a section the lines hold
+    std::vector<bool> keyPlaced;      ///< replaced a written line, or written in its place
     /// Sections without a key are dropped too once a written key took an extra value (as a
     /// compile has always dropped them then).
     bool dropEmpty = false;
 
-    std::span<Key> keysOf(Section& s) { return std::span(keys).subspan(s.first, s.count); }
-    /// Whether nothing of the section is left to write: its keys are placed, or it is dropped.
-    bool done(const Section& s) const { return s.placed || (s.live == 0 && (s.count > 0 || dropEmpty)); }
+    explicit ExtraView(ExtraRulesView view)
+        : rules(std::move(view))
+        , live(rules.sections.size())
+        , sectionPlaced(rules.sections.size())
+        , keyPlaced(rules.keys.size())
+    {
+        for (std::size_t i = 0; i < rules.sections.size(); ++i)
+            live[i] = static_cast<std::uint32_t>(rules.sections[i].count);
+    }
+    /// Whether nothing of section `s` is left to write: its keys are placed, or it is dropped.
+    bool done(std::size_t s) const
+    {
+        return sectionPlaced[s] || (live[s] == 0 && (rules.sections[s].count > 0 || dropEmpty));
+    }
 };
 
-ExtraView viewOf(const ExtraRules& rules)
+ExtraRulesView viewOf(const ExtraRules& rules)
 {
-    ExtraView v;
+    ExtraRulesView v;
     v.sections.reserve(rules.size());
     v.keys.reserve(extraKeyCount(rules));
     for (const ExtraSection& s : rules) {
-        v.sections.push_back({s.name, v.keys.size(), s.keys.size(), s.keys.size(), false});
+        v.sections.push_back({s.name, v.keys.size(), s.keys.size()});
         for (const ExtraKey& k : s.keys)
-            v.keys.push_back({k.name, k.value, static_cast<std::uint32_t>(v.sections.size() - 1), false});
+            v.keys.push_back({k.name, k.value});
     }
     return v;
 }
 
-/// parseExtraRules, as views into `text`.
-ExtraView viewOf(std::string_view text)
+/// Indices of names in one flat table (index + 1; open addressing, grown at half full), so that
+/// millions of names cost no node each.
+class NameSlots
 {
-    ExtraView v;
-    // The sections by name (section + 1; open addressing, grown at half full).
-    // Sized for every "[" of the text, so that it seldom grows (a header holds one).
-    const auto brackets = std::size_t(std::count(text.begin(), text.end(), '['));
-    std::size_t sectionSlots = 1024;
-    while (sectionSlots < 2 * brackets)
-        sectionSlots *= 2;
-    std::vector<std::uint32_t> sectionAt(sectionSlots, 0);
-    const std::hash<std::string_view> hash;
-    const auto slotOf = [&](std::string_view name) {
-        std::size_t at = hash(name) & (sectionAt.size() - 1);
-        while (sectionAt[at] != 0 && v.sections[sectionAt[at] - 1].name != name)
-            at = (at + 1) & (sectionAt.size() - 1);
-        return at;
-    };
-    std::vector<ExtraView::Key> found;
-    std::uint32_t current = 0;
-    bool inSection = false;
-    bool scattered = false;  // a section's keys come in more than one run
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
-        const std::string_view line = text.substr(start, end - start);
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-        if (const auto name = headerOf(line)) {
-            std::size_t at = slotOf(*name);
-            if (sectionAt[at] == 0) {
-                v.sections.push_back({*name, 0, 0, 0, false});
-                sectionAt[at] = static_cast<std::uint32_t>(v.sections.size());
-                if (2 * v.sections.size() > sectionAt.size()) {
-                    sectionAt.assign(2 * sectionAt.size(), 0);
-                    for (std::size_t i = 0; i < v.sections.size(); ++i)
-                        sectionAt[slotOf(v.sections[i].name)] = static_cast<std::uint32_t>(i + 1);
-                }
-            }
-            current = sectionAt[slotOf(*name)] - 1;
-            inSection = true;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (const auto key = keyLineOf(line)) {
-            // In section order, each section in one run, unless a header came again.
-            if (!found.empty() && found.back().section != current
-                && (v.sections[current].count > 0 || current < found.back().section))
-                scattered = true;
-            found.push_back({key->key, key->value, current, false});
-            ++v.sections[current].count;
-        }
+public:
+    /// Empties the table, sized for `expected` names.
+    void reset(std::size_t expected)
+    {
+        std::size_t capacity = 64;
+        while (capacity < 2 * expected)
+            capacity *= 2;
+        m_slots.assign(capacity, 0);
     }
-    // The keys of each section together, in text order (a counting sort by section when a
-    // section's header came again after others).
-    std::size_t next = 0;
-    for (ExtraView::Section& s : v.sections) {
-        s.first = next;
-        next += s.count;
+    /// The slot of `name` (holding 0 when it is not there yet); `nameAt(i)` gives the i-th name.
+    template <typename NameAt> std::uint32_t& slot(std::string_view name, const NameAt& nameAt)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = std::hash<std::string_view>()(name) & mask;
+        while (m_slots[at] != 0 && nameAt(m_slots[at] - 1) != name)
+            at = (at + 1) & mask;
+        return m_slots[at];
     }
-    if (scattered) {
-        v.keys.resize(found.size());
-        std::vector<std::size_t> fill(v.sections.size());
-        for (std::size_t i = 0; i < v.sections.size(); ++i)
-            fill[i] = v.sections[i].first;
-        for (const ExtraView::Key& k : found)
-            v.keys[fill[k.section]++] = k;
-        std::vector<ExtraView::Key>().swap(found);
-    } else {
-        v.keys = std::move(found);
+    /// After an addition, with `count` names held: doubles the table at half full.
+    template <typename NameAt> void grow(std::size_t count, const NameAt& nameAt)
+    {
+        if (2 * count <= m_slots.size())
+            return;
+        m_slots.assign(2 * m_slots.size(), 0);
+        for (std::size_t i = 0; i < count; ++i)
+            slot(nameAt(i), nameAt) = static_cast<std::uint32_t>(i + 1);
     }
-    // The first line of a key (as spelt) in its section counts: the others are dropped. Most
-    // sections are small enough to compare their keys with each other.
-    std::unordered_set<std::string_view> seen;
-    for (ExtraView::Section& s : v.sections) {
-        const std::span<ExtraView::Key> keys = v.keysOf(s);
-        std::size_t kept = 0;
-        if (keys.size() > 16) {
-            seen.clear();
-            seen.reserve(keys.size());
-        }
-        for (const ExtraView::Key& k : keys) {
-            const bool again = keys.size() > 16
-                                   ? !seen.insert(k.name).second
-                                   : std::any_of(keys.begin(),
-                                                 keys.begin() + std::ptrdiff_t(kept),
-                                                 [&k](const ExtraView::Key& e) { return e.name == k.name; });
-            if (!again)
-                keys[kept++] = k;
-        }
-        s.count = kept;
-        s.live = kept;
-    }
-    return v;
-}
+
+private:
+    std::vector<std::uint32_t> m_slots;
+};
 
 std::string keyLine(std::string_view key, std::string_view value)
 {
@@ -241,14 +173,15 @@ std::string keyLine(std::string_view key, std::string_view value)
 /// Replaces the values of the keys `lines` writes in their sections; marks them placed.
 void replaceWritten(std::vector<std::string>& lines, ExtraView& extra)
 {
+    const auto& sections = extra.rules.sections;
     // The sections the lines hold, each with the first extra section of its name: the lines are
     // few, the extra sections may be millions.
     std::unordered_map<std::string_view, std::optional<std::size_t>> byName;
     for (const std::string& line : lines)
         if (const auto name = headerOf(line))
             byName.try_emplace(*name);
-    for (std::size_t i = 0; i < extra.sections.size(); ++i)
-        if (const auto it = byName.find(extra.sections[i].name); it != byName.end() && !it->second)
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (const auto it = byName.find(sections[i].name); it != byName.end() && !it->second)
             it->second = i;
     // The first line of each key the lines write in a section that the extra rules hold, by
     // section and key: the written lines are few, the extra keys may be millions.
@@ -273,7 +206,7 @@ void replaceWritten(std::vector<std::string>& lines, ExtraView& extra)
             current = byName.at(*name);
             continue;
         }
-        if (!current || extra.done(extra.sections[*current]))
+        if (!current || extra.done(*current))
             continue;
         if (const auto key = keyLineOf(lines[i]))
             if (firstLine.try_emplace(Written{*current, key->key}, i).second)
@@ -286,18 +219,19 @@ void replaceWritten(std::vector<std::string>& lines, ExtraView& extra)
     writtenSections.erase(std::unique(writtenSections.begin(), writtenSections.end()), writtenSections.end());
     std::vector<std::pair<std::size_t, std::string>> replaced;
     for (const std::size_t s : writtenSections) {
-        ExtraView::Section& section = extra.sections[s];
-        for (ExtraView::Key& k : extra.keysOf(section)) {
-            if (k.placed)
+        const ExtraRulesView::Section& section = sections[s];
+        for (std::size_t k = section.first; k < section.first + section.count; ++k) {
+            if (extra.keyPlaced[k])
                 continue;
-            const auto it = firstLine.find(Written{s, k.name});
+            const ExtraRulesView::Key& key = extra.rules.keys[k];
+            const auto it = firstLine.find(Written{s, key.name});
             if (it == firstLine.end())
                 continue;
             // Written once: either replaced, or the written value stands against an empty extra one.
-            if (!k.value.empty())
-                replaced.emplace_back(it->second, keyLine(k.name, k.value));
-            k.placed = true;
-            --section.live;
+            if (!key.value.empty())
+                replaced.emplace_back(it->second, keyLine(key.name, key.value));
+            extra.keyPlaced[k] = true;
+            --extra.live[s];
         }
     }
     // The lines are changed only now: the index holds views into them.
@@ -305,19 +239,28 @@ void replaceWritten(std::vector<std::string>& lines, ExtraView& extra)
         lines[line] = std::move(text);
 }
 
+/// Appends the live keys of section `s` to `out`.
+void appendLive(std::vector<std::string>& out, const ExtraView& extra, std::size_t s)
+{
+    const ExtraRulesView::Section& section = extra.rules.sections[s];
+    for (std::size_t k = section.first; k < section.first + section.count; ++k)
+        if (!extra.keyPlaced[k])
+            out.push_back(keyLine(extra.rules.keys[k].name, extra.rules.keys[k].value));
+}
+
 /// Appends the live keys of sections `lines` holds at the end of those sections; marks them placed.
 void addToHeldSections(std::vector<std::string>& lines, ExtraView& extra)
 {
     const auto spans = sectionSpans(lines);
-    std::vector<std::pair<std::size_t, ExtraView::Section*>> inserts;
+    std::vector<std::pair<std::size_t, std::size_t>> inserts;  // (before line, section)
     std::size_t added = 0;
-    for (ExtraView::Section& s : extra.sections) {
+    for (std::size_t s = 0; s < extra.rules.sections.size(); ++s) {
         if (extra.done(s))
             continue;
-        if (const auto it = spans.find(s.name); it != spans.end()) {
-            inserts.emplace_back(it->second.lastKey + 1, &s);
-            added += s.live;
-            s.placed = true;
+        if (const auto it = spans.find(extra.rules.sections[s].name); it != spans.end()) {
+            inserts.emplace_back(it->second.lastKey + 1, s);
+            added += extra.live[s];
+            extra.sectionPlaced[s] = true;
         }
     }
     if (inserts.empty())
@@ -329,19 +272,18 @@ void addToHeldSections(std::vector<std::string>& lines, ExtraView& extra)
     auto next = inserts.begin();
     for (std::size_t i = 0; i <= lines.size(); ++i) {
         for (; next != inserts.end() && next->first == i; ++next)
-            for (const ExtraView::Key& k : extra.keysOf(*next->second))
-                if (!k.placed)
-                    out.push_back(keyLine(k.name, k.value));
+            appendLive(out, extra, next->second);
         if (i < lines.size())
             out.push_back(std::move(lines[i]));
     }
     lines = std::move(out);
 }
 
-void placeExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, ExtraView extra)
+void placeExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, ExtraRulesView view)
 {
-    if (extra.sections.empty())
+    if (view.sections.empty())
         return;
+    ExtraView extra(std::move(view));
     if (aftermath)
         replaceWritten(*aftermath, extra);
     replaceWritten(main, extra);
@@ -349,24 +291,138 @@ void placeExtraRules(std::vector<std::string>& main, std::vector<std::string>* a
     if (aftermath)
         addToHeldSections(*aftermath, extra);
     std::size_t rest = 0;
-    for (const ExtraView::Section& s : extra.sections)
+    for (std::size_t s = 0; s < extra.rules.sections.size(); ++s)
         if (!extra.done(s))
-            rest += 2 + s.live;
+            rest += 2 + extra.live[s];
     main.reserve(main.size() + rest);
-    for (ExtraView::Section& s : extra.sections) {
+    for (std::size_t s = 0; s < extra.rules.sections.size(); ++s) {
         if (extra.done(s))
             continue;
         main.emplace_back(" ");
+        const std::string_view name = extra.rules.sections[s].name;
         std::string header;
-        header.reserve(s.name.size() + 2);
-        main.push_back(std::move(header.append("[").append(s.name).append("]")));
-        for (const ExtraView::Key& k : extra.keysOf(s))
-            if (!k.placed)
-                main.push_back(keyLine(k.name, k.value));
+        header.reserve(name.size() + 2);
+        main.push_back(std::move(header.append("[").append(name).append("]")));
+        appendLive(main, extra, s);
     }
 }
 
 }  // namespace
+
+ExtraRulesView viewExtraRules(std::string_view text)
+{
+    ExtraRulesView v;
+    // The sections by name, in a table sized for every "[" of the text, so that it seldom grows
+    // (a header holds one).
+    NameSlots sectionAt;
+    sectionAt.reset(std::size_t(std::count(text.begin(), text.end(), '[')));
+    // A key line holds a "=" and ends at a line break (or the text's end).
+    v.keys.reserve(std::min(std::size_t(std::count(text.begin(), text.end(), '=')),
+                            std::size_t(std::count(text.begin(), text.end(), '\n'))
+                                + std::size_t(std::count(text.begin(), text.end(), '\r')) + 1));
+    const auto sectionName = [&v](std::size_t i) { return v.sections[i].name; };
+    // The section of each key, kept only once a section's keys come in more than one run (a
+    // header that came again); until then the keys are in section order.
+    std::vector<std::uint32_t> keySection;
+    bool scattered = false;
+    std::uint32_t current = 0;
+    std::uint32_t lastKeySection = 0;
+    bool inSection = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;  // a plain scan: find_first_of asks memchr about both breaks per byte
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const std::string_view line = text.substr(start, end - start);
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+        if (const auto name = headerOf(line)) {
+            std::uint32_t& slot = sectionAt.slot(*name, sectionName);
+            if (slot == 0) {
+                v.sections.push_back({*name, 0, 0});
+                slot = static_cast<std::uint32_t>(v.sections.size());
+                current = slot - 1;
+                sectionAt.grow(v.sections.size(), sectionName);
+            } else {
+                current = slot - 1;
+            }
+            inSection = true;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const auto key = keyLineOf(line);
+        if (!key)
+            continue;
+        if (!scattered && !v.keys.empty() && current != lastKeySection) {
+            // The keys so far are grouped by section in section order: a key of another section
+            // keeps that order only when its section has no key yet and comes later.
+            if (v.sections[current].count > 0 || current < lastKeySection) {
+                scattered = true;
+                keySection.reserve(v.keys.capacity());
+                for (std::size_t s = 0; s < v.sections.size(); ++s)
+                    keySection.insert(keySection.end(), v.sections[s].count, static_cast<std::uint32_t>(s));
+            }
+        }
+        v.keys.push_back({key->key, key->value});
+        lastKeySection = current;
+        if (scattered)
+            keySection.push_back(current);
+        ++v.sections[current].count;
+    }
+    // The keys of each section together, in text order (a counting sort by section when a
+    // section's header came again after others).
+    std::size_t next = 0;
+    for (ExtraRulesView::Section& s : v.sections) {
+        s.first = next;
+        next += s.count;
+    }
+    if (scattered) {
+        std::vector<ExtraRulesView::Key> sorted(v.keys.size());
+        std::vector<std::size_t> fill(v.sections.size());
+        for (std::size_t i = 0; i < v.sections.size(); ++i)
+            fill[i] = v.sections[i].first;
+        for (std::size_t k = 0; k < v.keys.size(); ++k)
+            sorted[fill[keySection[k]]++] = v.keys[k];
+        v.keys = std::move(sorted);
+        std::vector<std::uint32_t>().swap(keySection);
+    }
+    // The first line of a key (as spelt) in its section counts: the others are dropped, and the
+    // sections closed up. Most sections are small enough to compare their keys with each other.
+    constexpr std::size_t kScanned = 16;
+    NameSlots seen;
+    std::size_t kept = 0;
+    for (ExtraRulesView::Section& s : v.sections) {
+        const std::size_t first = kept;
+        const bool large = s.count > kScanned;
+        if (large)
+            seen.reset(s.count);
+        const auto keptName = [&v, first](std::size_t i) { return v.keys[first + i].name; };
+        for (std::size_t k = s.first; k < s.first + s.count; ++k) {
+            const ExtraRulesView::Key key = v.keys[k];
+            bool again = false;
+            if (large) {
+                std::uint32_t& slot = seen.slot(key.name, keptName);
+                again = slot != 0;
+                if (!again) {
+                    v.keys[kept++] = key;
+                    slot = static_cast<std::uint32_t>(kept - first);
+                    seen.grow(kept - first, keptName);
+                }
+                continue;
+            }
+            for (std::size_t e = first; e < kept && !again; ++e)
+                again = v.keys[e].name == key.name;
+            if (!again)
+                v.keys[kept++] = key;
+        }
+        s.first = first;
+        s.count = kept - first;
+    }
+    v.keys.resize(kept);
+    return v;
+}
 
 ExtraRules parseExtraRules(std::string_view text)
 {
@@ -546,7 +602,7 @@ void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aft
 
 void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, std::string_view text)
 {
-    placeExtraRules(main, aftermath, viewOf(text));
+    placeExtraRules(main, aftermath, viewExtraRules(text));
 }
 
 bool compileWritesAnyway(std::string_view section, const ExtraKey& key)

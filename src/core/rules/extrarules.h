@@ -10,6 +10,7 @@
 // the first line of a key within a section counts, a section written twice is one section.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,30 @@ using ExtraRules = std::vector<ExtraSection>;
 /// first line of a key (exact spelling) in a section counts, and a section header that appears
 /// again continues the earlier section.
 ExtraRules parseExtraRules(std::string_view text);
+
+/// The sections and keys of an extra rules text as views into the text, laid out as
+/// parseExtraRules lays them out (the sections in order of first appearance, each key once, the
+/// keys of a section together in text order), without a copy of any name or value.
+struct ExtraRulesView
+{
+    struct Key
+    {
+        std::string_view name;
+        std::string_view value;
+    };
+    struct Section
+    {
+        std::string_view name;
+        std::size_t first = 0;  ///< into keys
+        std::size_t count = 0;
+    };
+    std::vector<Section> sections;
+    std::vector<Key> keys;
+
+    std::span<const Key> keysOf(const Section& s) const { return std::span(keys).subspan(s.first, s.count); }
+};
+/// parseExtraRules(text) as views into `text`, which must outlive the result.
+ExtraRulesView viewExtraRules(std::string_view text);
 
 /// Calls `visit(section, key, value)` for every key line of an extra rules text in text order,
 /// read as parseExtraRules reads them, but every line of a key (not the first only).

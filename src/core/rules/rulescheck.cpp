@@ -222,6 +222,19 @@ public:
         return {line, true};
     }
     bool contains(std::string_view name) const { return m_slots[slotOf(name)] != 0; }
+    /// Forgets every name; after a large table a small one, so that the small sections after a
+    /// large one cost no more than their own names.
+    void clear()
+    {
+        if (m_slots.size() > 64) {
+            std::vector<std::pair<std::string_view, int>>().swap(m_entries);
+            m_slots.assign(64, 0);
+            m_slots.shrink_to_fit();
+        } else if (!m_entries.empty()) {
+            m_entries.clear();
+            std::fill(m_slots.begin(), m_slots.end(), 0);
+        }
+    }
 
 private:
     std::size_t slotOf(std::string_view name) const
@@ -342,11 +355,11 @@ public:
         }
         ++m_result.keys;
         ++m_sectionKeys;
-        if (const auto [first, isNew] = m_keysSeen.try_emplace(stable(key), number); !isNew) {
+        if (const auto [first, isNew] = m_keysSeen.tryEmplace(stable(key), number); !isNew) {
             add(CheckKind::DuplicateKey,
                 number,
                 keyColumn,
-                quoted(key) + " appears twice in [" + m_section + "] (first on line " + std::to_string(first->second)
+                quoted(key) + " appears twice in [" + m_section + "] (first on line " + std::to_string(first)
                     + "); which one the game reads is undefined");
         }
         if (m_map && m_mplayer.value(m_section, std::string(key)))
@@ -460,12 +473,7 @@ private:
         m_section = std::string(name);
         m_sectionLine = number;
         m_inSection = true;
-        // A clear costs the table's buckets, not its keys: after a large section a fresh table,
-        // so that the small sections after it cost no more than their own keys.
-        if (m_keysSeen.bucket_count() > 64)
-            std::unordered_map<std::string_view, int>().swap(m_keysSeen);
-        else
-            m_keysSeen.clear();
+        m_keysSeen.clear();
         m_sectionKeys = 0;
         m_sectionHasProblem = false;
         m_kind = game::sectionKind(name);
@@ -533,7 +541,7 @@ private:
     bool m_sectionHasProblem = false;
     // Names seen, with the line of their first appearance: views into the text (or into
     // m_owned for a line that had to be copied), so that a large text costs no copy of each name.
-    std::unordered_map<std::string_view, int> m_keysSeen;
+    FirstLines m_keysSeen{0};
     FirstLines m_sectionsSeen;
     bool m_map = false;
     std::string_view m_text;
