@@ -335,20 +335,33 @@ bool Section::wasRead(std::string_view key) const
 
 namespace {
 
+/// A hash of the bytes of `s`, eight at a time.
 std::size_t exactHash(std::string_view s)
 {
-    std::size_t h = 14695981039346656037ull;
-    for (const char c : s)
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return h;
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    const auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        mix(w);
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 std::size_t caselessHash(std::string_view s)
 {
-    std::size_t h = 14695981039346656037ull;
-    for (const char c : s)
-        h = (h ^ static_cast<unsigned char>(upper(c))) * 1099511628211ull;
-    return h;
+    return hashIgnoringCase(s);
 }
 
 }  // namespace
