@@ -207,6 +207,19 @@ void TestExtraRules::compileTakesTheExtraRules()
         QCOMPARE(qLines(mainLines), mainAfter);
         QCOMPARE(qLines(amLines), aftermathAfter);
     }
+    // Packed lines join to the same bytes.
+    for (const bool fromText : {false, true}) {
+        std::vector<std::string> mainLines = stdLines(main);
+        std::vector<std::string> amLines = stdLines(aftermath);
+        const std::string text = extra.toStdString();
+        std::vector<std::string>* am = aftermath.isEmpty() ? nullptr : &amLines;
+        if (fromText)
+            addExtraRules(mainLines, am, std::string_view(text), ExtraLines::Packed);
+        else
+            addExtraRules(mainLines, am, parseExtraRules(text), ExtraLines::Packed);
+        QCOMPARE(joinLines(mainLines), joinLines(stdLines(mainAfter)));
+        QCOMPARE(joinLines(amLines), joinLines(stdLines(aftermathAfter)));
+    }
 }
 
 void TestExtraRules::compiledLinesReadAsTheirText()
