@@ -194,8 +194,7 @@ std::string quoted(std::string_view s)
 
 // The checker's state while it walks the lines.
 /// Names with the line of their first appearance, in one flat table (open addressing, grown at
-/// half full): a text of millions of sections costs no node for each. Each slot holds the entry
-/// and the high bits of its name's hash, so that a probe seldom reads a name it does not match.
+/// half full): a text of millions of sections costs no node for each.
 class FirstLines
 {
 public:
@@ -210,31 +209,28 @@ public:
     /// The line of `name`'s first appearance, and whether this is it (then `line` is kept).
     std::pair<int, bool> tryEmplace(std::string_view name, int line)
     {
-        const std::size_t hash = std::hash<std::string_view>()(name);
-        std::size_t at = slotOf(name, hash);
+        std::size_t at = slotOf(name);
         if (m_slots[at] != 0)
-            return {m_entries[entryOf(m_slots[at])].second, false};
+            return {m_entries[m_slots[at] - 1].second, false};
         m_entries.emplace_back(name, line);
-        m_slots[at] = slotValue(hash, m_entries.size() - 1);
+        m_slots[at] = static_cast<std::uint32_t>(m_entries.size());
         if (2 * m_entries.size() > m_slots.size()) {
             m_slots.assign(2 * m_slots.size(), 0);
-            for (std::size_t i = 0; i < m_entries.size(); ++i) {
-                const std::size_t h = std::hash<std::string_view>()(m_entries[i].first);
-                m_slots[slotOf(m_entries[i].first, h)] = slotValue(h, i);
-            }
+            for (std::size_t i = 0; i < m_entries.size(); ++i)
+                m_slots[slotOf(m_entries[i].first)] = static_cast<std::uint32_t>(i + 1);
         }
         return {line, true};
     }
-    bool contains(std::string_view name) const
-    {
-        return m_slots[slotOf(name, std::hash<std::string_view>()(name))] != 0;
-    }
-    /// Forgets every name; after a large table a small one, so that the small sections after a
-    /// large one cost no more than their own names.
+    bool contains(std::string_view name) const { return m_slots[slotOf(name)] != 0; }
+    /// Room for `count` names, so that a table of millions is never copied as it grows (only the
+    /// room taken costs memory).
+    void reserve(std::size_t count) { m_entries.reserve(count); }
+    /// Forgets every name (keeping the room for them); after a large table a small one, so that
+    /// the small sections after a large one cost no more than their own names.
     void clear()
     {
         if (m_slots.size() > 64) {
-            std::vector<std::pair<std::string_view, int>>().swap(m_entries);
+            m_entries.clear();
             m_slots.assign(64, 0);
             m_slots.shrink_to_fit();
         } else if (!m_entries.empty()) {
@@ -244,20 +240,15 @@ public:
     }
 
 private:
-    static std::uint64_t tagOf(std::size_t hash) { return std::uint64_t(hash) >> 32 << 32; }
-    static std::uint64_t slotValue(std::size_t hash, std::size_t entry) { return tagOf(hash) | (entry + 1); }
-    static std::size_t entryOf(std::uint64_t slot) { return std::size_t(slot & 0xFFFFFFFFu) - 1; }
-    std::size_t slotOf(std::string_view name, std::size_t hash) const
+    std::size_t slotOf(std::string_view name) const
     {
         const std::size_t mask = m_slots.size() - 1;
-        const std::uint64_t tag = tagOf(hash);
-        std::size_t at = hash & mask;
-        while (m_slots[at] != 0
-               && ((m_slots[at] & ~std::uint64_t(0xFFFFFFFFu)) != tag || m_entries[entryOf(m_slots[at])].first != name))
+        std::size_t at = std::hash<std::string_view>()(name) & mask;
+        while (m_slots[at] != 0 && m_entries[m_slots[at] - 1].first != name)
             at = (at + 1) & mask;
         return at;
     }
-    std::vector<std::uint64_t> m_slots;
+    std::vector<std::uint32_t> m_slots;
     std::vector<std::pair<std::string_view, int>> m_entries;
 };
 
@@ -273,6 +264,10 @@ public:
     {
         if (map && !options.mplayerText.empty())
             m_mplayer = game::RulesDatabase::load(options.mplayerText);
+        // A key line holds a "=" and ends at a line break (or the text's end).
+        m_keysSeen.reserve(std::min(std::size_t(std::count(text.begin(), text.end(), '=')),
+                                    std::size_t(std::count(text.begin(), text.end(), '\n'))
+                                        + std::size_t(std::count(text.begin(), text.end(), '\r')) + 1));
     }
 
     void add(CheckKind kind, int line, int column, std::string message)
