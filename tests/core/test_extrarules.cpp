@@ -59,6 +59,7 @@ private slots:
     void compileTakesTheExtraRules();
     void compileWarnsAboutWhatTheGameReadsOtherwise();
     void compiledLinesReadAsTheirText();
+    void linesHoldingManyLineEnds();
     void settingsFileCarriesTheText();
     void damagedChunks_data();
     void damagedChunks();
@@ -207,6 +208,44 @@ void TestExtraRules::compileTakesTheExtraRules()
         QCOMPARE(qLines(mainLines), mainAfter);
         QCOMPARE(qLines(amLines), aftermathAfter);
     }
+    // Packed lines join to the same bytes.
+    for (const bool fromText : {false, true}) {
+        std::vector<std::string> mainLines = stdLines(main);
+        std::vector<std::string> amLines = stdLines(aftermath);
+        const std::string text = extra.toStdString();
+        std::vector<std::string>* am = aftermath.isEmpty() ? nullptr : &amLines;
+        if (fromText)
+            addExtraRules(mainLines, am, std::string_view(text), ExtraLines::Packed);
+        else
+            addExtraRules(mainLines, am, parseExtraRules(text), ExtraLines::Packed);
+        QCOMPARE(joinLines(mainLines), joinLines(stdLines(mainAfter)));
+        QCOMPARE(joinLines(amLines), joinLines(stdLines(aftermathAfter)));
+    }
+}
+
+void TestExtraRules::linesHoldingManyLineEnds()
+{
+    // Lines that hold many keys each, more keys than lines by far: every key is still found, the
+    // first of duplicates wins, as in the joined text.
+    std::vector<std::string> lines{"[General]"};
+    for (int block = 0; block < 3; ++block) {
+        std::string many;
+        for (int i = 0; i < 200; ++i)
+            many += "K" + std::to_string(i) + "=" + std::to_string(block * 1000 + i) + (i % 7 == 0 ? "\r\n" : "\n");
+        lines.push_back(many);
+    }
+    const game::LinesDatabase lookUp(lines);
+    const game::RulesDatabase joined = game::RulesDatabase::load(joinLines(lines));
+    for (int i = 0; i < 201; ++i) {
+        const std::string key = "K" + std::to_string(i);
+        const std::string_view* v = lookUp.find("General", key);
+        const std::string* w = joined.find("General", key);
+        QVERIFY2((v == nullptr) == (w == nullptr), key.c_str());
+        if (v)
+            QCOMPARE(std::string(*v), *w);
+    }
+    QCOMPARE(std::string(*lookUp.find("General", "K5")), std::string("5"));
+    QVERIFY(lookUp.find("General", "K200") == nullptr);
 }
 
 void TestExtraRules::compiledLinesReadAsTheirText()

@@ -133,6 +133,8 @@ private slots:
     void decimalText_data();
     void decimalText();
     void commentFilter();
+    void sectionKeys_data();
+    void sectionKeys();
     void commentFilterCancel();
     void keyLookup();
     void duplicatesAndEmptySections();
@@ -234,6 +236,63 @@ void TestRulesImport::commentFilter()
     }
     copy.append(RulesLines(std::vector<std::string>{"[AI]", "PowerSurplus=10"}));
     QCOMPARE(toList(copy), QStringList({"[General]", "Cost=900", "Name=A", "[AI]", "PowerSurplus=10"}));
+}
+
+void TestRulesImport::sectionKeys_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<QString>("found");  // "name=value", or empty when none
+    // clang-format off
+    QTest::newRow("first spelling ignoring case") << QStringList{"Cost=1", "COST=2"} << "cost" << false << "Cost=1";
+    QTest::newRow("spelling as spelt")     << QStringList{"Cost=1", "COST=2"} << "COST" << true  << "COST=2";
+    QTest::newRow("no such spelling")      << QStringList{"Cost=1", "COST=2"} << "cOST" << true  << "";
+    QTest::newRow("first line of a key")   << QStringList{"A=1", " A = 2 "} << "A" << true << "A=1";
+    QTest::newRow("valued line wins")      << QStringList{"Speed=", "Speed=5"} << "Speed" << true << "Speed=5";
+    QTest::newRow("valueless alone stays") << QStringList{"Speed="} << "speed" << false << "Speed=";
+    QTest::newRow("not letters: [ and {") << QStringList{"[x]=1"} << "{x}" << false << "";
+    QTest::newRow("not letters: @ and `") << QStringList{"@a=1", "`a=2"} << "`A" << false << "`a=2";
+    QTest::newRow("line without =")        << QStringList{"Cost"} << "Cost" << false << "";
+    QTest::newRow("long names")            << QStringList{"PrerequisiteOfTheThing=1", "prerequisiteofthething=2"}
+                                           << "PREREQUISITEOFTHETHING" << false << "PrerequisiteOfTheThing=1";
+    // clang-format on
+}
+
+void TestRulesImport::sectionKeys()
+{
+    // The same lines in a small section (searched key by key) and in one of many keys (indexed)
+    // give the same answers.
+    QFETCH(QStringList, lines);
+    QFETCH(QString, asked);
+    QFETCH(bool, exact);
+    QFETCH(QString, found);
+    const auto text = [](const Section::Key& k) {
+        return QString::fromStdString(std::string(k.name) + "=" + std::string(k.value));
+    };
+    QStringList smallKeys;
+    for (const int filler : {0, 40}) {
+        std::vector<std::string> owned;
+        for (const QString& l : lines)
+            owned.push_back(l.toStdString());
+        for (int i = 0; i < filler; ++i)
+            owned.push_back("Filler" + std::to_string(i) + "=" + std::to_string(i));
+        const std::vector<std::string_view> views(owned.begin(), owned.end());
+        const Section s(views);
+        const std::string key = asked.toStdString();
+        QVERIFY(!s.wasRead(key));
+        const auto k = exact ? s.exactKey(key) : s.key(key);
+        QCOMPARE(k ? text(*k) : QString(), found);
+        if (k)
+            QVERIFY(s.wasRead(k->name));
+        QStringList keys;
+        for (const Section::Key& each : std::span(s.keys()).first(s.keys().size() - std::size_t(filler)))
+            keys << text(each);
+        if (filler == 0)
+            smallKeys = keys;
+        else
+            QCOMPARE(keys, smallKeys);
+    }
 }
 
 void TestRulesImport::commentFilterCancel()

@@ -623,8 +623,31 @@ std::vector<std::string> leftOutAddOnWarnings(const CompileOptions& o)
     return out;
 }
 
+namespace {
+
+std::optional<CompiledText> buildText(const SettingsBlock& b,
+                                      const CompileOptions& o,
+                                      const HeaderTexts& h,
+                                      bool separateAftermath,
+                                      Progress& progress,
+                                      ExtraLines extraLines);
+
+}  // namespace
+
 std::optional<CompiledText> buildRulesText(
     const SettingsBlock& b, const CompileOptions& o, const HeaderTexts& h, bool separateAftermath, Progress& progress)
+{
+    return buildText(b, o, h, separateAftermath, progress, ExtraLines::OnePerElement);
+}
+
+namespace {
+
+std::optional<CompiledText> buildText(const SettingsBlock& b,
+                                      const CompileOptions& o,
+                                      const HeaderTexts& h,
+                                      bool separateAftermath,
+                                      Progress& progress,
+                                      ExtraLines extraLines)
 {
     CompiledText text;
     Lines& main = text.main;
@@ -734,20 +757,24 @@ std::optional<CompiledText> buildRulesText(
                     startUp.push_back(std::move(moved));
             }
             std::erase_if(extra, [](const ExtraSection& s) { return s.keys.empty(); });
-            addExtraRules(main, nullptr, std::move(startUp));
-            addExtraRules(main, &*text.aftermath, std::move(extra));
+            addExtraRules(main, nullptr, std::move(startUp), extraLines);
+            addExtraRules(main, &*text.aftermath, std::move(extra), extraLines);
         } else {
             // The text as a compile writes it; a copy only when a byte must change.
             const std::string& stored = b.extraRules();
             const bool clean = std::ranges::none_of(
                 stored, [](char c) { return isControlCharacter(c) && c != '\r' && c != '\n' && c != '\t'; });
             const std::string scrubbed = clean ? std::string() : extraRulesAsWritten(stored);
-            addExtraRules(
-                main, text.aftermath ? &*text.aftermath : nullptr, clean ? std::string_view(stored) : scrubbed);
+            addExtraRules(main,
+                          text.aftermath ? &*text.aftermath : nullptr,
+                          clean ? std::string_view(stored) : scrubbed,
+                          extraLines);
         }
     }
     return text;
 }
+
+}  // namespace
 
 std::optional<SaveFailure> saveRulesFiles(const CompiledText& text, const CompileRequest& request)
 {
@@ -849,7 +876,11 @@ void applyCompileStamp(SettingsBlock& b, const CompileStamp& stamp)
         b.setInt(fields::vehicles::Prerequisite2, 0, n);
 }
 
-CompileOutput compileText(const SettingsBlock& settings, const CompileRequest& request, Progress& progress)
+namespace {
+
+/// compileText, with the extra rules' lines as `extraLines` asks.
+CompileOutput
+compileTextWith(const SettingsBlock& settings, const CompileRequest& request, Progress& progress, ExtraLines extraLines)
 {
     CompileOutput out;
     CompileResult& result = out.result;
@@ -868,8 +899,13 @@ CompileOutput compileText(const SettingsBlock& settings, const CompileRequest& r
     texts.compileDate = formats.date(request.now);
     texts.compileTime = formats.time(request.now);
 
+    // What the rules check finds in the extra rules, before the text is built: its tables of a
+    // large text and the text are never held at once.
+    std::vector<CompileWarning> extraWarnings = extraRulesWarnings(b);
+    for (CompileWarning& w : extraRulesControlWarnings(b))
+        extraWarnings.push_back(std::move(w));
     try {
-        out.text = buildRulesText(b, request.options, texts, request.separateAftermath(), progress);
+        out.text = buildText(b, request.options, texts, request.separateAftermath(), progress, extraLines);
     } catch (const RangeError& e) {
         result.status = CompileStatus::RangeError;
         result.message = e.what();
@@ -884,18 +920,25 @@ CompileOutput compileText(const SettingsBlock& settings, const CompileRequest& r
     result.warnings = compileWarnings(b, request.options);
     for (CompileWarning& w : targetTextWarnings(b, *out.text))
         result.warnings.push_back(std::move(w));
-    for (CompileWarning& w : extraRulesWarnings(b))
-        result.warnings.push_back(std::move(w));
-    for (CompileWarning& w : extraRulesControlWarnings(b))
+    for (CompileWarning& w : extraWarnings)
         result.warnings.push_back(std::move(w));
     result.status = CompileStatus::Success;
     return out;
 }
 
+}  // namespace
+
+CompileOutput compileText(const SettingsBlock& settings, const CompileRequest& request, Progress& progress)
+{
+    return compileTextWith(settings, request, progress, ExtraLines::OnePerElement);
+}
+
 CompileResult
 compileSettings(const SettingsBlock& b, const CompileRequest& request, Progress& progress, const RetryPrompt& retry)
 {
-    CompileOutput out = compileText(b, request, progress);
+    // The text is only saved and fingerprinted, both of its joined bytes: the extra rules' lines
+    // are packed.
+    CompileOutput out = compileTextWith(b, request, progress, ExtraLines::Packed);
     CompileResult& result = out.result;
     if (result.status != CompileStatus::Success)
         return result;

@@ -96,12 +96,15 @@ struct ExtraView
     /// Sections without a key are dropped too once a written key took an extra value (as a
     /// compile has always dropped them then).
     bool dropEmpty = false;
+    /// The lines written together go into one element, joined with CR LF (see addExtraRules).
+    bool packed = false;
 
-    explicit ExtraView(ExtraRulesView view)
+    explicit ExtraView(ExtraRulesView view, bool packedLines)
         : rules(std::move(view))
         , live(rules.sections.size())
         , sectionPlaced(rules.sections.size())
         , keyPlaced(rules.keys.size())
+        , packed(packedLines)
     {
         for (std::size_t i = 0; i < rules.sections.size(); ++i)
             live[i] = static_cast<std::uint32_t>(rules.sections[i].count);
@@ -239,13 +242,34 @@ void replaceWritten(std::vector<std::string>& lines, ExtraView& extra)
         lines[line] = std::move(text);
 }
 
-/// Appends the live keys of section `s` to `out`.
-void appendLive(std::vector<std::string>& out, const ExtraView& extra, std::size_t s)
+/// Appends the live keys of section `s` to `out`, or with packed lines to `packed` (each line
+/// after a CR LF when `packed` is not empty).
+void appendLive(std::vector<std::string>& out, std::string& packed, const ExtraView& extra, std::size_t s)
 {
+    const ExtraRulesView::Section& section = extra.rules.sections[s];
+    for (std::size_t k = section.first; k < section.first + section.count; ++k) {
+        if (extra.keyPlaced[k])
+            continue;
+        const ExtraRulesView::Key& key = extra.rules.keys[k];
+        if (!extra.packed) {
+            out.push_back(keyLine(key.name, key.value));
+            continue;
+        }
+        if (!packed.empty())
+            packed.append("\r\n");
+        packed.append(key.name).append("=").append(key.value);
+    }
+}
+
+/// The bytes the live keys of section `s` take as lines: each "Key=Value" and a line end.
+std::size_t liveBytes(const ExtraView& extra, std::size_t s)
+{
+    std::size_t bytes = 0;
     const ExtraRulesView::Section& section = extra.rules.sections[s];
     for (std::size_t k = section.first; k < section.first + section.count; ++k)
         if (!extra.keyPlaced[k])
-            out.push_back(keyLine(extra.rules.keys[k].name, extra.rules.keys[k].value));
+            bytes += extra.rules.keys[k].name.size() + 1 + extra.rules.keys[k].value.size() + 2;
+    return bytes;
 }
 
 /// Appends the live keys of sections `lines` holds at the end of those sections; marks them placed.
@@ -268,43 +292,83 @@ void addToHeldSections(std::vector<std::string>& lines, ExtraView& extra)
     // One pass that builds the new list, so that many sections cost no more than one.
     std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> out;
-    out.reserve(lines.size() + added);
+    out.reserve(lines.size() + (extra.packed ? inserts.size() : added));
     auto next = inserts.begin();
     for (std::size_t i = 0; i <= lines.size(); ++i) {
-        for (; next != inserts.end() && next->first == i; ++next)
-            appendLive(out, extra, next->second);
+        if (extra.packed && next != inserts.end() && next->first == i) {
+            // The keys added before this line, in one element.
+            std::size_t bytes = 0;
+            for (auto at = next; at != inserts.end() && at->first == i; ++at)
+                bytes += liveBytes(extra, at->second);
+            std::string packed;
+            packed.reserve(bytes);
+            for (; next != inserts.end() && next->first == i; ++next)
+                appendLive(out, packed, extra, next->second);
+            if (!packed.empty())
+                out.push_back(std::move(packed));
+        }
+        for (std::string unused; next != inserts.end() && next->first == i; ++next)
+            appendLive(out, unused, extra, next->second);
         if (i < lines.size())
             out.push_back(std::move(lines[i]));
     }
     lines = std::move(out);
 }
 
-void placeExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, ExtraRulesView view)
+void placeExtraRules(std::vector<std::string>& main,
+                     std::vector<std::string>* aftermath,
+                     ExtraRulesView view,
+                     bool packed)
 {
     if (view.sections.empty())
         return;
-    ExtraView extra(std::move(view));
+    ExtraView extra(std::move(view), packed);
     if (aftermath)
         replaceWritten(*aftermath, extra);
     replaceWritten(main, extra);
     addToHeldSections(main, extra);
     if (aftermath)
         addToHeldSections(*aftermath, extra);
+    // The sections no text holds, after everything: each a spacer, its header and its keys (with
+    // packed lines all of them in one element).
     std::size_t rest = 0;
+    std::size_t bytes = 0;
     for (std::size_t s = 0; s < extra.rules.sections.size(); ++s)
-        if (!extra.done(s))
+        if (!extra.done(s)) {
             rest += 2 + extra.live[s];
-    main.reserve(main.size() + rest);
+            if (packed)
+                bytes += 3 + extra.rules.sections[s].name.size() + 4 + liveBytes(extra, s);
+        }
+    if (rest == 0)
+        return;
+    std::string all;
+    if (packed)
+        all.reserve(bytes);
+    else
+        main.reserve(main.size() + rest);
     for (std::size_t s = 0; s < extra.rules.sections.size(); ++s) {
         if (extra.done(s))
             continue;
-        main.emplace_back(" ");
         const std::string_view name = extra.rules.sections[s].name;
+        if (packed) {
+            if (!all.empty())
+                all.append("\r\n");
+            all.append(" \r\n[").append(name).append("]");
+            for (std::size_t k = extra.rules.sections[s].first;
+                 k < extra.rules.sections[s].first + extra.rules.sections[s].count;
+                 ++k)
+                if (!extra.keyPlaced[k])
+                    all.append("\r\n").append(extra.rules.keys[k].name).append("=").append(extra.rules.keys[k].value);
+            continue;
+        }
+        main.emplace_back(" ");
         std::string header;
         header.reserve(name.size() + 2);
         main.push_back(std::move(header.append("[").append(name).append("]")));
-        appendLive(main, extra, s);
+        appendLive(main, all, extra, s);
     }
+    if (packed)
+        main.push_back(std::move(all));
 }
 
 }  // namespace
@@ -595,14 +659,20 @@ std::size_t extraKeyCount(const ExtraRules& rules)
     return count;
 }
 
-void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, ExtraRules extra)
+void addExtraRules(std::vector<std::string>& main,
+                   std::vector<std::string>* aftermath,
+                   ExtraRules extra,
+                   ExtraLines lines)
 {
-    placeExtraRules(main, aftermath, viewOf(extra));
+    placeExtraRules(main, aftermath, viewOf(extra), lines == ExtraLines::Packed);
 }
 
-void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, std::string_view text)
+void addExtraRules(std::vector<std::string>& main,
+                   std::vector<std::string>* aftermath,
+                   std::string_view text,
+                   ExtraLines lines)
 {
-    placeExtraRules(main, aftermath, viewExtraRules(text));
+    placeExtraRules(main, aftermath, viewExtraRules(text), lines == ExtraLines::Packed);
 }
 
 bool compileWritesAnyway(std::string_view section, const ExtraKey& key)

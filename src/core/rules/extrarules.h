@@ -84,15 +84,31 @@ void mergeExtraRules(ExtraRules& rules, ExtraRules added);
 /// The number of key lines.
 std::size_t extraKeyCount(const ExtraRules& rules);
 
+/// How addExtraRules adds lines: one element each, or packed: the lines added together (the keys
+/// joining one place of a section, and all sections that follow everything) in one element,
+/// joined with CR LF, so that millions of keys cost no string each. Lines joined with a CR LF after
+/// each element read the same either way; only a caller that joins them so asks for packed lines.
+enum class ExtraLines
+{
+    OnePerElement,
+    Packed
+};
+
 /// Puts the extra rules into a compile's text. `main` is the Rules.INI text (or the one named
 /// file), `aftermath` the separate Aftrmath.INI text or nullptr. A key the compile already writes
 /// in that section takes the extra value in its place (a key written twice is undefined for the
 /// game), except that an empty extra value never replaces a written one; other keys go at the end
 /// of the section of that name (in `main` when both texts hold it); sections neither text holds
 /// follow after everything in `main`. No section is ever written twice.
-void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, ExtraRules extra);
+void addExtraRules(std::vector<std::string>& main,
+                   std::vector<std::string>* aftermath,
+                   ExtraRules extra,
+                   ExtraLines lines = ExtraLines::OnePerElement);
 /// The same for an extra rules text, read as parseExtraRules reads it, without a copy of its keys.
-void addExtraRules(std::vector<std::string>& main, std::vector<std::string>* aftermath, std::string_view text);
+void addExtraRules(std::vector<std::string>& main,
+                   std::vector<std::string>* aftermath,
+                   std::string_view text,
+                   ExtraLines lines = ExtraLines::OnePerElement);
 
 /// Whether a compile writes this very line whatever the settings (the fixed [ThemeControl],
 /// [Maximums] and mission texts): the import need not keep it.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <vector>
 
 namespace qrvn::core::game {
 namespace {
@@ -125,7 +126,8 @@ std::string canonicalRules(std::span<const RulesFile> files, GameTarget target)
         {
             std::string_view kind;
             bool anyKey = false;
-            std::map<std::string, std::string> keys;
+            /// In text order; sorted by key (the first of duplicate keys kept) when written.
+            std::vector<std::pair<std::string, std::string>> keys;
         };
         std::map<std::string, Stored> sections;
         Stored* current = nullptr;
@@ -146,13 +148,20 @@ std::string canonicalRules(std::span<const RulesFile> files, GameTarget target)
                 current->anyKey = true;
                 const KeyPlace place = keyPlace(target, current->kind, key);
                 if (place == KeyPlace::AnyRulesFile || (place == KeyPlace::StartUpRules && i == 0 && !files[i].isMap))
-                    current->keys.try_emplace(std::string(key), value);  // the first of duplicate keys
+                    current->keys.emplace_back(key, value);
             });
-        for (const auto& [section, stored] : sections) {
+        for (auto& [section, stored] : sections) {
             // The section exists for the game even when none of its keys is read: some readers
             // then reset keys to built-in values.
             if (!stored.anyKey)
                 continue;
+            // The first of duplicate keys counts.
+            std::stable_sort(
+                stored.keys.begin(), stored.keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            stored.keys.erase(std::unique(stored.keys.begin(),
+                                          stored.keys.end(),
+                                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+                              stored.keys.end());
             const std::string_view kind = stored.kind;
             out += "[" + section + "]\n";
             for (const auto& [key, value] : stored.keys) {

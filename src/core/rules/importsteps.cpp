@@ -519,9 +519,19 @@ void claim(const Section& s, const KeySpec& k)
         s.key(k.key.alternative);
 }
 
+/// A section reader's success line in its three parts, joined only when it is logged.
+struct SuccessLine
+{
+    std::string_view before;
+    std::string_view what{};
+    std::string_view after{};
+
+    std::string text() const { return std::string(before).append(what).append(after); }
+};
+
 /// Runs `body` as one section reader: a failure stops it with the internal-error block, and a
-/// section read without any log line gets its success line.
-template <typename Body> void sectionReader(StepContext& c, const std::string& successLine, Body&& body)
+/// section read without any log line gets its success line, made only then.
+template <typename Body> void sectionReader(StepContext& c, const SuccessLine& successLine, Body&& body)
 {
     const std::size_t before = c.log.size();
     try {
@@ -531,7 +541,7 @@ template <typename Body> void sectionReader(StepContext& c, const std::string& s
         return;
     }
     if (c.log.size() == before && c.options.logSuccesses)
-        c.log.add(successLine);
+        c.log.add(successLine.text());
 }
 
 /// The section's lines, or nullptr when it is missing (logged) or has no lines.
@@ -563,7 +573,7 @@ void readKeys(StepContext& c,
               std::string label,
               std::span<const KeySpec> keys,
               int record,
-              const std::string& successLine)
+              const SuccessLine& successLine)
 {
     // Every key of the list counts as carried, also when a failure stops the reader early.
     if (s != nullptr)
@@ -583,8 +593,7 @@ void readSingle(StepContext& c,
                 std::string_view success)
 {
     if (const Section* s = extract(c, header))
-        readKeys(
-            c, s, std::string(label), keys, 1, "    " + std::string(success) + " section was converted sucessfully");
+        readKeys(c, s, std::string(label), keys, 1, {"    ", success, " section was converted sucessfully"});
 }
 
 // ---- the nine [General] groups -------------------------------------------------------------
@@ -665,7 +674,7 @@ void convertMulti(StepContext& c)
     for (const KeySpec& k : kMultiplayerFlags)
         claim(*s, k);
     KeyReader r(s, c.log, c.options, "MultiPlayer Settings");
-    sectionReader(c, "    MultiPlayer section was converted sucessfully", [&] {
+    sectionReader(c, {"    MultiPlayer section was converted sucessfully"}, [&] {
         readMoney(c, r);
         for (const KeySpec& k : kMultiplayerFlags)
             readKey(r, c.block, k, 1);
@@ -710,9 +719,9 @@ void readRecords(StepContext& c, ImportGroup group, List list, std::span<const K
         const Section* s = extract(c, label);
         if (s == nullptr)
             continue;
-        const std::string success = form == SuccessForm::LabelSection
-                                        ? "    " + label + " section was converted sucessfully"
-                                        : "    Section " + label + " was converted sucessfully";
+        const SuccessLine success = form == SuccessForm::LabelSection
+                                        ? SuccessLine{"    ", label, " section was converted sucessfully"}
+                                        : SuccessLine{"    Section ", label, " was converted sucessfully"};
         readKeys(c, s, label, keys, record, success);
     }
 }
@@ -840,7 +849,7 @@ void convertPowerups(StepContext& c)
         const std::string_view name = kPowerupKeys[i];
         const int record = static_cast<int>(i) + 1;
         KeyReader r(s, c.log, c.options, "Crate Powerups (" + std::string(name) + ")");
-        sectionReader(c, "    " + std::string(name) + " line was converted sucessfully", [&] {
+        sectionReader(c, {"    ", name, " line was converted sucessfully"}, [&] {
             // The game's key is ParaBomb; the log lines keep the spelling Parabomb.
             const auto value = r.readText({powerupList()[i].id});
             if (!value && r.wasIgnored())

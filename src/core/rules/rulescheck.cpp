@@ -222,12 +222,15 @@ public:
         return {line, true};
     }
     bool contains(std::string_view name) const { return m_slots[slotOf(name)] != 0; }
-    /// Forgets every name; after a large table a small one, so that the small sections after a
-    /// large one cost no more than their own names.
+    /// Room for `count` names, so that a table of millions is never copied as it grows (only the
+    /// room taken costs memory).
+    void reserve(std::size_t count) { m_entries.reserve(count); }
+    /// Forgets every name (keeping the room for them); after a large table a small one, so that
+    /// the small sections after a large one cost no more than their own names.
     void clear()
     {
         if (m_slots.size() > 64) {
-            std::vector<std::pair<std::string_view, int>>().swap(m_entries);
+            m_entries.clear();
             m_slots.assign(64, 0);
             m_slots.shrink_to_fit();
         } else if (!m_entries.empty()) {
@@ -261,6 +264,10 @@ public:
     {
         if (map && !options.mplayerText.empty())
             m_mplayer = game::RulesDatabase::load(options.mplayerText);
+        // A key line holds a "=" and ends at a line break (or the text's end).
+        m_keysSeen.reserve(std::min(std::size_t(std::count(text.begin(), text.end(), '=')),
+                                    std::size_t(std::count(text.begin(), text.end(), '\n'))
+                                        + std::size_t(std::count(text.begin(), text.end(), '\r')) + 1));
     }
 
     void add(CheckKind kind, int line, int column, std::string message)

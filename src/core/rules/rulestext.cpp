@@ -24,9 +24,38 @@ std::string upperCase(std::string_view s)
     return out;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
+std::uint32_t hashIgnoringCase(std::string_view s)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return upper(x) == upper(y); });
+    // Eight bytes at a time: the lower-case ASCII letters of a word lose their 0x20 bit together
+    // (bytes from 0x80 up are left alone), then the word is mixed in.
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const auto upperWord = [](std::uint64_t x) {
+        const std::uint64_t t = x | kHigh;
+        const std::uint64_t atLeastA = t - kOnes * 0x61;  // high bit kept where the byte >= 'a'
+        const std::uint64_t aboveZ = t - kOnes * 0x7B;    // high bit kept where the byte > 'z'
+        const std::uint64_t lower = atLeastA & ~aboveZ & ~x & kHigh;
+        return x ^ (lower >> 2);
+    };
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    const auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(upperWord(w));
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        mix(upperWord(w));
+    }
+    return static_cast<std::uint32_t>(h ^ (h >> 29));
 }
 
 namespace {
@@ -176,73 +205,87 @@ Section::Section(std::span<const std::string_view> lines)
     : Section(lines, {})
 {}
 
-std::size_t Section::CaselessHash::operator()(std::string_view s) const
-{
-    std::size_t h = 14695981039346656037ull;
-    for (const char c : s)
-        h = (h ^ static_cast<unsigned char>(upper(c))) * 1099511628211ull;
-    return h;
-}
-
-bool Section::CaselessEqual::operator()(std::string_view a, std::string_view b) const
-{
-    return equalsIgnoringCase(a, b);
-}
-
 Section::Section(std::span<const std::string_view> over, std::span<const std::string_view> under)
     : m_lineCount(over.size() + under.size())
 {
-    struct Line
-    {
-        std::string_view name;
-        std::string_view value;
-    };
-    const auto split = [](std::string_view line) -> std::optional<Line> {
+    const auto split = [](std::string_view line, Key& out) {
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos)
-            return std::nullopt;
-        return Line{text::trimmed(line.substr(0, eq)), text::trimmed(line.substr(eq + 1))};
+            return false;
+        out = Key{text::trimmed(line.substr(0, eq)), text::trimmed(line.substr(eq + 1))};
+        return true;
     };
-    std::vector<Line> lines;
-    lines.reserve(m_lineCount);
+    // Two passes over the lines rather than a list of them: the first counts the key lines and
+    // finds whether any has no value.
+    std::size_t keyLines = 0;
     bool valueless = false;
+    Key l;
     for (const auto part : {over, under})
         for (const std::string_view line : part)
-            if (const auto l = split(line)) {
-                lines.push_back(*l);
-                valueless = valueless || l->value.empty();
+            if (split(line, l)) {
+                ++keyLines;
+                valueless = valueless || l.value.empty();
             }
-    const bool indexed = lines.size() > kLinearKeys;
     // The game drops a line without a value, so such a line never hides a line of the same key
     // that has one.
     std::unordered_set<std::string_view> valued;
     if (valueless)
-        for (const Line& l : lines)
-            if (!l.value.empty())
-                valued.insert(l.name);
-    if (indexed)
-        m_exact.reserve(lines.size());
-    for (const Line& l : lines) {
-        if (l.value.empty() && valued.contains(l.name))
-            continue;
-        if (indexed) {
-            if (!m_exact.try_emplace(l.name, m_order.size()).second)
-                continue;
-            m_keys.try_emplace(l.name, m_order.size());
-        } else if (findExact(l.name)) {
-            continue;
-        }
-        m_order.push_back({l.name, l.value});
+        for (const auto part : {over, under})
+            for (const std::string_view line : part)
+                if (split(line, l) && !l.value.empty())
+                    valued.insert(l.name);
+    m_order.reserve(keyLines);
+    const bool indexed = keyLines > kLinearKeys;
+    if (indexed) {
+        std::size_t capacity = 64;
+        while (capacity < 2 * keyLines)
+            capacity *= 2;
+        m_slots.assign(capacity, 0);
+        m_hashes.reserve(keyLines);
     }
+    for (const auto part : {over, under})
+        for (const std::string_view line : part) {
+            if (!split(line, l) || (l.value.empty() && valued.contains(l.name)))
+                continue;
+            if (!indexed) {
+                if (!findExact(l.name))
+                    m_order.push_back(l);
+                continue;
+            }
+            // The spelling's chain: a key already there keeps its first line.
+            const std::uint32_t hash = hashIgnoringCase(l.name);
+            const std::size_t mask = m_slots.size() - 1;
+            std::size_t at = hash & mask;
+            bool seen = false;
+            for (; m_slots[at] != 0 && !seen; at = (at + 1) & mask) {
+                const std::uint32_t i = m_slots[at] - 1;
+                seen = m_hashes[i] == hash && m_order[i].name == l.name;
+            }
+            if (seen)
+                continue;
+            m_order.push_back(l);
+            m_hashes.push_back(hash);
+            m_slots[at] = static_cast<std::uint32_t>(m_order.size());
+        }
     m_read.assign(m_order.size(), false);
+}
+
+std::optional<std::size_t> Section::findIndexed(std::string_view key, bool caseless) const
+{
+    const std::uint32_t hash = hashIgnoringCase(key);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask; m_slots[at] != 0; at = (at + 1) & mask) {
+        const std::uint32_t i = m_slots[at] - 1;
+        if (m_hashes[i] == hash && (caseless ? equalsIgnoringCase(m_order[i].name, key) : m_order[i].name == key))
+            return i;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::size_t> Section::findCaseless(std::string_view key) const
 {
-    if (m_order.size() > kLinearKeys || !m_keys.empty()) {
-        const auto it = m_keys.find(key);
-        return it == m_keys.end() ? std::nullopt : std::optional<std::size_t>(it->second);
-    }
+    if (!m_slots.empty())
+        return findIndexed(key, true);
     for (std::size_t i = 0; i < m_order.size(); ++i)
         if (equalsIgnoringCase(m_order[i].name, key))
             return i;
@@ -251,10 +294,8 @@ std::optional<std::size_t> Section::findCaseless(std::string_view key) const
 
 std::optional<std::size_t> Section::findExact(std::string_view key) const
 {
-    if (m_order.size() > kLinearKeys || !m_exact.empty()) {
-        const auto it = m_exact.find(key);
-        return it == m_exact.end() ? std::nullopt : std::optional<std::size_t>(it->second);
-    }
+    if (!m_slots.empty())
+        return findIndexed(key, false);
     for (std::size_t i = 0; i < m_order.size(); ++i)
         if (m_order[i].name == key)
             return i;
@@ -294,20 +335,33 @@ bool Section::wasRead(std::string_view key) const
 
 namespace {
 
+/// A hash of the bytes of `s`, eight at a time.
 std::size_t exactHash(std::string_view s)
 {
-    std::size_t h = 14695981039346656037ull;
-    for (const char c : s)
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return h;
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    const auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        mix(w);
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 std::size_t caselessHash(std::string_view s)
 {
-    std::size_t h = 14695981039346656037ull;
-    for (const char c : s)
-        h = (h ^ static_cast<unsigned char>(upper(c))) * 1099511628211ull;
-    return h;
+    return hashIgnoringCase(s);
 }
 
 }  // namespace

@@ -107,25 +107,22 @@ public:
     bool wasRead(std::string_view key) const;
 
 private:
-    /// Hash and equality of names ignoring the letter case of ASCII letters.
-    struct CaselessHash
-    {
-        std::size_t operator()(std::string_view s) const;
-    };
-    struct CaselessEqual
-    {
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
     /// Sections of up to this many keys are searched in m_order; larger ones are indexed.
     static constexpr std::size_t kLinearKeys = 24;
     std::optional<std::size_t> findCaseless(std::string_view key) const;
     std::optional<std::size_t> findExact(std::string_view key) const;
+    /// The index of `key` in m_order for a large section: the spelling (caseless false) or the
+    /// first spelling ignoring letter case.
+    std::optional<std::size_t> findIndexed(std::string_view key, bool caseless) const;
 
     std::size_t m_lineCount = 0;
-    /// key ignoring case -> index in m_order (the first spelling); empty for a small section
-    std::unordered_map<std::string_view, std::size_t, CaselessHash, CaselessEqual> m_keys;
-    std::unordered_map<std::string_view, std::size_t> m_exact;  ///< key as spelt -> index in m_order
     std::vector<Key> m_order;
+    /// Large sections only: the hash of each key of m_order ignoring letter case, and a table by
+    /// it (open addressing, index in m_order + 1, 0 for free). Keys alike but for letter case
+    /// share a chain in m_order's order, so one table finds both the spelling and the first of
+    /// the spellings.
+    std::vector<std::uint32_t> m_hashes;
+    std::vector<std::uint32_t> m_slots;
     mutable std::vector<bool> m_read;
 };
 
@@ -201,6 +198,20 @@ private:
 
 /// Upper case of plain ASCII letters; other bytes stay as they are.
 std::string upperCase(std::string_view s);
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
+/// Whether `a` and `b` are equal but for the letter case of ASCII letters.
+inline bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i];
+        const char y = b[i];
+        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z'))
+            return false;
+    }
+    return true;
+}
+/// A hash of `s` that ignores the letter case of ASCII letters: names equal but for it hash alike.
+std::uint32_t hashIgnoringCase(std::string_view s);
 
 }  // namespace qrvn::core
