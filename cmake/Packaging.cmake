@@ -5,7 +5,7 @@
 include(GNUInstallDirs)
 set(QRVN_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/quorvane98)
 install(TARGETS qrvn RUNTIME DESTINATION ${QRVN_PROGRAM_DIR})
-install(TARGETS hints mailtransport soundplayer balancechart LIBRARY DESTINATION ${QRVN_PROGRAM_DIR})
+install(TARGETS hints mailtransport soundplayer balancechart printing LIBRARY DESTINATION ${QRVN_PROGRAM_DIR})
 install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     file(CREATE_LINK ../${CMAKE_INSTALL_LIBDIR}/quorvane98/qrvn
          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/qrvn\" SYMBOLIC)")

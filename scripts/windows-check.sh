@@ -22,7 +22,7 @@ QRVN_WINDOWS_CLI="$QRVN_ROOT/build/windows/src/cli/qrvn-cli.exe" ctest --preset 
     failed+=("Windows qrvn-cli under Wine")
 echo "windows-check: Wine table took $((SECONDS - started)) s"
 started=$SECONDS
-if qrvn_build release qrvn qrvn-cli hints mailtransport soundplayer balancechart qrvn-cli-man &&
+if qrvn_build release qrvn qrvn-cli hints mailtransport soundplayer balancechart printing qrvn-cli-man &&
     (cd build/release && cpack -G DEB >/dev/null); then
     echo "windows-check: package build took $((SECONDS - started)) s"
     QRVN_PACKAGE_DEB=$(ls -t "$QRVN_ROOT"/build/release/quorvane98_*.deb | head -1) \

@@ -2,8 +2,8 @@
 
 #include "editors/editorwindows.h"
 #include "editors/gamepictures.h"
+#include "moduleprinting.h"
 #include "platform/helpviewer.h"
-#include "platform/printsetup.h"
 #include "platform/processlauncher.h"
 #include "platform/settingsstore.h"
 #include "platform/widgetprompter.h"
@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
         setupParams.push_back(p.toStdString());
     if (qrvn::core::wantsSetup(setupParams))
         return qrvn::ui::runSetupWizard(services);  // the wizard instead of the main window
-    qrvn::ui::DialogPrintSetup printSetup;
+    qrvn::ui::ModulePrintSetup printSetup(prompter, services.programFolder);
     qrvn::ui::TMain window(services);
     // QRVN_QUIT_WHEN_IDLE set: as soon as the program has started (the start timer has run) and
     // its event queue has run dry, welcome and hints windows included, it writes "idle" on a line

@@ -150,21 +150,26 @@ std::string canonicalRules(std::span<const RulesFile> files, GameTarget target)
                 if (place == KeyPlace::AnyRulesFile || (place == KeyPlace::StartUpRules && i == 0 && !files[i].isMap))
                     current->keys.emplace_back(key, value);
             });
-        for (auto& [section, stored] : sections) {
+        for (const auto& [section, stored] : sections) {
             // The section exists for the game even when none of its keys is read: some readers
             // then reset keys to built-in values.
             if (!stored.anyKey)
                 continue;
-            // The first of duplicate keys counts.
+            // In key order, the first of duplicate keys counting: the keys are sorted by reference.
+            std::vector<const std::pair<std::string, std::string>*> order;
+            order.reserve(stored.keys.size());
+            for (const auto& k : stored.keys)
+                order.push_back(&k);
             std::stable_sort(
-                stored.keys.begin(), stored.keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            stored.keys.erase(std::unique(stored.keys.begin(),
-                                          stored.keys.end(),
-                                          [](const auto& a, const auto& b) { return a.first == b.first; }),
-                              stored.keys.end());
+                order.begin(), order.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+            order.erase(std::unique(order.begin(),
+                                    order.end(),
+                                    [](const auto* a, const auto* b) { return a->first == b->first; }),
+                        order.end());
             const std::string_view kind = stored.kind;
             out += "[" + section + "]\n";
-            for (const auto& [key, value] : stored.keys) {
+            for (const auto* entry : order) {
+                const auto& [key, value] = *entry;
                 const GameKey* k = findGameKey(kind, key);
                 const std::string_view parser = k ? k->parser : findAddedKey(kind, key)->parser;
                 const std::string canonical = canonicalValue(parser, value, target);

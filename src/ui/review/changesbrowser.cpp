@@ -5,7 +5,7 @@
 #include "files/settingsfile.h"
 #include "io/safewrite.h"
 #include "platform/helpprovider.h"
-#include "platform/printsetup.h"
+#include "platform/printing.h"
 #include "platform/prompter.h"
 #include "platform/textconv.h"
 #include "review/reportformats.h"
@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextDocument>
@@ -545,12 +544,6 @@ bool TChangesFrm::exportReport()
 
 bool TChangesFrm::printReport()
 {
-    QPrinter printer;
-    printer.setDocName(QString::fromLatin1(kReportDocumentName));
-    // The boxed table is wider than a portrait page.
-    printer.setPageOrientation(QPageLayout::Landscape);
-    if (!m_printSetup.setup(this, printer))
-        return false;
     QTextDocument document;
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
@@ -561,8 +554,8 @@ bool TChangesFrm::printReport()
     for (const std::string& line : textLines())
         lines << fromCodePage(line);
     document.setPlainText(lines.join(QLatin1Char('\n')));
-    document.print(&printer);
-    return true;
+    // The boxed table is wider than a portrait page.
+    return printDocument(this, m_printSetup, document, {QString::fromLatin1(kReportDocumentName), true});
 }
 
 void TChangesFrm::showEvent(QShowEvent* event)

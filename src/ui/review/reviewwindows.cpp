@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace qrvn::ui {
 
@@ -80,6 +81,14 @@ ReviewWindows::ReviewWindows(TMain& main, const Services& services, PrintSetup& 
             b->Compare();
     });
     m_main.setWindowHandler(22, [this](QToolButton*) { toggleQuickIndex(); });
+    // The start timer opens the index when the user left it open (ShowQI). Made while the timer
+    // runs, after the main window has been painted, the index is only shown when the timer has run.
+    connect(&m_main, &TMain::startTimerStarted, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (m_main.preferences().showQI && !m_quickIndex)
+                makeQuickIndex();
+        });
+    });
     if (QAction* view = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewChangeBrow")))
         connect(view, &QAction::triggered, this, [this] {
             if (m_browser)
@@ -149,6 +158,22 @@ TChangesFrm* ReviewWindows::openBrowser()
     return b;
 }
 
+void ReviewWindows::makeQuickIndex()
+{
+    auto* editors = m_main.findChild<EditorWindows*>();
+    m_quickIndexPictures = editors ? editors->pictureSource() : nullptr;
+    m_quickIndex =
+        new TF_QI(m_quickIndexPictures, m_services.prompter, m_services.store, m_main.installedAddOns(), &m_main);
+    m_quickIndexShown = false;
+    // ShowQI remembers whether the user left the index open for the next start.
+    connect(m_quickIndex, &TF_QI::closed, this, [this] {
+        m_main.preferences().showQI = false;
+        if (QAction* item = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewQI")))
+            item->setChecked(false);
+    });
+    connect(m_quickIndex, &TF_QI::openObject, this, [this](core::GroupId g, int n) { openObject(g, n); });
+}
+
 void ReviewWindows::toggleQuickIndex()
 {
     QAction* item = m_main.menuBar()->findChild<QAction*>(QStringLiteral("MnuViewQI"));
@@ -156,19 +181,13 @@ void ReviewWindows::toggleQuickIndex()
         m_quickIndex->close();
         return;
     }
-    if (!m_quickIndex) {
-        auto* editors = m_main.findChild<EditorWindows*>();
-        const GamePictures* pictures = editors ? editors->pictureSource() : nullptr;
-        if (pictures)
-            m_main.setStatusText(pictures->statusLine());
-        m_quickIndex = new TF_QI(pictures, m_services.prompter, m_services.store, m_main.installedAddOns(), &m_main);
-        // ShowQI remembers whether the user left the index open for the next start.
-        connect(m_quickIndex, &TF_QI::closed, this, [this, item] {
-            m_main.preferences().showQI = false;
-            if (item)
-                item->setChecked(false);
-        });
-        connect(m_quickIndex, &TF_QI::openObject, this, [this](core::GroupId g, int n) { openObject(g, n); });
+    if (!m_quickIndex)
+        makeQuickIndex();
+    if (!m_quickIndexShown) {
+        // What the index's first showing tells and where it goes, whenever it was made.
+        m_quickIndexShown = true;
+        if (m_quickIndexPictures)
+            m_main.setStatusText(m_quickIndexPictures->statusLine());
         m_quickIndex->placeBeside(&m_main);
     }
     m_quickIndex->show();

@@ -48,6 +48,8 @@ public:
 
 private:
     void focus(QWidget* window);
+    /// The Quick Index window, hidden.
+    void makeQuickIndex();
 
     TMain& m_main;
     Services m_services;
@@ -56,6 +58,8 @@ private:
     ColourChooser* m_colours;
     QPointer<TChangesFrm> m_browser;
     QPointer<TF_QI> m_quickIndex;
+    const GamePictures* m_quickIndexPictures = nullptr;
+    bool m_quickIndexShown = false;  ///< placed beside the main window and its pictures told
     QPointer<TF_ExtraRules> m_extraRules;
     QPointer<HistoryWindow> m_history;
 };

@@ -1,13 +1,12 @@
 #include "shell/logview.h"
 
-#include "platform/printsetup.h"
+#include "platform/printing.h"
 #include "platform/prompter.h"
 #include "shell/savetext.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -116,15 +115,10 @@ QString TF_Logview::saveLog()
 
 bool TF_Logview::printLog()
 {
-    QPrinter printer;
-    printer.setDocName(QString::fromLatin1(kLogDocumentName));
-    if (!m_printSetup.setup(this, printer))
-        return false;
     QTextDocument document;
     document.setDefaultFont(m_text->font());
     document.setPlainText(m_text->toPlainText());
-    document.print(&printer);
-    return true;
+    return printDocument(this, m_printSetup, document, {QString::fromLatin1(kLogDocumentName)});
 }
 
 }  // namespace qrvn::ui

@@ -142,6 +142,9 @@ public:
     QMenu* createPopupMenu() override;
 
 signals:
+    /// The start timer runs: the windows it opens can be made meanwhile, hidden, so that when it
+    /// has run it only shows them.
+    void startTimerStarted();
     /// The start timer has run: the hints and welcome windows open now (TOTD preference).
     void startTimerDone();
 

@@ -200,6 +200,7 @@ void TMain::startSplashAndTimer()
     m_startTimer->setSingleShot(true);
     connect(m_startTimer, &QTimer::timeout, this, &TMain::startTimerFired);
     m_startTimer->start(m_prefs.totd ? 10 : 100);
+    emit startTimerStarted();
 }
 
 void TMain::startTimerFired()

@@ -39,6 +39,9 @@ TextAndHintsWindows::TextAndHintsWindows(TMain& main, const Services& services)
             editor->showCompileWarnings(warnings);
     });
     m_main.setWindowHandler(33, [this](QToolButton*) { toggleHints(); });
+    connect(&m_main, &TMain::startTimerStarted, this, [this] {
+        QTimer::singleShot(0, this, &TextAndHintsWindows::prepareStartWindows);
+    });
     connect(&m_main, &TMain::startTimerDone, this, &TextAndHintsWindows::startTimerDone);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TextAndHintsWindows::windowActivated);
 }
@@ -174,13 +177,30 @@ void TextAndHintsWindows::windowActivated()
 
 // ---- start, welcome and tips ----
 
+void TextAndHintsWindows::prepareStartWindows()
+{
+    // While the start timer runs: the windows it opens, made and laid out but hidden.
+    if (m_startDone)
+        return;
+    if (m_main.preferences().showHints)
+        hintsWindow();
+    if (m_main.preferences().totd && !m_welcome) {
+        m_welcome = createWelcome();
+        m_welcome->adjustSize();
+    }
+}
+
 void TextAndHintsWindows::startTimerDone()
 {
+    m_startDone = true;
     if (m_main.preferences().showHints && !(m_hints && m_hints->isVisible()))
         toggleHints();
-    if (!m_main.preferences().totd)
+    if (!m_main.preferences().totd) {
+        delete m_welcome;  // made while the timer ran, and the preference turned off meanwhile
         return;
-    TF_Welcome* welcome = createWelcome();
+    }
+    TF_Welcome* welcome = m_welcome ? m_welcome.data() : createWelcome();
+    m_welcome = nullptr;
     welcome->setAttribute(Qt::WA_DeleteOnClose);
     placeWelcome(*welcome);
     welcome->exec();

@@ -52,6 +52,7 @@ public:
     void placeWelcome(QWidget& welcome) const;
 
 private:
+    void prepareStartWindows();
     void startTimerDone();
     void windowActivated();
     void showTopicOf(QWidget* window);
@@ -62,10 +63,12 @@ private:
     Services m_services;
     HintsLibrary m_library;
     QPointer<TF_Hints> m_hints;
+    QPointer<TF_Welcome> m_welcome;  ///< made while the start timer runs, shown when it has run
     QPointer<TF_WordPro> m_textEditor;
     QStringList m_reopen;
     QSet<QObject*> m_followed;  ///< record editors whose record changes reach the hints window
     bool m_placed = false;
+    bool m_startDone = false;  ///< the start timer has run
 };
 
 }  // namespace qrvn::ui
