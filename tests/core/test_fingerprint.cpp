@@ -83,6 +83,10 @@ void TestFingerprint::variants_data()
     for (char c : kBase)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     row("every line CR LF", crlf, true);
+    row("a CR inside a value is dropped", replaced(kBase, "Cost=700", "Cost=7\r0\r0"), true);
+    row("a line is cut at 127 characters once its CRs are dropped",
+        replaced(kBase, "Cost=700\n", "Cost=700" + std::string(119, ' ') + "\r\r1\r\n"),
+        true);
     row("letter case of a yes/no", replaced(kBase, "Crushable=no", "Crushable=NOPE"), true);
     row("letter case of a weapon name", replaced(kBase, "Primary=75mm", "Primary=75MM"), true);
     row("letter case of a warhead name", replaced(kBase, "Warhead=AP", "Warhead=ap"), true);

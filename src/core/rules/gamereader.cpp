@@ -66,14 +66,24 @@ void readAsTheGame(std::string_view text,
         if (lf == std::string_view::npos)
             break;  // a last line without a line break never reaches the game
         ++number;
-        line.clear();
-        for (char c : text.substr(pos, lf - pos))
-            if (c != '\r')
-                line.push_back(c);
+        // The loader drops every CR. Most lines have none or one before their LF: those are read
+        // in place, and only a line with a CR inside is copied.
+        std::string_view piece = text.substr(pos, lf - pos);
         pos = lf + 1;
-        if (line.size() > 127)
-            line.resize(127);
-        std::string_view l = trimWhiteSpace(line);
+        if (const std::size_t cr = piece.find('\r'); cr == std::string_view::npos) {
+            // read as it stands
+        } else if (cr + 1 == piece.size()) {
+            piece.remove_suffix(1);
+        } else {
+            line.clear();
+            for (char c : piece)
+                if (c != '\r')
+                    line.push_back(c);
+            piece = line;
+        }
+        if (piece.size() > 127)
+            piece = piece.substr(0, 127);
+        std::string_view l = trimWhiteSpace(piece);
         if (l.starts_with('[') && l.find(']') != std::string_view::npos) {
             section(trimWhiteSpace(l.substr(1, l.find(']') - 1)), number);
             inSection = true;
