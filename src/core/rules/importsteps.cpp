@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -894,33 +895,33 @@ constexpr ConversionStep kSteps[] = {
 static_assert(std::size(kSteps) == 24);
 
 /// The field a table row reads `key` into, or nullptr.
+/// The key a spec is read from, or nothing when it is read from none.
+std::optional<std::string_view> heldName(const KeySpec& k, bool groundUnit)
+{
+    switch (k.kind) {
+    case Kind::Prereq1:
+        return "Prerequisite";
+    case Kind::Owner:
+        return "Owner";
+    case Kind::Verses:
+        return "Verses";
+    case Kind::Unread:
+        return std::nullopt;
+    case Kind::GroundFlag:
+        if (!groundUnit)
+            return std::nullopt;
+        break;
+    default:
+        break;
+    }
+    return k.key.name;
+}
+
 const Field* heldBy(std::span<const KeySpec> keys, std::string_view key, bool groundUnit)
 {
-    for (const KeySpec& k : keys) {
-        std::string_view name = k.key.name;
-        switch (k.kind) {
-        case Kind::Prereq1:
-            name = "Prerequisite";
-            break;
-        case Kind::Owner:
-            name = "Owner";
-            break;
-        case Kind::Verses:
-            name = "Verses";
-            break;
-        case Kind::Unread:
-            continue;
-        case Kind::GroundFlag:
-            if (!groundUnit)
-                continue;
-            break;
-        default:
-            break;
-        }
-        if (name != key)
-            continue;
-        return &k.field;
-    }
+    for (const KeySpec& k : keys)
+        if (heldName(k, groundUnit) == key)
+            return &k.field;
     return nullptr;
 }
 
@@ -942,10 +943,18 @@ std::optional<HeldKey> fieldOfRulesKey(std::string_view section, std::string_vie
         return HeldKey{f, record};
     };
     if (section == "General") {
-        for (const GeneralGroup& g : kGeneralGroups)
-            if (const Field* f = heldBy(g.keys, key, true))
-                return found(f, 1);
-        return std::nullopt;
+        // Asked for every key of a [General] that may hold millions of extra keys: the groups'
+        // keys are indexed once, the first group holding a key keeping it.
+        static const auto general = [] {
+            std::unordered_map<std::string_view, const Field*> index;
+            for (const GeneralGroup& g : kGeneralGroups)
+                for (const KeySpec& k : g.keys)
+                    if (const auto name = heldName(k, true))
+                        index.try_emplace(*name, &k.field);
+            return index;
+        }();
+        const auto f = general.find(key);
+        return f == general.end() ? std::nullopt : found(f->second, 1);
     }
     if (section == "MultiplayerDefaults") {
         if (key == "Money")
