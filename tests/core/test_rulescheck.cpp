@@ -124,6 +124,15 @@ private slots:
         QTest::newRow("no final line break") << std::string("[DELPHI]\nAmmo=10") << l({"no-final-line-break@2:0"});
         QTest::newRow("duplicates") << std::string("[General]\nGrowthRate=.3\nGrowthRate=.4\n[AI]\n[General]\n")
                                     << l({"duplicate-key@3:1", "duplicate-section@5:2"});
+        {
+            // Enough keys that the table of names seen grows several times before the repeats.
+            std::string large = "[MYTANK]\n";
+            for (int i = 0; i < 100; ++i)
+                large += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+            QTest::newRow("duplicates in a large section")
+                << large + "Key1=5\nKey98=7\n[AI]\n[MYTANK]\n"
+                << l({"duplicate-key@102:1", "duplicate-key@103:1", "duplicate-section@105:2"});
+        }
         QTest::newRow("known misspelling, only where the right key is read")
             << std::string("[General]\nGameSpeeBias=1\n[MSUB]\nInaccurate=yes\n[Ack]\nInaccurate=yes\n")
             << l({"misspelt-key@2:1", "unknown-key@4:1", "misspelt-key@6:1"});

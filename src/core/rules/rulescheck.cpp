@@ -194,7 +194,9 @@ std::string quoted(std::string_view s)
 
 // The checker's state while it walks the lines.
 /// Names with the line of their first appearance, in one flat table (open addressing, grown at
-/// half full): a text of millions of sections costs no node for each.
+/// half full): a text of millions of sections costs no node for each. Each entry keeps its name's
+/// hash (in the room its padding leaves), so that a probe past another name and a growth of the
+/// table never read the names again.
 class FirstLines
 {
 public:
@@ -209,19 +211,25 @@ public:
     /// The line of `name`'s first appearance, and whether this is it (then `line` is kept).
     std::pair<int, bool> tryEmplace(std::string_view name, int line)
     {
-        std::size_t at = slotOf(name);
+        const std::uint32_t hash = hashOf(name);
+        std::size_t at = slotOf(name, hash);
         if (m_slots[at] != 0)
-            return {m_entries[m_slots[at] - 1].second, false};
-        m_entries.emplace_back(name, line);
+            return {m_entries[m_slots[at] - 1].line, false};
+        m_entries.push_back({name, line, hash});
         m_slots[at] = static_cast<std::uint32_t>(m_entries.size());
         if (2 * m_entries.size() > m_slots.size()) {
             m_slots.assign(2 * m_slots.size(), 0);
-            for (std::size_t i = 0; i < m_entries.size(); ++i)
-                m_slots[slotOf(m_entries[i].first)] = static_cast<std::uint32_t>(i + 1);
+            const std::size_t mask = m_slots.size() - 1;
+            for (std::size_t i = 0; i < m_entries.size(); ++i) {
+                std::size_t free = m_entries[i].hash & mask;
+                while (m_slots[free] != 0)
+                    free = (free + 1) & mask;
+                m_slots[free] = static_cast<std::uint32_t>(i + 1);
+            }
         }
         return {line, true};
     }
-    bool contains(std::string_view name) const { return m_slots[slotOf(name)] != 0; }
+    bool contains(std::string_view name) const { return m_slots[slotOf(name, hashOf(name))] != 0; }
     /// Room for `count` names, so that a table of millions is never copied as it grows (only the
     /// room taken costs memory).
     void reserve(std::size_t count) { m_entries.reserve(count); }
@@ -240,16 +248,30 @@ public:
     }
 
 private:
-    std::size_t slotOf(std::string_view name) const
+    struct Entry
+    {
+        std::string_view name;
+        int line;
+        std::uint32_t hash;  ///< the low bits of the name's hash: a table never holds 2^32 slots
+    };
+    static std::uint32_t hashOf(std::string_view name)
+    {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>()(name));
+    }
+    std::size_t slotOf(std::string_view name, std::uint32_t hash) const
     {
         const std::size_t mask = m_slots.size() - 1;
-        std::size_t at = std::hash<std::string_view>()(name) & mask;
-        while (m_slots[at] != 0 && m_entries[m_slots[at] - 1].first != name)
+        std::size_t at = hash & mask;
+        while (m_slots[at] != 0) {
+            const Entry& e = m_entries[m_slots[at] - 1];
+            if (e.hash == hash && e.name == name)
+                break;
             at = (at + 1) & mask;
+        }
         return at;
     }
     std::vector<std::uint32_t> m_slots;
-    std::vector<std::pair<std::string_view, int>> m_entries;
+    std::vector<Entry> m_entries;
 };
 
 class Checker
