@@ -44,19 +44,26 @@ std::optional<KeyLine> keyLineOf(std::string_view line)
     return KeyLine{key, text::trimmed(line.substr(eq + 1))};
 }
 
+/// The line that starts at `start`, without its line break (CR LF, LF or a lone CR); `start`
+/// moves past the break.
+std::string_view nextLine(std::string_view text, std::size_t& start)
+{
+    std::size_t end = start;  // a plain scan: find_first_of asks memchr about both breaks per byte
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+        ++end;
+    const std::string_view line = text.substr(start, end - start);
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        ++end;
+    start = end + 1;
+    return line;
+}
+
 std::vector<std::string_view> linesOf(std::string_view text)
 {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = start;  // a plain scan: find_first_of asks memchr about both breaks per byte
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
-        lines.push_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
+    while (start < text.size())
+        lines.push_back(nextLine(text, start));
     return lines;
 }
 
@@ -394,13 +401,7 @@ ExtraRulesView viewExtraRules(std::string_view text)
     bool inSection = false;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = start;  // a plain scan: find_first_of asks memchr about both breaks per byte
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
-        const std::string_view line = text.substr(start, end - start);
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
+        const std::string_view line = nextLine(text, start);
         if (const auto name = headerOf(line)) {
             std::uint32_t& slot = sectionAt.slot(*name, sectionName);
             if (slot == 0) {
@@ -535,13 +536,7 @@ ExtraRules parseExtraRules(std::string_view text)
     bool inSection = false;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = start;  // a plain scan: find_first_of asks memchr about both breaks per byte
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
-        const std::string_view line = text.substr(start, end - start);
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
+        const std::string_view line = nextLine(text, start);
         if (const auto name = headerOf(line)) {
             const std::size_t at = slotOf(*name);
             if (sectionAt[at] != 0) {

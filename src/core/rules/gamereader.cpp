@@ -4,6 +4,7 @@
 #include "game/targetkeys.h"
 #include "model/catalogue.h"
 #include "text/asciitext.h"
+#include "text/wordhash.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,42 +152,16 @@ inline std::string_view trimmedView(std::string_view s)
     return s.substr(begin, end - begin);
 }
 
-/// Mixes the bytes of `s` into `h` eight at a time: names are short, and a byte at a time would
-/// cost more than the look-up itself.
-std::uint64_t mixBytes(std::uint64_t h, std::string_view s)
-{
-    constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-    const auto mix = [&h](std::uint64_t w) {
-        h = (h ^ w) * kMultiplier;
-        h ^= h >> 29;
-    };
-    const char* p = s.data();
-    std::size_t n = s.size();
-    mix(n);
-    for (; n >= 8; n -= 8, p += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        mix(w);
-    }
-    if (n > 0) {
-        std::uint64_t w = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
-        mix(w);
-    }
-    return h;
-}
-
 }  // namespace
 
 std::uint64_t LinesDatabase::sectionHashOf(std::string_view section)
 {
-    return mixBytes(0xCBF29CE484222325ull, section);
+    return mixWords(0xCBF29CE484222325ull, section);
 }
 
 std::uint64_t LinesDatabase::hashOf(std::uint64_t sectionHash, std::string_view key)
 {
-    const std::uint64_t h = mixBytes(sectionHash, key);
+    const std::uint64_t h = mixWords(sectionHash, key);
     return h ^ (h >> 32);
 }
 

@@ -895,7 +895,7 @@ constexpr ConversionStep kSteps[] = {
 static_assert(std::size(kSteps) == 24);
 
 /// The field a table row reads `key` into, or nullptr.
-/// The key a spec is read from, or nothing when it is read from none.
+/// The key a table entry is read from, or nothing when the game reads it from none.
 std::optional<std::string_view> heldName(const KeySpec& k, bool groundUnit)
 {
     switch (k.kind) {

@@ -1,6 +1,7 @@
 #include "rules/rulestext.h"
 
 #include "text/numberparse.h"
+#include "text/wordhash.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,25 +38,7 @@ std::uint32_t hashIgnoringCase(std::string_view s)
         const std::uint64_t lower = atLeastA & ~aboveZ & ~x & kHigh;
         return x ^ (lower >> 2);
     };
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
-    const auto mix = [&h](std::uint64_t w) {
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    };
-    const char* p = s.data();
-    std::size_t n = s.size();
-    for (; n >= 8; n -= 8, p += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        mix(upperWord(w));
-    }
-    if (n > 0) {
-        std::uint64_t w = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
-        mix(upperWord(w));
-    }
-    return static_cast<std::uint32_t>(h ^ (h >> 29));
+    return static_cast<std::uint32_t>(mixWords(0x9E3779B97F4A7C15ull, s, upperWord));
 }
 
 namespace {
@@ -338,25 +321,7 @@ namespace {
 /// A hash of the bytes of `s`, eight at a time.
 std::size_t exactHash(std::string_view s)
 {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
-    const auto mix = [&h](std::uint64_t w) {
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    };
-    const char* p = s.data();
-    std::size_t n = s.size();
-    for (; n >= 8; n -= 8, p += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        mix(w);
-    }
-    if (n > 0) {
-        std::uint64_t w = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
-        mix(w);
-    }
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    return static_cast<std::size_t>(mixWords(0x9E3779B97F4A7C15ull, s));
 }
 
 std::size_t caselessHash(std::string_view s)
